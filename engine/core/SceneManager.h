@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rm {
+
+class Scene;
+
+// A scene in the build list: a builder that fills a fresh scene, and optional preparation
+// steps (loading resources) that run one per frame while the load is in progress.
+struct SceneDefinition {
+    std::string name;
+    std::function<void()> build;
+    std::vector<std::function<void()>> prepare;
+};
+
+// The state of one background scene load, shared with the caller.
+class AsyncOperation {
+public:
+    // 0 to 0.9 while preparing; 0.9 while waiting for activation; 1 once swapped in.
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    float progress_ = 0;
+    bool done_ = false;
+    int sceneIndex_ = -1;
+    size_t stepsDone_ = 0;
+};
+
+class SceneManager {
+public:
+    // Registers the scene that index `buildIndex` loads.
+    static void Register(int buildIndex, SceneDefinition def);
+    static void ClearRegistry();
+
+    // Builds the scene at once and makes it active (used at boot and by tests).
+    static void LoadScene(int buildIndex);
+    // Starts a background load: preparation advances a step per frame; the swap happens at
+    // the end of the frame in which preparation is complete and activation is allowed.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    static Scene& GetActiveScene();
+    static bool IsLoading();
+
+    // Called by the world each frame.
+    static void AdvanceLoads();
+    static void SwapIfReady();
+    // Forgets pending loads (world shutdown).
+    static void AbandonLoads();
+
+private:
+    static void Swap(int buildIndex);
+};
+
+}  // namespace rm
