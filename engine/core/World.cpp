@@ -100,19 +100,26 @@ void World::ReleaseLifecycle() {
 
 void World::MarkForDestroy(GameObject* g) {
     if (g->destroying_) return;
+    // From now on the subtree is out of finds, updates, routines and timed calls.
     struct Mark {
-        static void Run(GameObject* o) {
+        static void Run(World& w, GameObject* o) {
             o->destroying_ = true;
-            for (auto& c : o->children_) Run(c.get());
+            for (auto& c : o->components_) {
+                w.routines_.StopOwner(c->handle());
+                w.scheduler_.CancelOwner(c->handle());
+            }
+            for (auto& c : o->children_) Run(w, c.get());
         }
     };
-    Mark::Run(g);
+    Mark::Run(*this, g);
     destroyObjects_.push_back(g);
 }
 
 void World::MarkForDestroy(Component* c) {
     if (c->destroying_) return;
     c->destroying_ = true;
+    routines_.StopOwner(c->handle());
+    scheduler_.CancelOwner(c->handle());
     destroyComponents_.push_back(c);
 }
 
@@ -212,7 +219,8 @@ void World::Step(double realDelta) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+        if (c->started_ && c->enabled_ && !c->destroying_ && !c->gameObject_->destroying_ &&
+            c->gameObject_->activeInHierarchy_)
             c->Update();
     }
     // 4. Timed calls, routines, background scene preparation.
@@ -226,7 +234,8 @@ void World::Step(double realDelta) {
     const size_t m = components_.size();
     for (size_t i = 0; i < m && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+        if (c->started_ && c->enabled_ && !c->destroying_ && !c->gameObject_->destroying_ &&
+            c->gameObject_->activeInHierarchy_)
             c->LateUpdate();
     }
     // 7. Free what was destroyed.

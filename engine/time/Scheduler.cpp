@@ -71,9 +71,9 @@ size_t Scheduler::PendingCount() const {
 }
 
 void Scheduler::RunDue(double now, double unscaledNow, uint64_t frame) {
-    // Repeat until nothing more is due: a repeating call with a short period may fire
-    // several times in a long frame, each in its turn among the others.
-    for (int guard = 0; guard < 10000; ++guard) {
+    // Each call fires at most once per frame, in due order; a call added or rescheduled
+    // by another one waits for the next frame.
+    for (int guard = 0; guard < 100000; ++guard) {
         size_t best = entries_.size();
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
@@ -92,13 +92,15 @@ void Scheduler::RunDue(double now, double unscaledNow, uint64_t frame) {
             fn = std::move(e.fn);
         } else {
             fn = e.fn;
-            // A period of 0 means every frame.
+            // Stay on the period's grid; periods missed in a long frame are skipped, not
+            // replayed in a burst. A period of 0 means every frame.
+            double clock = e.unscaled ? unscaledNow : now;
             if (e.period <= 0) {
-                e.frameAdded = frame;
-                e.due = e.unscaled ? unscaledNow : now;
+                e.due = clock;
             } else {
-                e.due += e.period;
+                while (e.due <= clock + kEpsilon) e.due += e.period;
             }
+            e.frameAdded = frame;
         }
         fn();  // may add or cancel entries; `e` is not used after this
     }
