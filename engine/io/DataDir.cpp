@@ -1,0 +1,103 @@
+#include "engine/io/DataDir.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/io/Log.h"
+
+namespace rm {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOption = "--data-dir";
+constexpr const char* kEnvVar = "ROOSTMERE_DATA_DIR";
+constexpr const char* kOrg = "Roostmere";
+constexpr const char* kApp = "Roostmere";
+
+}  // namespace
+
+const char* DataDir::SourceName(Source source) {
+    switch (source) {
+        case Source::CommandLine:
+            return "--data-dir";
+        case Source::Environment:
+            return kEnvVar;
+        case Source::UserPreferences:
+            return "the user preference path";
+    }
+    return "?";
+}
+
+std::optional<std::string> DataDir::FindOption(std::span<const std::string> args) {
+    std::optional<std::string> found;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        if (a == kOption) {
+            // A following option is not a value: "--data-dir --headless" is a mistake.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                found = args[++i];
+            } else {
+                found = std::string();
+            }
+        } else if (a.starts_with(kOption) && a.size() > kOption.size() &&
+                   a[kOption.size()] == '=') {
+            found = std::string(a.substr(kOption.size() + 1));
+        }
+    }
+    return found;
+}
+
+std::optional<DataDir> DataDir::Resolve(const std::optional<std::string>& option) {
+    if (option) {
+        if (option->empty()) {
+            Log::Error("DataDir: --data-dir needs a directory, e.g. --data-dir /tmp/roostmere");
+            return std::nullopt;
+        }
+        return Open(*option, Source::CommandLine);
+    }
+    if (const char* env = std::getenv(kEnvVar); env != nullptr && env[0] != '\0') {
+        return Open(env, Source::Environment);
+    }
+    char* pref = SDL_GetPrefPath(kOrg, kApp);
+    if (pref == nullptr) {
+        Log::Error(std::string("DataDir: no data directory: SDL has no preference path (") +
+                   SDL_GetError() + "); pass --data-dir DIR or set " + kEnvVar);
+        return std::nullopt;
+    }
+    fs::path path(pref);
+    SDL_free(pref);
+    return Open(path, Source::UserPreferences);
+}
+
+std::optional<DataDir> DataDir::Open(const fs::path& path, Source source) {
+    if (path.empty()) {
+        Log::Error(std::string("DataDir: empty directory from ") + SourceName(source));
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path)) {
+        Log::Error("DataDir: cannot use " + path.string() + " (from " + SourceName(source) +
+                   "): " + (ec ? ec.message() : std::string("not a directory")));
+        return std::nullopt;
+    }
+    Log::Info("DataDir: using " + path.string() + " (from " + SourceName(source) + ")");
+    return DataDir(path, source);
+}
+
+fs::path DataDir::File(std::string_view name) const {
+    std::string_view n = name;
+    if (n.starts_with('/')) n.remove_prefix(1);
+    if (n.empty() || n == "." || n == ".." || n.find('/') != std::string_view::npos ||
+        n.find('\\') != std::string_view::npos || n.find('\0') != std::string_view::npos) {
+        Log::Error("DataDir: '" + std::string(name) +
+                   "' is not a plain file name; nothing will be read or written");
+        return {};
+    }
+    return path_ / fs::path(std::string(n));
+}
+
+}  // namespace rm

@@ -1,0 +1,120 @@
+#include "engine/io/DataDir.h"
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestDir.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Log.h"
+
+namespace rm {
+namespace {
+
+using test::TestDir;
+
+// Sets an environment variable for one scope and restores it.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DataDir, FindsTheOption) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        Args args;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"roostmere"}, std::nullopt},
+        {{"roostmere", "--data-dir", "/tmp/a"}, "/tmp/a"},
+        {{"roostmere", "--data-dir=/tmp/b", "--headless"}, "/tmp/b"},
+        {{"roostmere", "--data-dir"}, ""},
+        {{"roostmere", "--data-dir", "--headless"}, ""},
+        {{"roostmere", "--data-dir=--odd"}, "--odd"},
+        {{"roostmere", "--data-dir", "/a", "--data-dir", "/b"}, "/b"},
+        {{"roostmere", "--data-directory", "/x"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataDir::FindOption(c.args), c.expected) << testing::PrintToString(c.args);
+}
+
+TEST(DataDir, ResolvesOptionThenEnvironmentThenUserPath) {
+    TestDir root;
+    ScopedEnv xdg("XDG_DATA_HOME", (root / "xdg").string());
+    ScopedEnv home("HOME", (root / "home").string());
+    {
+        ScopedEnv env("ROOSTMERE_DATA_DIR", (root / "env").string());
+        auto dir = DataDir::Resolve((root / "cli" / "nested").string());
+        ASSERT_TRUE(dir);
+        EXPECT_EQ(dir->GetSource(), DataDir::Source::CommandLine);
+        EXPECT_EQ(dir->Path(), root / "cli" / "nested");
+        EXPECT_TRUE(std::filesystem::is_directory(dir->Path())) << "created when missing";
+
+        dir = DataDir::Resolve(std::nullopt);
+        ASSERT_TRUE(dir);
+        EXPECT_EQ(dir->GetSource(), DataDir::Source::Environment);
+        EXPECT_EQ(dir->Path(), root / "env");
+    }
+    for (std::optional<std::string> env :
+         {std::optional<std::string>(""), std::optional<std::string>()}) {
+        ScopedEnv unset("ROOSTMERE_DATA_DIR", env);
+        auto dir = DataDir::Resolve(std::nullopt);
+        ASSERT_TRUE(dir);
+        EXPECT_EQ(dir->GetSource(), DataDir::Source::UserPreferences);
+        // SDL's path sits under the XDG data home we pointed it at.
+        EXPECT_EQ(dir->Path().string().rfind((root / "xdg").string(), 0), 0u) << dir->Path();
+        EXPECT_TRUE(std::filesystem::is_directory(dir->Path()));
+    }
+}
+
+TEST(DataDir, UnusableExplicitChoiceIsAnErrorNotAFallback) {
+    TestDir root;
+    ScopedEnv env("ROOSTMERE_DATA_DIR", (root / "env").string());
+    {
+        LogCapture log;
+        EXPECT_FALSE(DataDir::Resolve(std::string()));
+        EXPECT_TRUE(log.Contains("--data-dir needs a directory"));
+    }
+    ASSERT_TRUE(AtomicFile::Write(root / "file", "x"));
+    LogCapture log;
+    EXPECT_FALSE(DataDir::Resolve((root / "file").string()));
+    EXPECT_FALSE(DataDir::Resolve((root / "file" / "below").string()));
+    EXPECT_EQ(log.Count("DataDir: cannot use"), 2);
+    EXPECT_FALSE(std::filesystem::exists(root / "env")) << "must not fall back to the next source";
+}
+
+TEST(DataDir, FileStaysInsideTheDirectory) {
+    TestDir root;
+    auto dir = DataDir::Open(root.Path(), DataDir::Source::CommandLine);
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(dir->File("prefs.json"), root / "prefs.json");
+    EXPECT_EQ(dir->File("/Data.txt"), root / "Data.txt");
+    LogCapture log;
+    for (const char* bad : {"", "/", ".", "..", "../x", "a/b", "//x", "a\\b", "/.."})
+        EXPECT_TRUE(dir->File(bad).empty()) << bad;
+    EXPECT_EQ(log.Count("is not a plain file name"), 9);
+}
+
+}  // namespace
+}  // namespace rm
