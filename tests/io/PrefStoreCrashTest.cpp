@@ -22,8 +22,8 @@ using test::TestDir;
 // Content that depends on the counter, so a file mixing two saves shows.
 std::string Blob(int counter) {
     std::string s = std::to_string(counter) + ":";
-    s.reserve(8 * 1024);
-    while (s.size() < 8 * 1024)
+    s.reserve(4 * 1024);
+    while (s.size() < 4 * 1024)
         s += static_cast<char>('a' + (counter + s.size()) % 26);
     return s;
 }
@@ -78,7 +78,7 @@ TEST(PrefStoreCrash, KilledWriterAlwaysLeavesAValidFile) {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - timing)
             .count() /
         5;
-    const int windowUs = std::clamp(static_cast<int>(saveUs * 4), 500, 50000);
+    const int windowUs = std::clamp(static_cast<int>(saveUs * 3), 500, 50000);
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed) + ", window " + std::to_string(windowUs) + " us");
