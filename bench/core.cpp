@@ -7,7 +7,7 @@
 namespace {
 
 class Spinner : public rm::Component {
-public:
+  public:
     void Update() override { angle_ += 1.0f; }
     float angle_ = 0;
 };
@@ -16,9 +16,11 @@ public:
 void BM_FrameUpdate10k(benchmark::State& state) {
     rm::Log::SetEcho(false);
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) rm::GameObject::Create("obj")->AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i)
+        rm::GameObject::Create("obj")->AddComponent<Spinner>();
     rm::World::Get().Step(1.0 / 60);  // starts
-    for (auto _ : state) rm::World::Get().Step(1.0 / 60);
+    for (auto _ : state)
+        rm::World::Get().Step(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * n);
     rm::World::Shutdown();
 }

@@ -9,7 +9,9 @@ namespace rm {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string kNone;
@@ -51,11 +53,15 @@ void Component::InvokeRepeating(std::string name, std::function<void()> fn, floa
     World::Get().scheduler().Add(std::move(fn), delay, period, {handle(), std::move(name), false});
 }
 
-void Component::CancelInvoke() { World::Get().scheduler().CancelOwner(handle()); }
+void Component::CancelInvoke() {
+    World::Get().scheduler().CancelOwner(handle());
+}
 void Component::CancelInvoke(std::string_view name) {
     World::Get().scheduler().CancelOwner(handle(), name);
 }
-bool Component::IsInvoking() const { return World::Get().scheduler().HasOwner(handle()); }
+bool Component::IsInvoking() const {
+    return World::Get().scheduler().HasOwner(handle());
+}
 bool Component::IsInvoking(std::string_view name) const {
     return World::Get().scheduler().HasOwner(handle(), name);
 }
@@ -69,8 +75,12 @@ uint64_t Component::StartRoutine(Routine routine) {
     return World::Get().routines().Start(handle(), std::move(routine));
 }
 
-void Component::StopRoutine(uint64_t id) { World::Get().routines().Stop(id); }
-void Component::StopAllRoutines() { World::Get().routines().StopOwner(handle()); }
+void Component::StopRoutine(uint64_t id) {
+    World::Get().routines().Stop(id);
+}
+void Component::StopAllRoutines() {
+    World::Get().routines().StopOwner(handle());
+}
 
 void Component::OnMessage(std::string name, MessageHandler handler) {
     messages_.emplace_back(std::move(name), std::move(handler));
@@ -91,9 +101,15 @@ bool Component::HandleMessage(std::string_view name, const MessageArg& arg) {
 }
 
 namespace detail {
-double RoutineNow() { return Time::time(); }
-double RoutineUnscaledNow() { return Time::unscaledTime(); }
-uint64_t RoutineFrame() { return Time::frameCount(); }
+double RoutineNow() {
+    return Time::time();
+}
+double RoutineUnscaledNow() {
+    return Time::unscaledTime();
+}
+uint64_t RoutineFrame() {
+    return Time::frameCount();
+}
 }  // namespace detail
 
 }  // namespace rm

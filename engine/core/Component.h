@@ -21,7 +21,7 @@ class Transform;
 // before the first Update, Update and LateUpdate every frame while enabled and active,
 // OnDisable and OnDestroy on the way out.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -65,7 +65,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -17,7 +17,8 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
 GameObject::~GameObject() {
     // Children first, then components (the transform last of all).
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -77,7 +78,8 @@ void GameObject::RefreshActive(bool parentActive) {
     World& w = World::Get();
     if (now) {
         if (w.holdingLifecycle()) {
-            for (auto& ch : children_) ch->RefreshActive(true);
+            for (auto& ch : children_)
+                ch->RefreshActive(true);
             return;
         }
         // Index loops: callbacks may add components or children.
@@ -105,7 +107,8 @@ void GameObject::RefreshActive(bool parentActive) {
             }
             w.routines().StopOwner(c->handle());
         }
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(false);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->RefreshActive(false);
     }
 }
 
@@ -222,7 +225,8 @@ void DontDestroyOnLoad(GameObject* obj) {
     struct Fix {
         static void Run(GameObject* o, Scene* s) {
             o->scene_ = s;
-            for (auto& c : o->children_) Run(c.get(), s);
+            for (auto& c : o->children_)
+                Run(c.get(), s);
         }
     };
     Fix::Run(obj, &w.keptScene());

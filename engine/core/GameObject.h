@@ -17,7 +17,7 @@ class Scene;
 
 // A named node of the scene with a transform, owned children and owned components.
 class GameObject : public Object {
-public:
+  public:
     // Creates an active object as a root of the active scene, or under `parent`.
     // The pointer is valid during the current call; keep a Ref<GameObject> beyond it.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
@@ -105,7 +105,7 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class Transform;
     friend class World;
     friend class Scene;
@@ -121,7 +121,8 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
-        for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+        for (auto& ch : children_)
+            ch->CollectInChildren<T>(out, includeInactive);
     }
     // Recomputes activeInHierarchy below a change and runs OnEnable/OnDisable.
     void RefreshActive(bool parentActive);
@@ -150,7 +151,9 @@ T* Component::GetComponent() const {
 // Marks an object or a component for destruction; it is freed at the end of the frame
 // (or `delay` seconds of game time later). Destroying an object destroys its children.
 void Destroy(Object* obj, float delay = 0);
-inline void Destroy(const Ref<GameObject>& obj, float delay = 0) { Destroy(obj.get(), delay); }
+inline void Destroy(const Ref<GameObject>& obj, float delay = 0) {
+    Destroy(obj.get(), delay);
+}
 // Frees at once; for tools and teardown, not for game code in the middle of a frame.
 void DestroyImmediate(Object* obj);
 // Keeps a root object alive across scene loads.

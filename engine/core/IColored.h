@@ -6,7 +6,7 @@ namespace rm {
 
 // Anything with a tint colour (sprites, images, texts); colour tweens work on it.
 class IColored {
-public:
+  public:
     virtual ~IColored() = default;
     virtual Color GetColor() const = 0;
     virtual void SetColor(Color c) = 0;

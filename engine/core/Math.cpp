@@ -77,7 +77,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float v = 0;
-            for (int k = 0; k < 4; ++k) v += m[k][row] * o.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                v += m[k][row] * o.m[c][k];
             r.m[c][row] = v;
         }
     return r;

@@ -38,7 +38,9 @@ void ObjectRegistry::Unregister(Handle h) {
     freeList().push_back(h.index);
 }
 
-size_t ObjectRegistry::LiveCount() { return slots().size() - 1 - freeList().size(); }
+size_t ObjectRegistry::LiveCount() {
+    return slots().size() - 1 - freeList().size();
+}
 
 uint64_t Object::NextInstanceId() {
     static uint64_t next = 1;

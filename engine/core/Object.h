@@ -21,7 +21,7 @@ class Object;
 // Every engine object gets a slot here; freeing an object bumps its slot's generation, so
 // old handles to it read as null from then on.
 class ObjectRegistry {
-public:
+  public:
     static Handle Register(Object* obj);
     static void Unregister(Handle h);
     static Object* Resolve(Handle h) {
@@ -32,7 +32,7 @@ public:
     }
     static size_t LiveCount();
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -43,7 +43,7 @@ private:
 
 // Base of everything that handles can refer to (game objects and components).
 class Object {
-public:
+  public:
     Object() : handle_(ObjectRegistry::Register(this)) {}
     virtual ~Object() { ObjectRegistry::Unregister(handle_); }
     Object(const Object&) = delete;
@@ -53,7 +53,7 @@ public:
     // Unique per object for the whole run (slot numbers are reused, this is not).
     uint64_t InstanceId() const { return instanceId_; }
 
-private:
+  private:
     Handle handle_;
     uint64_t instanceId_ = NextInstanceId();
     static uint64_t NextInstanceId();
@@ -64,13 +64,12 @@ private:
 // A weak reference to an engine object. Reads as null once the object is freed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : handle_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return static_cast<T*>(ObjectRegistry::Resolve(handle_)); }
     T* operator->() const {
@@ -91,7 +90,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     static const char* typeid_name() { return __PRETTY_FUNCTION__; }
     Handle handle_;
 };

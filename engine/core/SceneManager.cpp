@@ -36,9 +36,13 @@ void SceneManager::AbandonLoads() {
     State().pendingSync = -1;
 }
 
-Scene& SceneManager::GetActiveScene() { return World::Get().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return World::Get().activeScene();
+}
 
-bool SceneManager::IsLoading() { return State().pending != nullptr || State().pendingSync >= 0; }
+bool SceneManager::IsLoading() {
+    return State().pending != nullptr || State().pendingSync >= 0;
+}
 
 void SceneManager::Swap(int buildIndex) {
     auto it = State().registry.find(buildIndex);

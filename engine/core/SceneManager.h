@@ -19,13 +19,13 @@ struct SceneDefinition {
 
 // The state of one background scene load, shared with the caller.
 class AsyncOperation {
-public:
+  public:
     // 0 to 0.9 while preparing; 0.9 while waiting for activation; 1 once swapped in.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0;
     bool done_ = false;
@@ -34,7 +34,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     // Registers the scene that index `buildIndex` loads.
     static void Register(int buildIndex, SceneDefinition def);
     static void ClearRegistry();
@@ -53,7 +53,7 @@ public:
     // Forgets pending loads (world shutdown).
     static void AbandonLoads();
 
-private:
+  private:
     static void Swap(int buildIndex);
 };
 

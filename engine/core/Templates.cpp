@@ -20,7 +20,8 @@ std::string Templates::Normalize(std::string_view path) {
     std::string p(path);
     for (char& ch : p)
         if (ch == '\\') ch = '/';
-    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    while (!p.empty() && p.front() == '/')
+        p.erase(p.begin());
     return p;
 }
 
@@ -28,9 +29,13 @@ void Templates::Register(std::string path, Builder builder) {
     Registry()[Normalize(path)] = std::move(builder);
 }
 
-bool Templates::Has(std::string_view path) { return Registry().count(Normalize(path)) > 0; }
+bool Templates::Has(std::string_view path) {
+    return Registry().count(Normalize(path)) > 0;
+}
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 GameObject* Instantiate(std::string_view path, Transform* parent, bool worldPositionStays) {
     std::string key = Templates::Normalize(path);

@@ -15,7 +15,7 @@ class Transform;
 // slashes). A builder fills a fresh root object (named after the last path element) with
 // children and components.
 class Templates {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
 
     static void Register(std::string path, Builder builder);

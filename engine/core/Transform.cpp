@@ -11,7 +11,8 @@ namespace rm {
 
 void Transform::MarkDirty() {
     dirty_ = true;
-    for (auto& ch : gameObject()->children_) ch->transform_->MarkDirty();
+    for (auto& ch : gameObject()->children_)
+        ch->transform_->MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -51,7 +52,8 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::rotation() const {
     Quat q = localRotation();
-    for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation() * q;
+    for (Transform* p = parent(); p; p = p->parent())
+        q = p->localRotation() * q;
     return q;
 }
 
@@ -62,7 +64,8 @@ void Transform::SetRotation(Quat q) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Transform* p = parent(); p; p = p->parent()) s = Vec3::Scale(s, p->localScale_);
+    for (Transform* p = parent(); p; p = p->parent())
+        s = Vec3::Scale(s, p->localScale_);
     return s;
 }
 
@@ -73,7 +76,8 @@ Transform* Transform::parent() const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return const_cast<Transform*>(t);
 }
 
@@ -83,7 +87,9 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = gameObject()->children_;
@@ -114,8 +120,8 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 static std::vector<std::unique_ptr<GameObject>>& SiblingList(GameObject* g) {
-    if (g->parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>&>(
-        g->parent()->children());
+    if (g->parent())
+        return const_cast<std::vector<std::unique_ptr<GameObject>>&>(g->parent()->children());
     return const_cast<std::vector<std::unique_ptr<GameObject>>&>(g->scene()->roots());
 }
 
@@ -144,7 +150,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* g = gameObject();
     if (newParent == parent()) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("Transform::SetParent: \"" + name() + "\" cannot become a child of its own child");
+        Log::Error("Transform::SetParent: \"" + name() +
+                   "\" cannot become a child of its own child");
         return;
     }
     Vec3 wp = position();
@@ -170,7 +177,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     struct Fix {
         static void Run(GameObject* o, Scene* s) {
             o->scene_ = s;
-            for (auto& c : o->children_) Run(c.get(), s);
+            for (auto& c : o->children_)
+                Run(c.get(), s);
         }
     };
     Fix::Run(g, g->scene_);
@@ -188,7 +196,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    while (childCount() > 0) GetChild(childCount() - 1)->SetParent(nullptr, true);
+    while (childCount() > 0)
+        GetChild(childCount() - 1)->SetParent(nullptr, true);
 }
 
 }  // namespace rm

@@ -10,7 +10,7 @@ namespace rm {
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy
 // itself (the GameObject owns its children; the transform is the interface to them).
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
 
     // Local values.
@@ -62,11 +62,11 @@ public:
     // in size); UI rect transforms resolve their layout here.
     virtual void OnTransformParentChanged() {}
 
-protected:
+  protected:
     // Marks this and every descendant's cached world matrix stale.
     void MarkDirty();
 
-private:
+  private:
     friend class GameObject;
     Vec3 localPosition_{};
     Vec3 localEuler_{};

@@ -33,7 +33,8 @@ void World::Shutdown() {
     auto& w = instance();
     if (!w) return;
     for (auto* scene : {w->active_.get(), w->kept_.get()})
-        for (auto& r : scene->roots_) w->MarkForDestroy(r.get());
+        for (auto& r : scene->roots_)
+            w->MarkForDestroy(r.get());
     w->FreeDestroyed();
     w->tweens_->Clear();
     w->routines_.Clear();
@@ -49,7 +50,9 @@ void World::RegisterObject(GameObject* g) {
     if (holdLifecycle_ > 0) held_.emplace_back(g);
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+}
 
 void World::QueueStart(Component* c) {
     if (c->started_ || c->startQueued_) return;
@@ -108,7 +111,8 @@ void World::MarkForDestroy(GameObject* g) {
                 w.routines_.StopOwner(c->handle());
                 w.scheduler_.CancelOwner(c->handle());
             }
-            for (auto& c : o->children_) Run(w, c.get());
+            for (auto& c : o->children_)
+                Run(w, c.get());
         }
     };
     Mark::Run(*this, g);
@@ -138,13 +142,16 @@ void World::RunDestroyCallbacks(GameObject* g) {
         Component* c = g->components_[i].get();
         if (!c->freeing_) RunDestroyCallbacks(c);
     }
-    for (size_t i = 0; i < g->children_.size(); ++i) RunDestroyCallbacks(g->children_[i].get());
+    for (size_t i = 0; i < g->children_.size(); ++i)
+        RunDestroyCallbacks(g->children_[i].get());
 }
 
 void World::MarkFreeing(GameObject* g) {
     g->freeing_ = true;
-    for (auto& c : g->components_) c->freeing_ = true;
-    for (auto& ch : g->children_) MarkFreeing(ch.get());
+    for (auto& c : g->components_)
+        c->freeing_ = true;
+    for (auto& ch : g->children_)
+        MarkFreeing(ch.get());
 }
 
 void World::FreeTree(GameObject* g) {
@@ -168,8 +175,10 @@ void World::FreeDestroyed() {
         if (destroyObjects_.empty() && destroyComponents_.empty()) return;
         std::vector<Ref<GameObject>> objs;
         std::vector<Ref<Component>> comps;
-        for (GameObject* g : destroyObjects_) objs.emplace_back(g);
-        for (Component* c : destroyComponents_) comps.emplace_back(c);
+        for (GameObject* g : destroyObjects_)
+            objs.emplace_back(g);
+        for (Component* c : destroyComponents_)
+            comps.emplace_back(c);
         destroyObjects_.clear();
         destroyComponents_.clear();
 
@@ -177,9 +186,8 @@ void World::FreeDestroyed() {
         std::erase_if(objs, [](const Ref<GameObject>& r) {
             return !r || (r->parent_ && r->parent_->destroying_);
         });
-        std::erase_if(comps, [](const Ref<Component>& r) {
-            return !r || r->gameObject_->destroying_;
-        });
+        std::erase_if(comps,
+                      [](const Ref<Component>& r) { return !r || r->gameObject_->destroying_; });
         for (auto& c : comps)
             if (c) RunDestroyCallbacks(c.get());
         for (auto& g : objs)
@@ -197,11 +205,13 @@ void World::FreeDestroyed() {
             if (g) FreeTree(g.get());
     }
     if (!destroyObjects_.empty() || !destroyComponents_.empty())
-        Log::Warning("World: objects kept destroying others in their OnDestroy; the rest waits a frame");
+        Log::Warning(
+            "World: objects kept destroying others in their OnDestroy; the rest waits a frame");
 }
 
 void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
-    for (auto& r : active_->roots_) MarkForDestroy(r.get());
+    for (auto& r : active_->roots_)
+        MarkForDestroy(r.get());
     FreeDestroyed();
     active_ = std::move(scene);
 }

@@ -18,7 +18,7 @@ class TweenManager;
 // The running game: scenes, the objects kept across loads, and the per-frame work, in the
 // order of docs/ARCHITECTURE.md ("The frame"). One per process.
 class World {
-public:
+  public:
     static World& Get();
     // Frees every object and clears every queue; the next Get() starts empty.
     static void Shutdown();
@@ -61,7 +61,7 @@ public:
 
     ~World();
 
-private:
+  private:
     World();
     void RunStarts();
     void RunDestroyCallbacks(GameObject* g);

@@ -14,11 +14,11 @@ enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Unt
 // routines as member functions returning Routine; never as capturing lambdas, whose
 // captures die before the routine resumes.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeTime = 0;      // for Seconds / SecondsRealtime
-        uint64_t waitFrame = 0;   // frame in which the wait began
+        double wakeTime = 0;     // for Seconds / SecondsRealtime
+        uint64_t waitFrame = 0;  // frame in which the wait began
         std::function<bool()> until;
 
         Routine get_return_object() {
@@ -49,7 +49,7 @@ public:
     bool done() const { return !h_ || h_.done(); }
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     void Reset() {
         if (h_) h_.destroy();
         h_ = {};

@@ -9,7 +9,9 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+    Clear();
+}
 
 uint64_t RoutineRunner::Start(Handle owner, Routine routine) {
     if (routine.done()) return 0;
@@ -45,13 +47,15 @@ void RoutineRunner::StopOwner(Handle owner) {
 
 size_t RoutineRunner::CountOwner(Handle owner) const {
     size_t n = 0;
-    for (auto& e : entries_) n += (e && e->owner == owner && !e->stopped) ? 1 : 0;
+    for (auto& e : entries_)
+        n += (e && e->owner == owner && !e->stopped) ? 1 : 0;
     return n;
 }
 
 size_t RoutineRunner::Count() const {
     size_t n = 0;
-    for (auto& e : entries_) n += (e && !e->stopped) ? 1 : 0;
+    for (auto& e : entries_)
+        n += (e && !e->stopped) ? 1 : 0;
     return n;
 }
 
@@ -85,12 +89,21 @@ void RoutineRunner::ResumeFrame(double now, double unscaledNow, uint64_t frame) 
         if (p.waitFrame >= frame) continue;
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = now + kEpsilon >= p.wakeTime; break;
-            case WaitKind::SecondsRealtime: ready = unscaledNow + kEpsilon >= p.wakeTime; break;
-            case WaitKind::Until: ready = !p.until || p.until(); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = now + kEpsilon >= p.wakeTime;
+                break;
+            case WaitKind::SecondsRealtime:
+                ready = unscaledNow + kEpsilon >= p.wakeTime;
+                break;
+            case WaitKind::Until:
+                ready = !p.until || p.until();
+                break;
             case WaitKind::EndOfFrame:
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         if (ready && !e->stopped && e->h) Resume(*e);
     }

@@ -11,7 +11,7 @@ namespace rm {
 
 // Keeps the started routines and resumes them when their wait is over.
 class RoutineRunner {
-public:
+  public:
     ~RoutineRunner();
 
     // Takes over a routine that has reached its first wait. Returns 0 when it already ended.
@@ -27,7 +27,7 @@ public:
     void ResumeEndOfFrame(uint64_t frame);
     void Clear();
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Handle owner;

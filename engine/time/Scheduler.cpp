@@ -66,7 +66,8 @@ bool Scheduler::HasOwner(Handle owner, std::string_view name) const {
 
 size_t Scheduler::PendingCount() const {
     size_t n = 0;
-    for (auto& e : entries_) n += Live(e.cancelled, e.hasOwner, e.owner) ? 1 : 0;
+    for (auto& e : entries_)
+        n += Live(e.cancelled, e.hasOwner, e.owner) ? 1 : 0;
     return n;
 }
 
@@ -98,7 +99,8 @@ void Scheduler::RunDue(double now, double unscaledNow, uint64_t frame) {
             if (e.period <= 0) {
                 e.due = clock;
             } else {
-                while (e.due <= clock + kEpsilon) e.due += e.period;
+                while (e.due <= clock + kEpsilon)
+                    e.due += e.period;
             }
             e.frameAdded = frame;
         }
@@ -108,8 +110,8 @@ void Scheduler::RunDue(double now, double unscaledNow, uint64_t frame) {
 }
 
 void Scheduler::AtEndOfFrame(std::function<void()> fn, Handle owner) {
-    endSteps_.push_back({inEndOfFrame_ ? Time::frameCount() : 0, owner, owner.index != 0,
-                         std::move(fn)});
+    endSteps_.push_back(
+        {inEndOfFrame_ ? Time::frameCount() : 0, owner, owner.index != 0, std::move(fn)});
 }
 
 void Scheduler::RunEndOfFrame(uint64_t frame) {
@@ -138,7 +140,9 @@ uint64_t Timers::After(double delay, std::function<void()> fn, bool unscaled) {
     return World::Get().scheduler().Add(std::move(fn), delay, -1, {{}, {}, unscaled});
 }
 
-void Timers::Cancel(uint64_t id) { World::Get().scheduler().Cancel(id); }
+void Timers::Cancel(uint64_t id) {
+    World::Get().scheduler().Cancel(id);
+}
 
 void Timers::AtEndOfFrame(std::function<void()> fn) {
     World::Get().scheduler().AtEndOfFrame(std::move(fn));

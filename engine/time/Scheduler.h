@@ -14,11 +14,11 @@ namespace rm {
 // an owner (commands, the UI manager) are one-shot timers. A call never runs in the frame
 // it was scheduled in, so a delay of 0 means "next frame".
 class Scheduler {
-public:
+  public:
     struct Options {
-        Handle owner{};          // null: no owner
-        std::string name;        // for cancel-by-name
-        bool unscaled = false;   // real time instead of game time
+        Handle owner{};         // null: no owner
+        std::string name;       // for cancel-by-name
+        bool unscaled = false;  // real time instead of game time
     };
 
     // period < 0: once.
@@ -42,7 +42,7 @@ public:
 
     void Clear();
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         uint64_t frameAdded;
@@ -69,7 +69,7 @@ private:
 
 // One-shot timers for callers that are not components.
 class Timers {
-public:
+  public:
     // Calls fn after `delay` seconds of game time (or real time when unscaled).
     static uint64_t After(double delay, std::function<void()> fn, bool unscaled = false);
     static void Cancel(uint64_t id);

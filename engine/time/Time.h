@@ -6,7 +6,7 @@ namespace rm {
 
 // Frame timing, read by game code. The world advances it once per frame.
 class Time {
-public:
+  public:
     static float deltaTime() { return static_cast<float>(s_.deltaTime); }
     static float unscaledDeltaTime() { return static_cast<float>(s_.unscaledDeltaTime); }
     static double time() { return s_.time; }
@@ -26,7 +26,7 @@ public:
     static void BeginFrame(double realDelta);
     static void Reset();
 
-private:
+  private:
     struct State {
         double deltaTime = 0;
         double unscaledDeltaTime = 0;

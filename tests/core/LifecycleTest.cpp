@@ -12,7 +12,7 @@ std::vector<std::string> g_events;
 
 // Records every lifecycle call as "<name>.<call>@<frame>".
 class Probe : public Component {
-public:
+  public:
     explicit Probe(std::string id) : id_(std::move(id)) {}
     void Awake() override { Rec("Awake"); }
     void OnEnable() override { Rec("OnEnable"); }
@@ -26,7 +26,7 @@ public:
     void OnDestroy() override { Rec("OnDestroy"); }
     std::function<void()> onUpdate;
 
-private:
+  private:
     void Rec(const char* what) {
         g_events.push_back(id_ + "." + what + "@" + std::to_string(Time::frameCount()));
     }
@@ -34,22 +34,20 @@ private:
 };
 
 class LifecycleTest : public test::WorldFixture {
-protected:
+  protected:
     void SetUp() override { g_events.clear(); }
 };
 
 TEST_F(LifecycleTest, FrameOrderOfOneFrame) {
     auto* g = GameObject::Create("a");
     auto* p = g->AddComponent<Probe>("a");
-    p->onUpdate = [p] {
-        p->Invoke([] { g_events.push_back("invoke"); }, 0);
-    };
+    p->onUpdate = [p] { p->Invoke([] { g_events.push_back("invoke"); }, 0); };
     World::Get().inputHook = [] { g_events.push_back("input"); };
     World::Get().renderHook = [] { g_events.push_back("render"); };
     World::Get().scheduler().AtEndOfFrame([] { g_events.push_back("end"); });
     Frames(2);
     std::vector<std::string> want = {
-        "a.Awake@0", "a.OnEnable@0",                                   // at creation
+        "a.Awake@0", "a.OnEnable@0",  // at creation
         "input",     "a.Start@1",    "a.Update@1", "a.LateUpdate@1", "render", "end",
         "input",     "a.Update@2",   "invoke",     "a.LateUpdate@2", "render"};
     EXPECT_EQ(g_events, want);
@@ -65,9 +63,9 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeLateUpdateAndUpdatesN
     };
     Frames(2);
     std::vector<std::string> want = {
-        "s.Awake@0",   "s.OnEnable@0",  "s.Start@1",      "s.Update@1",   "c.Awake@1",
-        "c.OnEnable@1", "c.Start@1",    "s.LateUpdate@1", "c.LateUpdate@1", "s.Update@2",
-        "c.Update@2",  "s.LateUpdate@2", "c.LateUpdate@2"};
+        "s.Awake@0",    "s.OnEnable@0",   "s.Start@1",      "s.Update@1",     "c.Awake@1",
+        "c.OnEnable@1", "c.Start@1",      "s.LateUpdate@1", "c.LateUpdate@1", "s.Update@2",
+        "c.Update@2",   "s.LateUpdate@2", "c.LateUpdate@2"};
     EXPECT_EQ(g_events, want);
 }
 
@@ -93,8 +91,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     Frames(1);
     EXPECT_TRUE(readAfterDestroy);
     EXPECT_FALSE(ref);
-    std::vector<std::string> want = {"v.Update@3",    "vc.Update@3",  "k.Update@3",
-                                     "k.LateUpdate@3", "v.OnDisable@3", "v.OnDestroy@3",
+    std::vector<std::string> want = {"v.Update@3",     "vc.Update@3",    "k.Update@3",
+                                     "k.LateUpdate@3", "v.OnDisable@3",  "v.OnDestroy@3",
                                      "vc.OnDisable@3", "vc.OnDestroy@3", "render:freed"};
     // The victim updated before the killer (creation order); its LateUpdate is skipped.
     EXPECT_EQ(g_events, want);
@@ -125,8 +123,8 @@ TEST_F(LifecycleTest, ActivationRunsEnableDisableAndDefersAwakeOfInactiveObjects
     parent->SetActive(true);
     Frames(1);
     parent->SetActive(false);
-    std::vector<std::string> want = {"c.Awake@0", "c.OnEnable@0", "c.Start@1", "c.Update@1",
-                                     "c.LateUpdate@1", "c.OnDisable@1"};
+    std::vector<std::string> want = {"c.Awake@0",  "c.OnEnable@0",   "c.Start@1",
+                                     "c.Update@1", "c.LateUpdate@1", "c.OnDisable@1"};
     EXPECT_EQ(g_events, want);
     g_events.clear();
     Frames(1);

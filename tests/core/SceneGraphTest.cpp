@@ -64,7 +64,8 @@ TEST_F(SceneGraphTest, SetParentKeepsOrResetsTheWorldPlacement) {
 
 TEST_F(SceneGraphTest, SiblingOrderAndRelativeFind) {
     auto* root = GameObject::Create("root");
-    for (const char* n : {"x", "y", "z"}) GameObject::Create(n, root->transform());
+    for (const char* n : {"x", "y", "z"})
+        GameObject::Create(n, root->transform());
     auto* t = root->transform();
     t->Find("x")->SetAsLastSibling();
     EXPECT_EQ(t->GetChild(0)->name(), "y");
@@ -104,7 +105,7 @@ TEST_F(SceneGraphTest, GlobalFindsSkipInactiveAndKeepCreationOrder) {
 }
 
 class Receiver : public Component {
-public:
+  public:
     int* count;
     explicit Receiver(int* c) : count(c) {
         OnMessage("Add", [this](const MessageArg& a) {
@@ -132,7 +133,7 @@ TEST_F(SceneGraphTest, SendMessageReachesEveryHandlerAndUpwardsReachesParents) {
 }
 
 class AwakeProbe : public Component {
-public:
+  public:
     int childrenAtAwake = -1;
     void Awake() override { childrenAtAwake = transform()->childCount(); }
 };
@@ -169,7 +170,8 @@ TEST_F(SceneGraphTest, SceneLoadKeepsObjectsMarkedToSurviveAndFreesTheRest) {
         progress.push_back(op->progress());
     }
     const float want[] = {0.3f, 0.6f, 0.9f, 0.9f, 0.9f};
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(progress[i], want[i], 1e-6) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(progress[i], want[i], 1e-6) << i;
     EXPECT_TRUE(leaves);  // held back until activation is allowed
     op->allowSceneActivation = true;
     Frames(1);

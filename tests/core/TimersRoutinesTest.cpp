@@ -9,7 +9,7 @@ namespace rm {
 namespace {
 
 class Timed : public Component {
-public:
+  public:
     std::vector<uint64_t> frames;
     void Mark() { frames.push_back(Time::frameCount()); }
 
@@ -38,7 +38,7 @@ public:
 };
 
 class TimersRoutinesTest : public test::WorldFixture {
-protected:
+  protected:
     Timed* MakeTimed() { return GameObject::Create("timed")->AddComponent<Timed>(); }
 };
 
@@ -73,8 +73,10 @@ TEST_F(TimersRoutinesTest, InvokeRepeatingFiresOnTheFirstFrameThenEveryPeriod) {
 TEST_F(TimersRoutinesTest, NamedInvokesCancelByName) {
     Timed* t = MakeTimed();
     int a = 0, b = 0;
-    t->Invoke("A", [&] { ++a; }, 0.1f);
-    t->Invoke("B", [&] { ++b; }, 0.1f);
+    t->Invoke(
+        "A", [&] { ++a; }, 0.1f);
+    t->Invoke(
+        "B", [&] { ++b; }, 0.1f);
     EXPECT_TRUE(t->IsInvoking("A"));
     t->CancelInvoke("A");
     EXPECT_FALSE(t->IsInvoking("A"));
@@ -149,7 +151,8 @@ TEST_F(TimersRoutinesTest, TimeScaleSlowsGameTimeButNotRealtimeTimers) {
     Time::SetTimeScale(0.5f);
     int game = 0, real = 0;
     Timers::After(0.5, [&] { ++game; });
-    Timers::After(0.5, [&] { ++real; }, /*unscaled=*/true);
+    Timers::After(
+        0.5, [&] { ++real; }, /*unscaled=*/true);
     Seconds(0.55);
     EXPECT_EQ(game, 0);
     EXPECT_EQ(real, 1);

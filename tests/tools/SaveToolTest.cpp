@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/savetool/SaveTool.h"
+
+namespace rm {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int code;
+    std::string out, err;
+};
+
+ToolRun Tool(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = RunSaveTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class SaveToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("savetool-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string File(const char* name) { return (dir / name).string(); }
+    fs::path dir;
+};
+
+TEST_F(SaveToolTest, NewWriteAndShowRoundTrip) {
+    ASSERT_EQ(Tool({"new", File("Data.txt")}).code, 0);
+    EXPECT_EQ(fs::file_size(File("Data.txt")), 324u);
+    ToolRun shown = Tool({"show", File("Data.txt")});
+    EXPECT_EQ(shown.code, 0);
+    EXPECT_EQ(shown.out,
+              "{\"LevelState\":[2,0,0,0,0,0,1,0,0,0,0,0,0,1,0,0,0,1,0,0,0,0,0,1,0,0,1,0,0,1,0,0,"
+              "1,0,0,1,0,1,1,0],\"ExchangeNum\":2}\n");
+
+    std::string levels = "3";
+    for (int i = 1; i < 40; ++i)
+        levels += i < 5 ? ",3" : ",0";
+    ASSERT_EQ(Tool({"write", File("w.txt"), "--exchange", "9", "--levels", levels}).code, 0);
+    EXPECT_NE(Tool({"show", File("w.txt")}).out.find("[3,3,3,3,3,0,"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, BadFilesAndArgumentsGiveOneLineAndCode2) {
+    std::ofstream(File("junk")) << "not a save";
+    std::vector<std::vector<std::string>> bad = {
+        {},
+        {"show"},
+        {"show", File("missing")},
+        {"show", File("junk")},
+        {"write", File("x"), "--levels", "1,2,3", "--exchange", "1"},
+        {"write", File("x"), "--levels", "a,b", "--exchange", "1"},
+        {"write", File("x"), "--exchange", "1"},
+        {"write", File("x"), "--exchange"},
+        {"write", File("x"), "--colour", "red"},
+        {"frobnicate", File("x")},
+    };
+    for (auto& args : bad) {
+        ToolRun r = Tool(args);
+        EXPECT_EQ(r.code, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(File("x")));
+}
+
+}  // namespace
+}  // namespace rm

@@ -1,0 +1,113 @@
+#include "tools/savetool/SaveTool.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "core/GlobalDataCodec.h"
+#include "engine/io/AtomicFile.h"
+
+namespace rm {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: savetool show FILE | savetool write FILE --levels C1,...,C40 --exchange N | "
+    "savetool new FILE";
+
+bool ParseInt(std::string_view s, int32_t& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool ParseLevels(std::string_view s, std::vector<int32_t>& out, std::string& why) {
+    out.clear();
+    while (true) {
+        size_t comma = s.find(',');
+        int32_t v;
+        if (!ParseInt(s.substr(0, comma), v)) {
+            why = "level codes must be integers separated by commas";
+            return false;
+        }
+        if (v < 0 || v > 9) {
+            why = "level code " + std::to_string(v) + " is outside 0..9";
+            return false;
+        }
+        out.push_back(v);
+        if (comma == std::string_view::npos) break;
+        s.remove_prefix(comma + 1);
+    }
+    if (out.size() != GlobalDataCodec::kLevelCount) {
+        why = "expected 40 level codes, got " + std::to_string(out.size());
+        return false;
+    }
+    return true;
+}
+
+int Fail(std::ostream& err, const std::string& msg) {
+    err << "savetool: " << msg << "\n";
+    return 2;
+}
+
+bool WriteRecord(const std::string& file, const GlobalDataCodec::Record& rec, std::ostream& err) {
+    auto bytes = GlobalDataCodec::Write(rec);
+    if (!AtomicFile::Write(
+            file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+        Fail(err, "cannot write " + file);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() < 2) return Fail(err, std::string("missing arguments; ") + kUsage);
+    const std::string& cmd = args[0];
+    const std::string& file = args[1];
+    if (cmd == "show" && args.size() == 2) {
+        std::error_code ec;
+        auto content = AtomicFile::ReadAll(file, &ec);
+        if (!content) return Fail(err, "cannot read " + file);
+        auto r = GlobalDataCodec::Read(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(content->data()), content->size()));
+        if (!r.ok) return Fail(err, file + " is not a valid progress file: " + r.error);
+        out << "{\"LevelState\":[";
+        for (size_t i = 0; i < r.record.levelState.size(); ++i)
+            out << (i ? "," : "") << r.record.levelState[i];
+        out << "],\"ExchangeNum\":" << r.record.exchangeNum << "}\n";
+        return 0;
+    }
+    if (cmd == "new" && args.size() == 2) {
+        GlobalDataCodec::Record rec;
+        rec.levelState.assign(GlobalDataCodec::kLevelCount, 0);
+        rec.levelState[0] = 2;
+        for (int i : {6, 13, 17, 23, 26, 29, 32, 35, 37, 38})
+            rec.levelState[i] = 1;
+        rec.exchangeNum = 2;
+        return WriteRecord(file, rec, err) ? 0 : 2;
+    }
+    if (cmd == "write") {
+        GlobalDataCodec::Record rec;
+        bool haveLevels = false, haveExchange = false;
+        for (size_t i = 2; i < args.size(); ++i) {
+            if (i + 1 >= args.size()) return Fail(err, "option " + args[i] + " needs a value");
+            std::string why;
+            if (args[i] == "--levels") {
+                if (!ParseLevels(args[i + 1], rec.levelState, why)) return Fail(err, why);
+                haveLevels = true;
+            } else if (args[i] == "--exchange") {
+                if (!ParseInt(args[i + 1], rec.exchangeNum))
+                    return Fail(err, "--exchange needs an integer");
+                haveExchange = true;
+            } else {
+                return Fail(err, "unknown option " + args[i] + "; " + kUsage);
+            }
+            ++i;
+        }
+        if (!haveLevels || !haveExchange)
+            return Fail(err, std::string("write needs --levels and --exchange; ") + kUsage);
+        return WriteRecord(file, rec, err) ? 0 : 2;
+    }
+    return Fail(err, "unknown command \"" + cmd + "\"; " + kUsage);
+}
+
+}  // namespace rm
