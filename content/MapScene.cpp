@@ -1,0 +1,15 @@
+#include "content/MapScene.h"
+
+#include "core/GameStart.h"
+#include "engine/core/GameObject.h"
+
+namespace rm {
+
+void BuildMapScene() {
+    GameObject::Create("LeavesCtrl");
+    GameObject* start = GameObject::Create("StartGame");
+    start->SetTag("_TagStartGame");
+    start->AddComponent<GameStart>();
+}
+
+}  // namespace rm
