@@ -41,6 +41,7 @@ void GameHarness::Start() {
     GameSetupOptions o;
     o.dataDir = dir_;
     o.audio = audio_;
+    o.clips = clips;
     SetUpGame(o);
     running_ = true;
 }

@@ -32,6 +32,9 @@ class GameHarness {
     void Frames(int n = 1);
     void Seconds(double s);
 
+    // The clips the audio manager gets at the next Start.
+    std::vector<AudioClipPtr> clips;
+
     const std::filesystem::path& dataDir() const { return dir_; }
     std::filesystem::path DataFile() const { return dir_ / "Data.txt"; }
     LogCapture& log() { return *log_; }
