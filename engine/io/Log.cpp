@@ -22,10 +22,14 @@ LogState& State() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -41,7 +45,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogRecord rec{level, std::string(text)};
     // A sink may add or remove sinks; iterate over a copy.
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(rec);
+    for (auto& [id, sink] : sinks)
+        sink(rec);
 }
 
 int Log::AddSink(Sink sink) {
@@ -56,23 +61,32 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const auto& p) { return p.first == id; });
 }
 
-void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetMinLevel(LogLevel level) {
+    State().minLevel = level;
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](const LogRecord& r) { records_.push_back(r); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::vector<std::string> out;
     out.reserve(records_.size());
-    for (const auto& r : records_) out.push_back(r.text);
+    for (const auto& r : records_)
+        out.push_back(r.text);
     return out;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

@@ -17,7 +17,7 @@ struct LogRecord {
 
 // Process-wide log. Lines go to stderr (unless muted) and to every sink.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogRecord&)>;
 
     static void Write(LogLevel level, std::string_view text);
@@ -40,7 +40,7 @@ public:
 
 // Collects log lines while alive; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -53,7 +53,7 @@ public:
     int Count(std::string_view fragment) const;
     void Clear() { records_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<LogRecord> records_;
 };
