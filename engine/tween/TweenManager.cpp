@@ -125,7 +125,9 @@ void TweenManager::Impl::SetTarget(TweenData& t, const Object* target) {
 
 void TweenManager::Impl::Complete(uint32_t index) {
     TweenData& t = pool[index];
-    if (t.killed) return;
+    // Already at its end: its completion is running (this is a call from one of its own
+    // callbacks) and ends it when done.
+    if (t.killed || t.complete) return;
     ++busy;
     bool alive = true;
     if (!t.started) {

@@ -129,6 +129,24 @@ TEST_F(KillTest, ASequenceCallbackCanKillOrCompleteItsSequence) {
     EXPECT_EQ(t->position().y, 1.0f);
 }
 
+TEST_F(KillTest, ATweenCompletedFromItsOwnCallbacksCompletesOnce) {
+    Transform* t = Make();
+    Tween tw;
+    tw = DOMoveX(t, 2, 1)
+             .OnUpdate([&] {
+                 Record("update")();
+                 tw.Complete();
+             })
+             .OnComplete([&] {
+                 Record("complete")();
+                 tw.Kill(true);
+             });
+    Frames(2);
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"update", "update", "complete"}));
+    EXPECT_EQ(t->position().x, 2.0f);
+    EXPECT_FALSE(tw.IsActive());
+}
+
 TEST_F(KillTest, KillAllFromACallbackStopsEverything) {
     Transform* t = Make();
     DOMoveX(t, 1, 0.1f).OnComplete([] { KillAll(); });
@@ -167,8 +185,11 @@ TEST_F(KillTest, ACallbackMayReplaceItselfWhileRunning) {
     const std::string big(200, 'x');  // heap-held captures, so a freed one would show
     tw = DOMoveX(t, 1, 0.5f).OnUpdate([&, big] {
         tw.OnUpdate([&, big] { log += "2"; });
-        log += big.substr(0, 1);
-        tw.OnComplete([&, big] { log += "c" + big.substr(0, 1); });
+        log += big[0];
+        tw.OnComplete([&, big] {
+            log += 'c';
+            log += big[0];
+        });
     });
     Frames(3);
     EXPECT_EQ(log, "x22");
