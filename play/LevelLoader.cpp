@@ -1,0 +1,168 @@
+#include "play/LevelLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace rm {
+namespace {
+
+using json = nlohmann::json;
+
+struct Refusal {
+    std::string field, problem;
+};
+
+const json& Need(const json& obj, const char* key, const std::string& where) {
+    if (!obj.is_object() || !obj.contains(key)) throw Refusal{where + key, "missing"};
+    return obj.at(key);
+}
+
+int Int(const json& v, const std::string& field, int lo, int hi) {
+    if (!v.is_number_integer()) throw Refusal{field, "must be a whole number"};
+    long long x = v.get<long long>();
+    if (x < lo || x > hi)
+        throw Refusal{field,
+                      "must be between " + std::to_string(lo) + " and " + std::to_string(hi)};
+    return static_cast<int>(x);
+}
+
+bool Bool(const json& v, const std::string& field) {
+    if (!v.is_boolean()) throw Refusal{field, "must be true or false"};
+    return v.get<bool>();
+}
+
+void CheckStacking(const BoardRules::Perches& c, const std::string& field) {
+    // Occupied perches first, then empty ones, then missing ones.
+    int phase = 0;  // 0 occupied, 1 empty, 2 absent
+    for (int k = 0; k < 4; ++k) {
+        int p = c[k] >= 0 ? 0 : c[k] == BoardRules::kEmpty ? 1 : 2;
+        if (p < phase)
+            throw Refusal{field,
+                          "perches must fill from perch 1 upwards (birds, then empty, then none)"};
+        phase = p;
+    }
+}
+
+LevelData ParseLevel(const json& root) {
+    LevelData L;
+    L.ThemeColor = Int(Need(root, "ThemeColor", ""), "ThemeColor", 0, 3);
+    const json& need = Need(root, "NeedFullTreeNums", "");
+    if (!need.is_array() || need.empty())
+        throw Refusal{"NeedFullTreeNums", "must be a non-empty array"};
+    for (size_t i = 0; i < need.size(); ++i)
+        L.NeedFullTreeNums.push_back(
+            Int(need[i], "NeedFullTreeNums[" + std::to_string(i) + "]", 1, 10));
+
+    const json& trees = Need(root, "trees", "");
+    if (!trees.is_array() || trees.empty()) throw Refusal{"trees", "must be a non-empty array"};
+    if (trees.size() > 10) throw Refusal{"trees", "at most 10 trees (tree numbers are one digit)"};
+    for (size_t t = 0; t < trees.size(); ++t) {
+        std::string tf = "trees[" + std::to_string(t) + "].";
+        TreeLevelData tree;
+        tree.IsUp = Bool(Need(trees[t], "IsUp", tf), tf + "IsUp");
+        const json& waves = Need(trees[t], "waves", tf);
+        if (!waves.is_array() || waves.empty())
+            throw Refusal{tf + "waves", "must be a non-empty array"};
+        if (waves.size() > 7) throw Refusal{tf + "waves", "at most 7 waves"};
+        for (size_t w = 0; w < waves.size(); ++w) {
+            std::string wf = tf + "waves[" + std::to_string(w) + "].";
+            const json& jw = waves[w];
+            OneWaveBirdsData d;
+            d.leafType =
+                static_cast<LeafType>(Int(Need(jw, "leafType", wf), wf + "leafType", 0, 2));
+            d.boomStep = Int(Need(jw, "boomStep", wf), wf + "boomStep", 0, 99);
+            d.IsShow = Bool(Need(jw, "IsShow", wf), wf + "IsShow");
+            const json& birds = Need(jw, "birdsData", wf);
+            if (!birds.is_array() || birds.size() != 4)
+                throw Refusal{wf + "birdsData", "must hold exactly 4 perch codes"};
+            for (int k = 0; k < 4; ++k)
+                d.birdsData[k] = Int(birds[k], wf + "birdsData[" + std::to_string(k) + "]", -2, 10);
+            CheckStacking(d.birdsData, wf + "birdsData");
+            tree.AllWaveBirdsDatas.push_back(d);
+        }
+        if (t > 0 && tree.AllWaveBirdsDatas.size() != L.trees[0].AllWaveBirdsDatas.size())
+            throw Refusal{tf + "waves", "must have as many waves as trees[0]"};
+        L.trees.push_back(std::move(tree));
+    }
+    if (L.NeedFullTreeNums.size() != L.trees[0].AllWaveBirdsDatas.size())
+        throw Refusal{"NeedFullTreeNums", "must have one entry per wave"};
+    for (int w = 0; w < L.WaveCount(); ++w) {
+        int up = 0, down = 0;
+        for (auto& tree : L.trees)
+            if (tree.AllWaveBirdsDatas[w].IsShow) ++(tree.IsUp ? up : down);
+        if (up > 5 || down > 5)
+            throw Refusal{"trees",
+                          "wave " + std::to_string(w) + " shows more than 5 trees in a row"};
+    }
+    if (root.contains("tutorial")) L.tutorial = root.at("tutorial");
+    return L;
+}
+
+}  // namespace
+
+LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::string& fileName) {
+    Result r;
+    try {
+        json root = json::parse(text);
+        if (!root.is_object()) throw Refusal{"(root)", "must be a JSON object"};
+        r.level = ParseLevel(root);
+    } catch (const Refusal& e) {
+        r.error = fileName + ": " + e.field + ": " + e.problem;
+    } catch (const json::exception& e) {
+        r.error = fileName + ": (file): not valid JSON: " + e.what();
+    }
+    return r;
+}
+
+LevelLoader::Result LevelLoader::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, path + ": (file): cannot be opened"};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path);
+}
+
+std::string LevelLoader::PathFor(const std::filesystem::path& assetsRoot, int levelNum) {
+    return (assetsRoot / "levels" / ("level" + std::to_string(levelNum) + ".json")).string();
+}
+
+std::vector<std::string> LevelLoader::CheckFairness(const LevelData& level) {
+    std::vector<std::string> problems;
+    for (int w = 0; w < level.WaveCount(); ++w) {
+        // A tree can end complete only if it has at least two perches; count the birds of
+        // each kind on the shown trees to see how many trees could be filled.
+        int possible = 0;
+        std::array<int, 11> kinds{};
+        int perchesOfSize[5] = {};
+        for (size_t t = 0; t < level.trees.size(); ++t) {
+            const auto& d = level.trees[t].AllWaveBirdsDatas[w];
+            if (!d.IsShow) continue;
+            if (BoardRules::IsComplete(d.birdsData))
+                problems.push_back("wave " + std::to_string(w) + ": tree" + std::to_string(t) +
+                                   " is already complete");
+            for (int c : d.birdsData)
+                if (c >= 1) ++kinds[c];
+            int m = BoardRules::PerchCount(d.birdsData);
+            if (m >= 2) ++perchesOfSize[m];
+        }
+        // Greedy bound: a tree of m perches needs m birds of one kind.
+        for (int m = 2; m <= 4; ++m)
+            for (int n = 0; n < perchesOfSize[m]; ++n) {
+                int best = -1;
+                for (int k = 1; k <= 10; ++k)
+                    if (kinds[k] >= m && (best < 0 || kinds[k] < kinds[best])) best = k;
+                if (best >= 0) {
+                    kinds[best] -= m;
+                    ++possible;
+                }
+            }
+        if (possible < level.NeedFullTreeNums[w])
+            problems.push_back("wave " + std::to_string(w) + ": needs " +
+                               std::to_string(level.NeedFullTreeNums[w]) +
+                               " complete trees but at most " + std::to_string(possible) +
+                               " can be filled");
+    }
+    return problems;
+}
+
+}  // namespace rm
