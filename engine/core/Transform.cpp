@@ -107,8 +107,10 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
+        // Objects already destroyed this frame are skipped, so a rebuilt child of the same
+        // name is found at once.
         for (auto& ch : cur->gameObject()->children_)
-            if (ch->name_ == part) {
+            if (ch->name_ == part && !ch->destroying_) {
                 next = ch->transform_;
                 break;
             }

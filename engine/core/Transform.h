@@ -49,7 +49,8 @@ class Transform : public Component {
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     Transform* GetChild(int index) const;
-    // Relative path of child names, "a/b/c"; inactive objects included.
+    // Relative path of child names, "a/b/c"; inactive objects included, objects destroyed
+    // this frame not.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
