@@ -14,9 +14,12 @@ struct SDL_Window;
 
 namespace rm {
 
+class EffectCache;
+
 enum class BlendMode { Alpha, Additive, Multiply, None };
 
-// One vertex in target pixels (x right, y down), with colour and texture coordinates.
+// One vertex in target pixels (x right, y down), with colour and texture coordinates
+// (0..1 across the whole texture, y down).
 struct Vertex {
     Vec2 pos;
     Color color;
@@ -24,46 +27,85 @@ struct Vertex {
 };
 
 // Wraps SDL_Renderer: a window (vsync, high-DPI) or a headless software target.
+//
+// Textures made by a device die with it: when the device goes, every texture it made that
+// is still referenced is detached (draws nothing) instead of dangling.
 class RenderDevice {
-public:
+  public:
     // A resizable portrait window; sizes are in window points, the drawable may be larger.
-    static std::unique_ptr<RenderDevice> CreateWindowed(int width, int height, const std::string& title);
+    // Null (with a log line) when no window or renderer can be made.
+    static std::unique_ptr<RenderDevice> CreateWindowed(int width, int height,
+                                                        const std::string& title);
     // A software renderer into an off-screen surface of the given pixel size.
     static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
     ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // The most recently made device that is still alive, or null. Resources and the render
+    // system use it when no device is given.
+    static RenderDevice* Current();
+    // Unique per device for the whole run (caches of textures key on it).
+    uint64_t serial() const { return serial_; }
 
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
+    bool headless() const { return window_ == nullptr; }
     // The drawable size in pixels (changes when the window is resized).
     int width() const;
     int height() const;
     // Device pixels per window point (2 on a "retina" screen; 1 headless).
     float pixelRatio() const;
+    // The size in pixels of what is drawn into now: the current target, else the screen.
+    int targetWidth() const;
+    int targetHeight() const;
 
     void Clear(Color c);
+    // Fills a rectangle of the current target (pixels, y down) without blending.
+    void FillRect(int x, int y, int w, int h, Color c);
+    // Limits drawing to a rectangle of the current target (pixels, y down); w <= 0 clears it.
+    void SetClip(int x, int y, int w, int h);
+
     // Indexed triangles; texture may be null (vertex colours only).
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices, BlendMode blend = BlendMode::Alpha);
     // A quad from four corners (bottom-left, bottom-right, top-right, top-left) in target
-    // pixels with a source rectangle in texture pixels.
+    // pixels with a source rectangle in texture pixels (y down). A negative width or height
+    // of the source mirrors it.
     void DrawQuad(const Texture* texture, const Vec2 corners[4], float sx, float sy, float sw,
                   float sh, Color tint, BlendMode blend = BlendMode::Alpha);
 
+    // A texture from an RGBA32 (or any) surface; the surface stays the caller's. With
+    // keepPixels the texture keeps an RGBA32 copy for effects that derive variants.
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* rgba, bool keepPixels);
-    // An off-screen target to draw into (camera capture).
+    // An off-screen target to draw into (camera capture), cleared to transparent.
     std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
     void SetTarget(Texture* target);  // null: the screen / headless surface
+    Texture* target() const { return target_; }
 
-    // Reads the current target's pixels as RGBA32.
+    // Reads the current target's pixels as RGBA32; the caller frees the surface.
     SDL_Surface* ReadPixels() const;
     bool SavePNG(const std::string& path) const;
     void Present();
 
-private:
-    RenderDevice() = default;
+    // Derived textures of the material effects, made by and dying with this device.
+    EffectCache& effects() { return *effects_; }
+    // Draw calls since the last Present (for benchmarks and tests).
+    uint64_t drawCalls() const { return drawCalls_; }
+
+  private:
+    RenderDevice();
+    std::shared_ptr<Texture> Track(std::shared_ptr<Texture> t);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* headlessSurface_ = nullptr;
+    Texture* target_ = nullptr;
+    bool videoInit_ = false;
+    uint64_t serial_ = 0;
+    uint64_t drawCalls_ = 0;
+    std::vector<std::weak_ptr<Texture>> textures_;
+    std::unique_ptr<EffectCache> effects_;
 };
 
 }  // namespace rm

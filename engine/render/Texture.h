@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,22 +12,32 @@ namespace rm {
 // A GPU (or software-renderer) texture owned by the render device's renderer.
 // Pixels keep a CPU copy (`surface`) when effects need to derive variants from them.
 class Texture {
-public:
+  public:
+    // Takes ownership of `tex` and of `pixels` (may be null).
     Texture(SDL_Texture* tex, int w, int h, SDL_Surface* pixels = nullptr);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // Null once the device that made it is gone (drawing it then does nothing).
     SDL_Texture* sdl() const { return tex_; }
     int width() const { return w_; }
     int height() const { return h_; }
     // The CPU copy of the pixels (RGBA32), or null.
     SDL_Surface* pixels() const { return pixels_; }
+    // Unique per texture for the whole run (addresses are reused, this is not): the key of
+    // caches of derived textures.
+    uint64_t id() const { return id_; }
 
-private:
+  private:
+    friend class RenderDevice;
+    // The device is being destroyed: SDL frees its textures with it.
+    void Detach() { tex_ = nullptr; }
+
     SDL_Texture* tex_;
     int w_, h_;
     SDL_Surface* pixels_;
+    uint64_t id_;
 };
 
 }  // namespace rm

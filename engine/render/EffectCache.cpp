@@ -1,0 +1,55 @@
+#include "engine/render/EffectCache.h"
+
+#include <SDL.h>
+
+#include "engine/io/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace rm {
+
+EffectCache::~EffectCache() = default;
+
+std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source, int effect,
+                                          int step, const Maker& make) {
+    if (!source) return nullptr;
+    Key key{source->id(), effect, step};
+    ++clock_;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUse = clock_;
+        return it->second.texture;
+    }
+    SDL_Surface* src = source->pixels();
+    if (!src) {
+        if (!warned_[source->id()])
+            Log::Warning("EffectCache: texture " + std::to_string(source->id()) +
+                         " keeps no pixels; the effect draws it unchanged");
+        warned_[source->id()] = true;
+        return nullptr;
+    }
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!dst) {
+        Log::Error(std::string("EffectCache: cannot make a surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    make(*src, *dst);
+    ++builds_;
+    auto tex = device_.CreateTexture(dst, false);
+    SDL_FreeSurface(dst);
+    if (!tex) return nullptr;
+    entries_[key] = Entry{source, tex, clock_};
+    Evict();
+    return tex;
+}
+
+void EffectCache::Evict() {
+    std::erase_if(entries_, [](const auto& kv) { return kv.second.source.expired(); });
+    while (entries_.size() > limit_) {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        entries_.erase(oldest);
+    }
+}
+
+}  // namespace rm

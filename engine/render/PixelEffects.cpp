@@ -1,0 +1,101 @@
+#include "engine/render/PixelEffects.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace rm {
+
+namespace {
+
+float Hash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffff) / 16777216.0f;
+}
+
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
+
+float ValueNoise(float x, float y) {
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = Smooth(x - static_cast<float>(xi)), fy = Smooth(y - static_cast<float>(yi));
+    float a = Hash(xi, yi), b = Hash(xi + 1, yi), c = Hash(xi, yi + 1), d = Hash(xi + 1, yi + 1);
+    return Lerp(Lerp(a, b, fx), Lerp(c, d, fx), fy);
+}
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Runs f(srcPixel, dstPixel, x, y) over RGBA32 bytes, row by row.
+template <class F>
+void ForEachPixel(const SDL_Surface& src, SDL_Surface& dst, F&& f) {
+    int w = std::min(src.w, dst.w), h = std::min(src.h, dst.h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = static_cast<const uint8_t*>(src.pixels) + y * src.pitch;
+        uint8_t* d = static_cast<uint8_t*>(dst.pixels) + y * dst.pitch;
+        for (int x = 0; x < w; ++x)
+            f(s + 4 * x, d + 4 * x, x, y);
+    }
+}
+
+}  // namespace
+
+float PixelEffects::Noise(float u, float v) {
+    // Three octaves; the sum is normalised so the threshold 0..1 sweeps the whole range.
+    float n = ValueNoise(u * 6, v * 6) * 0.57f + ValueNoise(u * 13 + 17, v * 13 + 5) * 0.29f +
+              ValueNoise(u * 29 + 3, v * 29 + 11) * 0.14f;
+    return std::clamp(n, 0.0f, 0.9999f);
+}
+
+void PixelEffects::Grey(const SDL_Surface& src, SDL_Surface& dst, float amount, float subtract) {
+    amount = Clamp01(amount);
+    subtract = Clamp01(subtract);
+    ForEachPixel(src, dst, [&](const uint8_t* s, uint8_t* d, int, int) {
+        float r = s[0] / 255.0f, g = s[1] / 255.0f, b = s[2] / 255.0f;
+        float l = 0.299f * r + 0.587f * g + 0.114f * b;
+        d[0] = Byte(Lerp(r, l, amount) - subtract);
+        d[1] = Byte(Lerp(g, l, amount) - subtract);
+        d[2] = Byte(Lerp(b, l, amount) - subtract);
+        d[3] = s[3];
+    });
+}
+
+void PixelEffects::Dissolve(const SDL_Surface& src, SDL_Surface& dst, float threshold,
+                            float edgeWidth, Color edge) {
+    float fw = src.w > 0 ? 1.0f / static_cast<float>(src.w) : 0;
+    float fh = src.h > 0 ? 1.0f / static_cast<float>(src.h) : 0;
+    ForEachPixel(src, dst, [&](const uint8_t* s, uint8_t* d, int x, int y) {
+        float n = Noise((static_cast<float>(x) + 0.5f) * fw, (static_cast<float>(y) + 0.5f) * fh);
+        if (n < threshold) {
+            d[0] = d[1] = d[2] = d[3] = 0;
+            return;
+        }
+        float rim = threshold > 0 && edgeWidth > 0 ? 1 - (n - threshold) / edgeWidth : 0;
+        if (rim > 0) {
+            float k = Clamp01(rim * 1.5f);
+            d[0] = Byte(Lerp(s[0] / 255.0f, edge.r, k));
+            d[1] = Byte(Lerp(s[1] / 255.0f, edge.g, k));
+            d[2] = Byte(Lerp(s[2] / 255.0f, edge.b, k));
+        } else {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+        d[3] = s[3];
+    });
+}
+
+void PixelEffects::AlphaMask(const SDL_Surface& src, SDL_Surface& dst) {
+    ForEachPixel(src, dst, [](const uint8_t* s, uint8_t* d, int, int) {
+        d[0] = d[1] = d[2] = 255;
+        d[3] = s[3];
+    });
+}
+
+}  // namespace rm

@@ -1,0 +1,153 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/io/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace rm {
+
+namespace {
+RenderSystem*& CurrentSystem() {
+    static RenderSystem* current = nullptr;
+    return current;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(RenderDevice& device) : device_(device) {}
+
+RenderSystem::~RenderSystem() {
+    Uninstall();
+}
+
+void RenderSystem::Install() {
+    World::Get().renderHook = [this] { RenderFrame(); };
+    CurrentSystem() = this;
+    installed_ = true;
+}
+
+void RenderSystem::Uninstall() {
+    if (!installed_) return;
+    installed_ = false;
+    if (CurrentSystem() == this) {
+        CurrentSystem() = nullptr;
+        World::Get().renderHook = nullptr;
+    }
+}
+
+RenderSystem* RenderSystem::Current() {
+    return CurrentSystem();
+}
+
+void RenderSystem::Collect() {
+    items_.clear();
+    World::Get().ForEachObject([this](GameObject* g) {
+        if (!g->activeInHierarchy() || g->destroying()) return;
+        for (auto& c : g->components()) {
+            auto* r = dynamic_cast<Renderer*>(c.get());
+            if (!r || !r->enabled()) continue;
+            items_.push_back({r, r->sortingLayer, r->sortingOrder, g->creationOrder()});
+        }
+    });
+    // Stable: renderers of one object keep their component order.
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.creation < b.creation;
+    });
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+    device_.SetTarget(camera.targetTexture.get());
+    Rect r = camera.pixelRect();
+    int th = device_.targetHeight();
+    int x = static_cast<int>(r.x + 0.5f), w = static_cast<int>(r.width + 0.5f);
+    int h = static_cast<int>(r.height + 0.5f);
+    int y = th - static_cast<int>(r.y + 0.5f) - h;
+    device_.SetClip(x, y, w, h);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor)
+        device_.FillRect(x, y, w, h, camera.backgroundColor);
+    for (const Item& it : items_) {
+        Renderer* rd = it.renderer;
+        if (rd->isOverlay() || !camera.Sees(*rd->gameObject()) || !rd->IsDrawnBy(camera)) continue;
+        rd->Draw(device_, camera);
+        ++lastDrawn_;
+    }
+    device_.SetClip(0, 0, 0, 0);
+    device_.SetTarget(nullptr);
+}
+
+void RenderSystem::RenderFrame() {
+    Screen::SetSize(device_.width(), device_.height());
+    Screen::SetPixelRatio(device_.pixelRatio());
+    lastDrawn_ = 0;
+    device_.SetTarget(nullptr);
+    device_.SetClip(0, 0, 0, 0);
+    device_.Clear(clearColor);
+    Collect();
+    for (Camera* cam : Camera::allCameras())
+        DrawCamera(*cam);
+    for (const Item& it : items_) {
+        if (!it.renderer->isOverlay()) continue;
+        it.renderer->DrawOverlay(device_);
+        ++lastDrawn_;
+    }
+}
+
+std::shared_ptr<Texture> RenderSystem::CaptureTexture(std::span<Camera* const> cameras,
+                                                      bool keepPixels) {
+    std::vector<Camera*> cams;
+    for (Camera* c : cameras)
+        if (c) cams.push_back(c);
+    if (cams.empty()) {
+        Log::Warning("RenderSystem: capture asked for no cameras");
+        return nullptr;
+    }
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    Screen::SetSize(device_.width(), device_.height());
+    auto target = device_.CreateRenderTarget(device_.width(), device_.height());
+    if (!target) return nullptr;
+    Collect();
+    for (Camera* cam : cams) {
+        // Drawing into the capture as if it were the camera's own target keeps the
+        // camera's mapping the same as on the screen.
+        auto own = cam->targetTexture;
+        cam->targetTexture = target;
+        DrawCamera(*cam);
+        cam->targetTexture = own;
+    }
+    if (!keepPixels) return target;
+    device_.SetTarget(target.get());
+    SDL_Surface* pixels = device_.ReadPixels();
+    device_.SetTarget(nullptr);
+    if (!pixels) return target;
+    auto copy = device_.CreateTexture(pixels, true);
+    SDL_FreeSurface(pixels);
+    return copy ? copy : target;
+}
+
+SpritePtr RenderSystem::Capture(std::span<Camera* const> cameras, bool keepPixels) {
+    auto tex = CaptureTexture(cameras, keepPixels);
+    if (!tex) return nullptr;
+    const Camera* first = nullptr;
+    for (Camera* c : cameras)
+        if (c && (!first || c->depth < first->depth)) first = c;
+    auto s = std::make_shared<Sprite>();
+    s->name = "ScreenCapture";
+    s->texture = tex;
+    s->rw = static_cast<float>(tex->width());
+    s->rh = static_cast<float>(tex->height());
+    Vec2 view = first->viewSize();
+    s->size = view * s->pixelsPerUnit;
+    return s;
+}
+
+}  // namespace rm
