@@ -1,0 +1,96 @@
+#include "engine/ui/Text.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "engine/core/RectTransform.h"
+#include "engine/io/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/GlyphRunCache.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UIDrawContext.h"
+
+namespace rm {
+
+namespace {
+TextLayout::Measure MeasureWith(TTF_Font* f) {
+    return [f](std::string_view s) {
+        if (s.empty()) return 0;
+        int w = 0, h = 0;
+        std::string str(s);
+        if (TTF_SizeUTF8(f, str.c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+}
+}  // namespace
+
+Vec2 Text::PreferredSize() const {
+    int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+    TTF_Font* f = FontLibrary::Get(font, px);
+    if (!f) return {0, 0};
+    RectTransform* rt = rectTransform();
+    int maxW = wrap && rt ? static_cast<int>(rt->rect().width) : 0;
+    auto measure = MeasureWith(f);
+    auto lines = TextLayout::Wrap(text, maxW, measure);
+    int widest = 0;
+    for (const auto& l : lines)
+        widest = std::max(widest, measure(l));
+    float lineH = TTF_FontLineSkip(f) * lineSpacing;
+    return {static_cast<float>(widest), lineH * lines.size()};
+}
+
+void Text::DrawUI(const UIDrawContext& ctx) {
+    RectTransform* rt = rectTransform();
+    if (!rt || !ctx.device || text.empty()) return;
+    Color c = drawColor();
+    if (c.a <= 0) return;
+    GlyphRunCache& cache = GlyphRunCache::Get();
+    // Device pixels per canvas unit of this rect.
+    float dpu = ctx.PixelsPerUnit() * std::fabs(rt->lossyScale().x);
+    if (dpu <= 0) return;
+    int px = static_cast<int>(std::lround(fontSize * dpu));
+    if (px <= 0) return;
+    const std::string& file = font.empty() ? FontLibrary::DefaultFontPath() : font;
+    TTF_Font* f = FontLibrary::Get(file, px);
+    if (!f) return;
+
+    Rect r = rt->rect();
+    int maxW = wrap ? static_cast<int>(std::floor(r.width * dpu + 0.5f)) : 0;
+    auto lines = TextLayout::Wrap(text, maxW, MeasureWith(f));
+    float lineH = TTF_FontLineSkip(f) * lineSpacing / dpu;  // canvas units
+    float blockH = lineH * lines.size();
+    float top = r.yMax() - (r.height - blockH) * VerticalFraction(alignment);
+    float hx = HorizontalFraction(alignment);
+
+    const Mat4& m = rt->localToWorldMatrix();
+    // Axis-aligned text lands on whole device pixels, which keeps the glyphs sharp.
+    bool snap = ctx.bx == 0 && ctx.ay == 0 && m.m[1][0] == 0 && m.m[0][1] == 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const GlyphRunCache::Run* run = cache.Find(*ctx.device, f, file, px, lines[i]);
+        if (!run) continue;
+        float w = run->width / dpu, h = run->height / dpu;
+        float x = r.xMin() + (r.width - w) * hx;
+        float yTop = top - lineH * i;
+        Vec2 tl = ctx.ToDevice(m.MultiplyPoint({x, yTop, 0}));
+        Vec2 corners[4];
+        if (snap) {
+            tl = {std::round(tl.x), std::round(tl.y)};
+            float dw = static_cast<float>(run->width), dh = static_cast<float>(run->height);
+            corners[0] = {tl.x, tl.y + dh};
+            corners[1] = {tl.x + dw, tl.y + dh};
+            corners[2] = {tl.x + dw, tl.y};
+            corners[3] = tl;
+        } else {
+            corners[0] = ctx.ToDevice(m.MultiplyPoint({x, yTop - h, 0}));
+            corners[1] = ctx.ToDevice(m.MultiplyPoint({x + w, yTop - h, 0}));
+            corners[2] = ctx.ToDevice(m.MultiplyPoint({x + w, yTop, 0}));
+            corners[3] = tl;
+        }
+        ctx.device->DrawQuad(run->texture.get(), corners, 0, 0, static_cast<float>(run->width),
+                             static_cast<float>(run->height), c);
+    }
+}
+
+}  // namespace rm

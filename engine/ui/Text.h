@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace rm {
+
+// A UTF-8 label drawn with SDL_ttf at the device's resolution, so it stays crisp however
+// the canvas is scaled. Lines break at newlines and, with wrapping on, between words to
+// fit the rect's width; the block is placed in the rect by the alignment and may overflow
+// it vertically.
+class Text : public Graphic {
+  public:
+    std::string text;
+    // In canvas units (reference pixels).
+    float fontSize = 40;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    // A font file; empty for the game's default font.
+    std::string font;
+    // Multiplies the font's line height.
+    float lineSpacing = 1;
+
+    // The size the text needs in canvas units: the widest line and the block's height,
+    // wrapped to the rect's width when wrapping is on. Zero when the font is missing.
+    Vec2 PreferredSize() const;
+
+    void DrawUI(const UIDrawContext& ctx) override;
+};
+
+}  // namespace rm
