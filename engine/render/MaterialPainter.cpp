@@ -239,8 +239,7 @@ void DrawLightning(RenderDevice& device, const Sprite* s, const SpriteQuad& q, c
     // The sprite's own shape lights up.
     if (auto mask = Mask(device, s))
         DrawQuadWith(device, mask.get(), q, m,
-                     Color(glow.r, glow.g, glow.b, 0.45f * intensity * tint.a),
-                     BlendMode::Additive);
+                     Color(glow.r, glow.g, glow.b, 0.3f * intensity * tint.a), BlendMode::Additive);
 
     float side = std::max(m.width(), m.height());
     float core = std::max(1.0f, side * (0.008f + 0.012f * intensity));

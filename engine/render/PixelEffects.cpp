@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace rm {
 
@@ -44,13 +45,43 @@ void ForEachPixel(const SDL_Surface& src, SDL_Surface& dst, F&& f) {
     }
 }
 
+float RawNoise(float u, float v) {
+    return ValueNoise(u * 6, v * 6) * 0.57f + ValueNoise(u * 13 + 17, v * 13 + 5) * 0.29f +
+           ValueNoise(u * 29 + 3, v * 29 + 11) * 0.14f;
+}
+
+// Quantiles of the raw noise over the unit square: mapping a value to its rank makes the
+// result uniform, so a dissolve threshold of 0.3 removes about 30% of the pixels.
+const std::vector<float>& Quantiles() {
+    static const std::vector<float> q = [] {
+        constexpr int kGrid = 128, kSteps = 256;
+        std::vector<float> all;
+        all.reserve(kGrid * kGrid);
+        for (int y = 0; y < kGrid; ++y)
+            for (int x = 0; x < kGrid; ++x)
+                all.push_back(RawNoise((x + 0.5f) / kGrid, (y + 0.5f) / kGrid));
+        std::sort(all.begin(), all.end());
+        std::vector<float> out(kSteps + 1);
+        for (int i = 0; i <= kSteps; ++i)
+            out[i] = all[std::min<size_t>(all.size() - 1, i * all.size() / kSteps)];
+        return out;
+    }();
+    return q;
+}
+
 }  // namespace
 
 float PixelEffects::Noise(float u, float v) {
-    // Three octaves; the sum is normalised so the threshold 0..1 sweeps the whole range.
-    float n = ValueNoise(u * 6, v * 6) * 0.57f + ValueNoise(u * 13 + 17, v * 13 + 5) * 0.29f +
-              ValueNoise(u * 29 + 3, v * 29 + 11) * 0.14f;
-    return std::clamp(n, 0.0f, 0.9999f);
+    const auto& q = Quantiles();
+    float n = RawNoise(u, v);
+    auto it = std::upper_bound(q.begin(), q.end(), n);
+    if (it == q.begin()) return 0;
+    if (it == q.end()) return 0.9999f;
+    size_t i = static_cast<size_t>(it - q.begin()) - 1;
+    float lo = q[i], hi = q[i + 1];
+    float f = hi > lo ? (n - lo) / (hi - lo) : 0;
+    float steps = static_cast<float>(q.size() - 1);
+    return std::clamp((static_cast<float>(i) + f) / steps, 0.0f, 0.9999f);
 }
 
 void PixelEffects::Grey(const SDL_Surface& src, SDL_Surface& dst, float amount, float subtract) {

@@ -1,0 +1,309 @@
+#include "engine/assets/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/SvgRasterizer.h"
+#include "engine/core/Templates.h"
+#include "engine/io/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+
+namespace rm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Store {
+    uint64_t deviceSerial = 0;
+    float scale = 0;
+    std::map<std::string, SpritePtr> sprites;  // key: path@scale; null for missing ones
+    std::set<std::string> warned;
+    SpritePtr placeholder;
+    Resources::Stats stats;
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+// The cache belongs to one device: textures of another one cannot be drawn.
+RenderDevice* Device() {
+    RenderDevice* d = RenderDevice::Current();
+    uint64_t serial = d ? d->serial() : 0;
+    if (serial != S().deviceSerial) {
+        S().sprites.clear();
+        S().placeholder.reset();
+        S().deviceSerial = serial;
+    }
+    return d;
+}
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+void WarnOnce(const std::string& key, const std::string& line) {
+    if (S().warned.insert(key).second) Log::Warning(line);
+}
+
+SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name) {
+    auto tex = device.CreateTexture(rgba, true);
+    if (!tex) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->texture = std::move(tex);
+    s->rw = static_cast<float>(rgba->w);
+    s->rh = static_cast<float>(rgba->h);
+    s->size = designSize;
+    return s;
+}
+
+SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string& path,
+                  float scale) {
+    auto text = ReadFile(file);
+    if (!text) {
+        Log::Error("Resources: cannot read sprite \"" + path + "\" (" + file.string() + ")");
+        return nullptr;
+    }
+    auto size = SvgRasterizer::NaturalSize(*text);
+    if (!size) {
+        Log::Error("Resources: sprite \"" + path + "\" (" + file.string() +
+                   ") has no usable width and height or viewBox");
+        return nullptr;
+    }
+    SDL_Surface* rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
+    if (!rgba) return nullptr;
+    ++S().stats.rasterised;
+    auto sprite = MakeSprite(device, rgba, *size, file.stem().string());
+    SDL_FreeSurface(rgba);
+    return sprite;
+}
+
+SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string& path) {
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (!raw) {
+        Log::Error("Resources: cannot load sprite \"" + path + "\" (" + file.string() +
+                   "): " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) {
+        Log::Error("Resources: cannot convert sprite \"" + path + "\"");
+        return nullptr;
+    }
+    auto sprite =
+        MakeSprite(device, rgba, {static_cast<float>(rgba->w), static_cast<float>(rgba->h)},
+                   file.stem().string());
+    SDL_FreeSurface(rgba);
+    return sprite;
+}
+
+SpritePtr Load(std::string_view rawPath) {
+    auto norm = AssetPaths::Normalize(rawPath);
+    if (!norm) {
+        WarnOnce("bad:" + std::string(rawPath),
+                 "Resources: \"" + std::string(rawPath) + "\" is no valid sprite path");
+        ++S().stats.missing;
+        return nullptr;
+    }
+    RenderDevice* device = Device();
+    float scale = Resources::rasterScale();
+    std::string key = *norm + "@" + std::to_string(std::lround(scale * 1000));
+    if (auto it = S().sprites.find(key); it != S().sprites.end()) {
+        if (it->second)
+            ++S().stats.hits;
+        else
+            ++S().stats.missing;
+        return it->second;
+    }
+    SpritePtr sprite;
+    fs::path base = AssetPaths::Root() / "sprites" / *norm;
+    fs::path svg = base.string() + ".svg", png = base.string() + ".png";
+    if (!device) {
+        WarnOnce("nodevice",
+                 "Resources: no render device yet; sprite \"" + *norm + "\" cannot be loaded");
+        ++S().stats.missing;
+        return nullptr;
+    }
+    if (IsFile(svg))
+        sprite = LoadSvg(*device, svg, *norm, scale);
+    else if (IsFile(png))
+        sprite = LoadPng(*device, png, *norm);
+    else
+        WarnOnce("missing:" + *norm, "Resources: no sprite \"" + *norm + "\" (looked for " +
+                                         svg.string() + " and .png)");
+    if (!sprite) ++S().stats.missing;
+    S().sprites[key] = sprite;
+    return sprite;
+}
+
+// "a2" < "a10": digit runs compare as numbers.
+bool NaturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+            std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t i2 = i, j2 = j;
+            while (i2 < a.size() && std::isdigit(static_cast<unsigned char>(a[i2])))
+                ++i2;
+            while (j2 < b.size() && std::isdigit(static_cast<unsigned char>(b[j2])))
+                ++j2;
+            std::string na = a.substr(i, i2 - i), nb = b.substr(j, j2 - j);
+            na.erase(0, std::min(na.find_first_not_of('0'), na.size()));
+            nb.erase(0, std::min(nb.find_first_not_of('0'), nb.size()));
+            if (na.size() != nb.size()) return na.size() < nb.size();
+            if (na != nb) return na < nb;
+            i = i2;
+            j = j2;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
+}  // namespace
+
+SpritePtr Resources::LoadSprite(std::string_view path) {
+    if (auto s = Load(path)) return s;
+    return Placeholder();
+}
+
+SpritePtr Resources::TryLoadSprite(std::string_view path) {
+    return Load(path);
+}
+
+std::vector<SpritePtr> Resources::LoadSprites(std::string_view path) {
+    std::vector<SpritePtr> out;
+    auto norm = AssetPaths::Normalize(path);
+    if (!norm) {
+        Log::Warning("Resources: \"" + std::string(path) + "\" is no valid sprite list path");
+        return out;
+    }
+    fs::path dir = AssetPaths::Root() / "sprites" / *norm;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        WarnOnce("list:" + *norm, "Resources: no sprite list \"" + *norm +
+                                      "\" (looked for the folder " + dir.string() + ")");
+        return out;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        std::string ext = e.path().extension().string();
+        if (ext != ".svg" && ext != ".png") continue;
+        std::string stem = e.path().stem().string();
+        if (std::find(names.begin(), names.end(), stem) == names.end()) names.push_back(stem);
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+    for (const std::string& n : names)
+        out.push_back(LoadSprite(*norm + "/" + n));
+    return out;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto norm = AssetPaths::Normalize(path);
+    if (!norm) {
+        Log::Warning("Resources: \"" + std::string(path) + "\" is no valid text path");
+        return std::nullopt;
+    }
+    fs::path base = AssetPaths::Root() / *norm;
+    for (const char* ext : {".json", ".txt"}) {
+        fs::path file = base.string() + ext;
+        if (!IsFile(file)) continue;
+        auto text = ReadFile(file);
+        if (!text)
+            Log::Error("Resources: cannot read text \"" + *norm + "\" (" + file.string() + ")");
+        return text;
+    }
+    Log::Warning("Resources: no text \"" + *norm + "\" (looked for " + base.string() +
+                 ".json and .txt)");
+    return std::nullopt;
+}
+
+GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
+    return rm::Instantiate(path, parent);
+}
+
+void Resources::SetRasterScale(float scale) {
+    S().scale = std::isfinite(scale) && scale > 0 ? scale : 0;
+}
+
+float Resources::rasterScale() {
+    if (S().scale > 0) return S().scale;
+    float s = Screen::designScale();
+    return s > 0 ? s : 1;
+}
+
+SpritePtr Resources::Placeholder() {
+    RenderDevice* device = Device();
+    if (S().placeholder) return S().placeholder;
+    auto s = std::make_shared<Sprite>();
+    s->name = "missing";
+    s->size = {100, 100};
+    if (device) {
+        constexpr int kSize = 16, kCell = 4;
+        SDL_Surface* surf =
+            SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surf) {
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
+                    auto* p = static_cast<uint8_t*>(surf->pixels) + y * surf->pitch + 4 * x;
+                    p[0] = magenta ? 255 : 0;
+                    p[1] = 0;
+                    p[2] = magenta ? 255 : 0;
+                    p[3] = 255;
+                }
+            s->texture = device->CreateTexture(surf, true);
+            SDL_FreeSurface(surf);
+        }
+        s->rw = kSize;
+        s->rh = kSize;
+    }
+    S().placeholder = s;
+    return s;
+}
+
+void Resources::ClearCache() {
+    S().sprites.clear();
+    S().placeholder.reset();
+    S().warned.clear();
+}
+
+const Resources::Stats& Resources::stats() {
+    return S().stats;
+}
+
+void Resources::ResetStats() {
+    S().stats = {};
+}
+
+}  // namespace rm

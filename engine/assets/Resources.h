@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+
+namespace rm {
+
+class GameObject;
+class Transform;
+
+// The resource store, by path under the assets root (see AssetPaths):
+//  - sprites: "icons/ui_start" is assets/sprites/icons/ui_start.svg, else .png. SVG art is
+//    rasterised at the size it is shown at (its own size in design pixels times
+//    rasterScale()) and cached by (path, scale); PNG art is taken at its pixel size as
+//    design pixels. Pivot in the middle, 100 design pixels a world unit.
+//  - sprite lists: "icons/nums" is every .svg and .png in assets/sprites/icons/nums/, in
+//    natural order of their names ("2" before "10"); each sprite is named after its file.
+//  - text: "json/UIFormsConfigInfo" is assets/json/UIFormsConfigInfo.json, else .txt.
+//  - templates: the core Templates registry (Instantiate).
+// A missing or broken sprite logs one line naming the path and gives a magenta checker
+// placeholder; it never crashes. Textures are made on RenderDevice::Current(); the cache
+// empties itself when that device changes.
+class Resources {
+  public:
+    static SpritePtr LoadSprite(std::string_view path);
+    // Null instead of the placeholder when the sprite is missing (still logged).
+    static SpritePtr TryLoadSprite(std::string_view path);
+    static std::vector<SpritePtr> LoadSprites(std::string_view path);
+    static std::optional<std::string> LoadText(std::string_view path);
+    // Instantiate of the core templates, for callers that think of them as resources.
+    static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+
+    // Device pixels per design pixel for SVG art; 0 (the default) follows the screen
+    // (Screen::designScale() times nothing else: the screen is already in device pixels).
+    static void SetRasterScale(float scale);
+    static float rasterScale();
+
+    // The magenta checker shown for missing sprites.
+    static SpritePtr Placeholder();
+    static void ClearCache();
+
+    struct Stats {
+        uint64_t rasterised = 0;  // SVG rasterisations done
+        uint64_t hits = 0;        // loads served from the cache
+        uint64_t missing = 0;     // loads of sprites that do not exist
+    };
+    static const Stats& stats();
+    static void ResetStats();
+};
+
+}  // namespace rm

@@ -1,0 +1,104 @@
+#include "engine/assets/SvgRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/io/Log.h"
+
+namespace rm {
+
+namespace {
+
+// The value of attribute `name` inside the tag text, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+    size_t pos = 0;
+    while ((pos = tag.find(name, pos)) != std::string_view::npos) {
+        bool startsWord = pos > 0 && (tag[pos - 1] == ' ' || tag[pos - 1] == '\n' ||
+                                      tag[pos - 1] == '\t' || tag[pos - 1] == '\r');
+        size_t p = pos + name.size();
+        while (p < tag.size() && tag[p] == ' ')
+            ++p;
+        if (!startsWord || p >= tag.size() || tag[p] != '=') {
+            pos += name.size();
+            continue;
+        }
+        ++p;
+        while (p < tag.size() && tag[p] == ' ')
+            ++p;
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+        char quote = tag[p++];
+        size_t end = tag.find(quote, p);
+        if (end == std::string_view::npos) return {};
+        return tag.substr(p, end - p);
+    }
+    return {};
+}
+
+// A positive length in pixels ("150", "150px", "150.5"); 0 when it is something else.
+float Length(std::string_view v) {
+    while (!v.empty() && v.front() == ' ')
+        v.remove_prefix(1);
+    float out = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    if (ec != std::errc()) return 0;
+    std::string_view unit(end, static_cast<size_t>(v.data() + v.size() - end));
+    while (!unit.empty() && unit.back() == ' ')
+        unit.remove_suffix(1);
+    if (!unit.empty() && unit != "px") return 0;
+    return std::isfinite(out) && out > 0 ? out : 0;
+}
+
+}  // namespace
+
+std::optional<Vec2> SvgRasterizer::NaturalSize(std::string_view svg) {
+    size_t start = svg.find("<svg");
+    if (start == std::string_view::npos) return std::nullopt;
+    size_t end = svg.find('>', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view tag = svg.substr(start, end - start);
+    float w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
+    if (w > 0 && h > 0) return Vec2(w, h);
+    std::string box(Attribute(tag, "viewBox"));
+    for (char& c : box)
+        if (c == ',') c = ' ';
+    float v[4] = {0, 0, 0, 0};
+    const char* p = box.data();
+    const char* e = box.data() + box.size();
+    for (float& f : v) {
+        while (p < e && *p == ' ')
+            ++p;
+        auto [next, ec] = std::from_chars(p, e, f);
+        if (ec != std::errc()) return std::nullopt;
+        p = next;
+    }
+    if (v[2] > 0 && v[3] > 0 && std::isfinite(v[2]) && std::isfinite(v[3])) return Vec2(v[2], v[3]);
+    return std::nullopt;
+}
+
+SDL_Surface* SvgRasterizer::Rasterize(std::string_view svg, Vec2 naturalSize, float scale,
+                                      std::string_view what) {
+    int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * scale)));
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) {
+        Log::Error("Resources: cannot read \"" + std::string(what) + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!raw) {
+        Log::Error("Resources: cannot rasterise \"" + std::string(what) + "\": " + IMG_GetError());
+        return nullptr;
+    }
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) Log::Error("Resources: cannot convert \"" + std::string(what) + "\"");
+    return rgba;
+}
+
+}  // namespace rm
