@@ -68,19 +68,19 @@ void Canvas::UpdateLayout() {
     if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
 
     if (Camera* cam = drawCamera()) {
-        // World units per view pixel; the canvas sits in front of the camera, filling it.
+        // The canvas sits in front of the camera, scaled to fill its view exactly. A camera
+        // inside the canvas (the template's UI camera) keeps its world position while the
+        // canvas moves onto it, so either can be moved and the other follows.
+        Transform* camT = CanvasView::TransformOf(*cam);
+        Vec3 camPos = camT->position();
         CanvasView::View v = CanvasView::Of(*cam);
         float k = s * v.unitsPerPixel;
         Vec3 scale{k, k, k};
         if (rt->localScale() != scale) rt->SetLocalScale(scale);
-        // A camera inside the canvas follows it; the canvas must then stay where the game
-        // puts it, or the two would chase each other.
-        if (!CanvasView::IsInside(*cam, rt)) {
-            Vec3 want{v.centre.x + (centrePx.x - px.x / 2) * v.unitsPerPixel,
-                      v.centre.y + (centrePx.y - px.y / 2) * v.unitsPerPixel,
-                      v.centre.z - planeDistance};
-            if (rt->position() != want) rt->SetPosition(want);
-        }
+        Vec3 want{v.centre.x + (centrePx.x - px.x / 2) * v.unitsPerPixel,
+                  v.centre.y + (centrePx.y - px.y / 2) * v.unitsPerPixel, camPos.z - planeDistance};
+        if (rt->position() != want) rt->SetPosition(want);
+        if (camT->IsChildOf(rt) && camT->position() != camPos) camT->SetPosition(camPos);
         return;
     }
     Vec3 scale{s, s, 1};

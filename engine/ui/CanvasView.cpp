@@ -10,8 +10,8 @@ Camera* CanvasView::UsableCamera(const Ref<Camera>& ref) {
     return c && c->usable() ? c : nullptr;
 }
 
-bool CanvasView::IsInside(const Camera& cam, const Transform* t) {
-    return cam.transform()->IsChildOf(t);
+Transform* CanvasView::TransformOf(const Camera& cam) {
+    return cam.transform();
 }
 
 void CanvasView::CameraPixelRect(const Camera& cam, Vec2* origin, Vec2* size) {

@@ -19,8 +19,7 @@ class CanvasView {
 
     // The camera if it can draw a canvas now (alive, enabled, active), else null.
     static Camera* UsableCamera(const Ref<Camera>& cam);
-    // Whether the camera's object lies inside `t`'s subtree.
-    static bool IsInside(const Camera& cam, const Transform* t);
+    static Transform* TransformOf(const Camera& cam);
     static void CameraPixelRect(const Camera& cam, Vec2* origin, Vec2* size);
     static View Of(const Camera& cam);
     static Vec2 ScreenToWorld(const Camera& cam, Vec2 point);

@@ -17,9 +17,11 @@ struct State {
     bool defaultResolved = false;
     bool startedTtf = false;
 };
+// Never destroyed: fonts stay open to the end of the run unless Shutdown closes them, and
+// no exit-time destructor runs after SDL_ttf is gone.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 constexpr const char* kDefaultFonts[] = {

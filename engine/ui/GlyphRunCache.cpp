@@ -11,8 +11,9 @@
 namespace rm {
 
 GlyphRunCache& GlyphRunCache::Get() {
-    static GlyphRunCache cache;
-    return cache;
+    // Never destroyed: no texture is freed by an exit-time destructor after SDL is gone.
+    static GlyphRunCache* cache = new GlyphRunCache;
+    return *cache;
 }
 
 const GlyphRunCache::Run* GlyphRunCache::Find(RenderDevice& device, TTF_Font* font,

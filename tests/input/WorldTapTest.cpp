@@ -8,6 +8,7 @@
 #include "engine/input/TapArea.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,6 +86,27 @@ TEST_F(WorldTapTest, TheTopMostEnabledTapAreaTakesTheTap) {
     e->transform()->SetLocalEulerAngles({0, 0, 90});
     TapWorld({-3, -7.5f});
     EXPECT_EQ(log.back(), "e");
+}
+
+TEST_F(WorldTapTest, AreasFitTheirSpriteAndSortWithItsRenderer) {
+    TapArea* bird = Area("bird", {1, 1});
+    auto* sr = bird->gameObject()->AddComponent<SpriteRenderer>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->size = {200, 100};  // 2 x 1 units, pivot at the bottom-left
+    sprite->pivot = {0, 0};
+    sr->sprite = sprite;
+    sr->sortingOrder = 5;
+    Area("tree", {1, 1}, {6, 6}, 4);
+    TapWorld({2.8f, 1.8f});
+    TapWorld({0.9f, 1.5f});  // left of the sprite: the tree behind
+    EXPECT_EQ(log, (std::vector<std::string>{"bird", "tree"}));
+    sr->flipX = true;  // mirrored about the object's position
+    TapWorld({0.2f, 1.5f});
+    EXPECT_EQ(log.back(), "bird");
+    bird->fitSprite = false;  // back to its own 2 x 2 box around the position
+    TapWorld({1.9f, 1.9f});
+    TapWorld({2.8f, 1.8f});
+    EXPECT_EQ(log, (std::vector<std::string>{"bird", "tree", "bird", "bird", "tree"}));
 }
 
 TEST_F(WorldTapTest, CamerasAreSearchedFromTheOneDrawnLast) {
