@@ -67,14 +67,15 @@ class TextTest : public test::WorldFixture {
 TEST_F(TextTest, StaticLabelsRenderOnceAndChangedTextRendersAgain) {
     Text* t = Label("Wave 1", 60);
     auto& cache = GlyphRunCache::Get();
+    const uint64_t base = cache.renderCount();
     Frames(5);
-    EXPECT_EQ(cache.renderCount(), 1u);
+    EXPECT_EQ(cache.renderCount(), base + 1);
     t->text = "Wave 2";
     Frames(3);
-    EXPECT_EQ(cache.renderCount(), 2u);
+    EXPECT_EQ(cache.renderCount(), base + 2);
     t->text = "Wave 1";  // still cached
     Frames();
-    EXPECT_EQ(cache.renderCount(), 2u);
+    EXPECT_EQ(cache.renderCount(), base + 2);
     // Runs nobody draws any more are dropped after a while.
     t->gameObject()->SetActive(false);
     Frames(static_cast<int>(GlyphRunCache::kIdleFrames) + 2);
