@@ -31,6 +31,7 @@ class TextTest : public test::WorldFixture {
     void TearDown() override {
         renderSys.reset();
         GlyphRunCache::Get().Clear();
+        FontLibrary::Shutdown();
         device.reset();
         WorldFixture::TearDown();
         Screen::SetSize(1080, 1920);
