@@ -41,6 +41,19 @@ Vec2 Text::PreferredSize() const {
     return {static_cast<float>(widest), lineH * lines.size()};
 }
 
+const std::vector<std::string>& Text::LinesFor(TTF_Font* f, const std::string& file, int px,
+                                               int maxWidth) {
+    Layout& l = layout_;
+    if (l.px != px || l.maxWidth != maxWidth || l.text != text || l.font != file) {
+        l.lines = TextLayout::Wrap(text, maxWidth, MeasureWith(f));
+        l.text = text;
+        l.font = file;
+        l.px = px;
+        l.maxWidth = maxWidth;
+    }
+    return l.lines;
+}
+
 void Text::DrawUI(const UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt || !ctx.device || text.empty()) return;
@@ -58,7 +71,7 @@ void Text::DrawUI(const UIDrawContext& ctx) {
 
     Rect r = rt->rect();
     int maxW = wrap ? static_cast<int>(std::floor(r.width * dpu + 0.5f)) : 0;
-    auto lines = TextLayout::Wrap(text, maxW, MeasureWith(f));
+    const std::vector<std::string>& lines = LinesFor(f, file, px, maxW);
     float lineH = TTF_FontLineSkip(f) * lineSpacing / dpu;  // canvas units
     float blockH = lineH * lines.size();
     float top = r.yMax() - (r.height - blockH) * VerticalFraction(alignment);

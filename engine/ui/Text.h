@@ -1,10 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
+
+typedef struct _TTF_Font TTF_Font;
 
 namespace rm {
 
@@ -29,6 +32,17 @@ class Text : public Graphic {
     Vec2 PreferredSize() const;
 
     void DrawUI(const UIDrawContext& ctx) override;
+
+  private:
+    // The lines of the last layout, reused while text, font, size and width stay the same.
+    struct Layout {
+        std::string text, font;
+        int px = 0, maxWidth = -1;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string>& LinesFor(TTF_Font* f, const std::string& file, int px,
+                                             int maxWidth);
+    Layout layout_;
 };
 
 }  // namespace rm
