@@ -194,7 +194,7 @@ void EventSystem::Press(Vec2 pos) {
     RaycastResult hit = RaycastAt(pos);
     GameObject* go = hit.gameObject;
     data_.rawPointerPress = go;
-    if (hit.camera || !hit.isUI) data_.pressEventCamera = hit.camera;
+    data_.pressEventCamera = hit.camera;
     FillWorld(pos, {0, 0});
     UpdateEnter(go);
 

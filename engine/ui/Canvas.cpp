@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -15,6 +16,13 @@
 namespace rm {
 
 namespace {
+// Close enough not to move: re-setting a position through the parent chain adds float
+// noise, which would otherwise make a canvas and its inner camera creep frame by frame.
+bool Near(Vec3 a, Vec3 b, float eps) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps &&
+           std::fabs(a.z - b.z) <= eps;
+}
+
 Vec2 ScreenPixels() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
@@ -48,8 +56,11 @@ void Canvas::UpdateLayout() {
     if (!gameObject() || !isRootCanvas()) return;
     RectTransform* rt = rectTransform();
     if (!rt) {
-        Log::Error("Canvas on \"" + name() +
-                   "\" needs a RectTransform (create it with CreateWith)");
+        // Once per canvas: this runs every frame.
+        if (!warnedNoRect_)
+            Log::Error("Canvas on \"" + name() +
+                       "\" needs a RectTransform (create it with CreateWith)");
+        warnedNoRect_ = true;
         return;
     }
     Vec2 origin, px;
@@ -79,8 +90,12 @@ void Canvas::UpdateLayout() {
         if (rt->localScale() != scale) rt->SetLocalScale(scale);
         Vec3 want{v.centre.x + (centrePx.x - px.x / 2) * v.unitsPerPixel,
                   v.centre.y + (centrePx.y - px.y / 2) * v.unitsPerPixel, camPos.z - planeDistance};
-        if (rt->position() != want) rt->SetPosition(want);
-        if (camT->IsChildOf(rt) && camT->position() != camPos) camT->SetPosition(camPos);
+        const float eps = 1e-4f * v.unitsPerPixel;
+        if (!Near(rt->position(), want, eps)) {
+            rt->SetPosition(want);
+            if (camT->IsChildOf(rt) && !Near(camT->position(), camPos, eps))
+                camT->SetPosition(camPos);
+        }
         return;
     }
     Vec3 scale{s, s, 1};

@@ -83,6 +83,7 @@ class Canvas : public Renderer {
     Graphic* RaycastTree(GameObject* g, Vec2 world) const;
 
     float scaleFactor_ = 1;
+    bool warnedNoRect_ = false;
 };
 
 }  // namespace rm
