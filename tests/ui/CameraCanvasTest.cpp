@@ -96,6 +96,8 @@ TEST_F(CameraCanvasTest, ACameraInsideTheCanvasIsFollowedNotChased) {
     ExpectVec(cam->transform()->position().xy(), {0, 12});
     ExpectVec(b->transform()->position().xy(), before + Vec2{0, 12});
     ExpectVec(canvas->WorldToScreen(b->transform()->position()), {540, 960}, 0.01f);
+    Frames(2000);
+    EXPECT_EQ(cam->transform()->position().xy(), (Vec2{0, 12}));
 }
 
 }  // namespace
