@@ -1,27 +1,62 @@
 #include "content/GameSetup.h"
 
 #include "content/AudioManagerTemplate.h"
+#include "content/BoardTemplates.h"
+#include "content/LevelScene.h"
 #include "content/MapScene.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Keyboard.h"
 #include "engine/io/Application.h"
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
+#include "engine/render/RenderSystem.h"
 #include "fx/AudioManager.h"
 
 namespace rm {
 
 namespace {
-// Filled by the board when the level scene is built.
-void BuildLevelScene() {}
+std::unique_ptr<RenderSystem>& GameRenderSystem() {
+    static std::unique_ptr<RenderSystem> r;
+    return r;
+}
+bool& DrawEveryFrame() {
+    static bool draw = true;
+    return draw;
+}
 }  // namespace
 
+void InstallFrameHooks() {
+    EventSystem::Reset();
+    Keyboard::Reset();
+    World::Get().inputHook = [] {
+        Keyboard::Process();
+        EventSystem::Get().Process();
+    };
+    if (GameRenderSystem()) {
+        GameRenderSystem()->Install();
+        if (!DrawEveryFrame()) World::Get().renderHook = nullptr;
+    }
+}
+
+void DrawFrameNow() {
+    if (GameRenderSystem()) GameRenderSystem()->RenderFrame();
+}
+
 void SetUpGame(const GameSetupOptions& o) {
+    GameRenderSystem().reset();
+    if (o.device) GameRenderSystem() = std::make_unique<RenderSystem>(*o.device);
+    DrawEveryFrame() = o.drawEveryFrame;
+    InstallFrameHooks();
     Application::SetPersistentDataPath(o.dataDir);
     PrefStore::Global().Open(o.dataDir / "prefs.json");
     AudioManager::UseDevice(o.audio);
     RegisterAudioManagerTemplate(o.clips);
+    RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
     SceneManager::Register(0, {"map", BuildMapScene, {}});
     SceneManager::Register(1, {"level", BuildLevelScene, {}});
     SceneManager::LoadScene(0);
@@ -29,6 +64,11 @@ void SetUpGame(const GameSetupOptions& o) {
 
 void TearDownGame() {
     World::Shutdown();
+    if (GameRenderSystem()) GameRenderSystem()->Uninstall();
+    GameRenderSystem().reset();
+    Resources::ClearCache();
+    EventSystem::Reset();
+    Keyboard::Reset();
     Facade::Instance().Reset();
     SceneManager::ClearRegistry();
     Templates::Clear();

@@ -9,10 +9,15 @@
 
 namespace rm {
 
+class RenderDevice;
+
 struct GameSetupOptions {
     std::filesystem::path dataDir;       // where Data.txt and the preferences live
     std::shared_ptr<AudioDevice> audio;  // the three players
     std::vector<AudioClipPtr> clips;     // the sound bank
+    std::filesystem::path assetsDir;     // levels, sprites and sound files
+    RenderDevice* device = nullptr;      // draws the frames; null: nothing is drawn
+    bool drawEveryFrame = true;          // false: only when asked (tests, screenshots)
 };
 
 // Everything the game needs before its first frame: paths, preferences, audio, templates
@@ -22,5 +27,10 @@ void SetUpGame(const GameSetupOptions& options);
 // Ends the run: frees every object and forgets the facade, templates and scenes, so a new
 // SetUpGame in the same process starts like a fresh launch.
 void TearDownGame();
+// Puts the world's hooks in place (input, keyboard, drawing); SetUpGame calls it, and the
+// app again whenever it rebuilds the world.
+void InstallFrameHooks();
+// Draws one frame now (also when frames are not drawn every frame).
+void DrawFrameNow();
 
 }  // namespace rm

@@ -4,11 +4,11 @@
 
 namespace rm {
 
-// Enters or leaves bird selection for a swap.
-// Bound at start-up; its behaviour arrives with its subsystem.
+// Opens or closes bird selection for a swap: "start" and "stop" spend and give back an
+// item, "learnStart" and "learnStop" (the tutorial) are free; other bodies do nothing.
 class ExchangeCommand : public SimpleCommand {
   public:
-    void Execute(const INotification&) override {}
+    void Execute(const INotification& notification) override;
 };
 
 }  // namespace rm

@@ -5,10 +5,9 @@
 namespace rm {
 
 // Restarts the current wave.
-// Bound at start-up; its behaviour arrives with its subsystem.
 class RestartCommand : public SimpleCommand {
   public:
-    void Execute(const INotification&) override {}
+    void Execute(const INotification& notification) override;
 };
 
 }  // namespace rm

@@ -4,11 +4,10 @@
 
 namespace rm {
 
-// Skips the current wave.
-// Bound at start-up; its behaviour arrives with its subsystem.
+// Skips the current wave (the last wave wins the level).
 class SkipLevelCommand : public SimpleCommand {
   public:
-    void Execute(const INotification&) override {}
+    void Execute(const INotification& notification) override;
 };
 
 }  // namespace rm

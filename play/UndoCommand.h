@@ -4,11 +4,10 @@
 
 namespace rm {
 
-// Takes back the last move.
-// Bound at start-up; its behaviour arrives with its subsystem.
+// Takes back the last move on the board.
 class UndoCommand : public SimpleCommand {
   public:
-    void Execute(const INotification&) override {}
+    void Execute(const INotification& notification) override;
 };
 
 }  // namespace rm

@@ -5,12 +5,41 @@
 #include <atomic>
 
 #include "content/GameSetup.h"
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/mvc/Facade.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
+#include "play/LevelBoard.h"
 
 namespace rm::test {
 
 namespace {
+// A short quiet clip for every name of the audio table, so plays are recorded.
+std::vector<AudioClipPtr> QuietClips() {
+    std::vector<std::string> names = {"click",
+                                      "Roostmere_win",
+                                      "Roostmere_Defeat",
+                                      "Roostmere_negative",
+                                      "Roostmere_OneTreeWin",
+                                      "Roostmere_TouchBird",
+                                      "Roostmere_TreeDisappear",
+                                      "Roostmere_boom",
+                                      "Roostmere_Bgm",
+                                      "Roostmere_LevelBgm",
+                                      "Roostmere_endingBgm"};
+    for (int i = 1; i <= 10; ++i)
+        names.push_back("Roostmere_bird" + std::to_string(i));
+    std::vector<AudioClipPtr> out;
+    for (auto& n : names)
+        out.push_back(AudioClip::FromFloat(n, std::vector<float>(800, 0.01f), 1, 8000));
+    return out;
+}
+
 std::filesystem::path FreshDir() {
     static std::atomic<int> n{0};
     auto d = std::filesystem::temp_directory_path() /
@@ -38,10 +67,14 @@ GameHarness::~GameHarness() {
 void GameHarness::Start() {
     if (running_) return;
     audio_ = std::make_shared<RecordingAudioDevice>([] { return Time::time(); });
+    if (!device_) device_ = RenderDevice::CreateHeadless(540, 960);
     GameSetupOptions o;
     o.dataDir = dir_;
     o.audio = audio_;
-    o.clips = clips;
+    o.clips = clips.empty() ? QuietClips() : clips;
+    o.device = device_.get();
+    o.assetsDir = assetsDir;
+    o.drawEveryFrame = false;  // drawn when a screenshot is taken
     SetUpGame(o);
     running_ = true;
 }
@@ -64,6 +97,53 @@ void GameHarness::Frames(int n) {
 
 void GameHarness::Seconds(double s) {
     Frames(static_cast<int>(s * 60.0 + 0.5));
+}
+
+void GameHarness::OpenLevel(int levelNum) {
+    ProjectConfig::CurrentLevelNum = levelNum;
+    auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    ProjectConfig::CurrentLevelState =
+        p && levelNum >= 1 && levelNum <= 40 ? p->GetGlobalData().LevelState[levelNum - 1] : 0;
+    SceneManager::LoadScene(1);
+    Frames(1);
+}
+
+LevelControl* GameHarness::Board() const {
+    return FindLevelBoard();
+}
+
+bool GameHarness::Tap(const GameObject* g) {
+    if (!g || !EventSystem::Get().TapObject(g)) return false;
+    Frames(1);
+    return true;
+}
+
+bool GameHarness::TapTree(int treeNum) {
+    LevelControl* b = Board();
+    if (!b || treeNum < 0 || treeNum >= static_cast<int>(b->trees.size())) return false;
+    return Tap(b->trees[treeNum].get());
+}
+
+bool GameHarness::TapBird(int treeNum, int perch) {
+    LevelControl* b = Board();
+    if (!b || treeNum < 0 || treeNum >= static_cast<int>(b->allTreeDatas.size())) return false;
+    Transform* p = b->allTreeDatas[treeNum].BirdPoint(perch);
+    Transform* bird = p ? p->Find("bird") : nullptr;
+    return bird && Tap(bird->gameObject());
+}
+
+std::vector<std::array<int, 4>> GameHarness::Codes() const {
+    std::vector<std::array<int, 4>> out;
+    if (LevelControl* b = Board())
+        for (size_t t = 0; t < b->allTreeDatas.size(); ++t)
+            out.push_back(b->Wave(static_cast<int>(t)).birdsData);
+    return out;
+}
+
+bool GameHarness::Screenshot(const std::filesystem::path& file) {
+    if (!device_) return false;
+    DrawFrameNow();
+    return device_->SavePNG(file.string());
 }
 
 }  // namespace rm::test

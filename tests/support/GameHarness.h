@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,12 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/NotificationRecorder.h"
+
+namespace rm {
+class GameObject;
+class LevelControl;
+class RenderDevice;
+}  // namespace rm
 
 namespace rm::test {
 
@@ -32,8 +39,26 @@ class GameHarness {
     void Frames(int n = 1);
     void Seconds(double s);
 
+    // Enters level `levelNum` directly in the level scene (no map, no loading screen), with
+    // the state code saved for it; the level is built during the next frame.
+    void OpenLevel(int levelNum);
+    // The board of the level on screen, or null.
+    LevelControl* Board() const;
+    // Taps at the centre of an object (what is on top there takes the tap). False when it
+    // is not on screen.
+    bool Tap(const GameObject* g);
+    bool TapTree(int treeNum);
+    // Taps the bird on perch `perch` (1..4) of a tree.
+    bool TapBird(int treeNum, int perch);
+    // The current wave's perch codes of every tree.
+    std::vector<std::array<int, 4>> Codes() const;
+    // Writes the last rendered frame as a PNG.
+    bool Screenshot(const std::filesystem::path& file);
+
     // The clips the audio manager gets at the next Start.
     std::vector<AudioClipPtr> clips;
+    // Where levels/levelN.json are read from at the next Start (empty: the game's assets).
+    std::filesystem::path assetsDir;
 
     const std::filesystem::path& dataDir() const { return dir_; }
     std::filesystem::path DataFile() const { return dir_ / "Data.txt"; }
@@ -48,6 +73,7 @@ class GameHarness {
     std::unique_ptr<LogCapture> log_;
     std::unique_ptr<NotificationRecorder> sent_;
     std::shared_ptr<RecordingAudioDevice> audio_;
+    std::unique_ptr<RenderDevice> device_;
 };
 
 }  // namespace rm::test

@@ -1,0 +1,169 @@
+#include "content/BoardTemplates.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/input/TapArea.h"
+#include "engine/io/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Scheduler.h"
+#include "engine/tween/Tweens.h"
+#include "fx/Animation.h"
+#include "play/BirdState.h"
+#include "play/DestroyObj.h"
+#include "play/LevelControl.h"
+#include "play/LevelLoader.h"
+#include "play/SortingLayers.h"
+#include "play/TreeData.h"
+
+namespace rm {
+
+namespace {
+
+SpriteRenderer* AddSprite(GameObject* g, const std::string& path, int layer, int order = 0) {
+    auto* r = g->AddComponent<SpriteRenderer>();
+    r->sprite = Resources::LoadSprite(path);
+    r->sortingLayer = layer;
+    r->sortingOrder = order;
+    return r;
+}
+
+GameObject* Child(GameObject& parent, const char* name, Vec3 local = {}) {
+    GameObject* g = GameObject::Create(name, parent.transform());
+    g->transform()->SetLocalPosition(local);
+    return g;
+}
+
+// A quick squash and a flap of the wing: lifting or dropping a bird.
+void BirdUp(GameObject& bird) {
+    Transform* t = bird.transform();
+    Kill(t);
+    t->SetLocalScale({1, 1, 1});
+    DOPunchScale(t, {0.12f, -0.12f, 0}, 0.25f, 6, 0.6f);
+    if (Transform* wing = t->Find("wing")) {
+        GameObject* w = wing->gameObject();
+        w->SetActive(true);
+        Ref<GameObject> ref(w);
+        Timers::After(0.2, [ref] {
+            if (ref) ref->SetActive(false);
+        });
+    }
+}
+
+void BuildBird(GameObject& root, int kind) {
+    std::string base = "birds/bird" + std::to_string(kind);
+    AddSprite(&root, base + "_body", SortingLayers::ls_bird);
+    AddSprite(Child(root, "awake"), base + "_awake", SortingLayers::ls_bird);
+    AddSprite(Child(root, "sleep"), base + "_sleep", SortingLayers::ls_bird);
+    GameObject* wing = Child(root, "wing");
+    AddSprite(wing, base + "_wing", SortingLayers::ls_bird);
+    wing->SetActive(false);
+    root.AddComponent<BirdState>();
+    root.AddComponent<TapArea>();
+    root.AddComponent<Animation>()->AddClip("birdUp", BirdUp);
+}
+
+void BuildBoom(GameObject& root) {
+    root.SetTag("_TagBoom");
+    GameObject* body = Child(root, "boom");
+    AddSprite(body, "board/item_boom", SortingLayers::ls_bird);
+    // The digit window's centre is 0.26 below the bomb's centre.
+    GameObject* timer = Child(*body, "timerPoint", {0, -0.26f, 0});
+    AddSprite(Child(*timer, "nums1"), "icons/nums/0", SortingLayers::ls_bird, 20);
+    AddSprite(Child(*timer, "nums2_1", {-0.16f, 0, 0}), "icons/nums/0", SortingLayers::ls_bird, 20);
+    AddSprite(Child(*timer, "nums2_2", {0.16f, 0, 0}), "icons/nums/0", SortingLayers::ls_bird, 20);
+    root.AddComponent<Animation>()->AddClip("birdUp", BirdUp);
+}
+
+void BuildBoomEffect(GameObject& root) {
+    auto* r = AddSprite(&root, "board/boomEffect/0", SortingLayers::ls_effect);
+    auto frames = Resources::LoadSprites("board/boomEffect");
+    // Four frames over 0.4 s, then gone.
+    Ref<SpriteRenderer> ref(r);
+    for (size_t i = 1; i < frames.size(); ++i)
+        Timers::After(0.1 * static_cast<double>(i), [ref, f = frames[i]] {
+            if (ref) ref->sprite = f;
+        });
+    root.AddComponent<DestroyObj>()->lifeTime = 0.45f;
+}
+
+void BuildTree(GameObject& tree, int number, const TreeLevelData& data) {
+    tree.SetTag("_TagTree");
+    AddSprite(&tree, "board/tree", SortingLayers::ls_tree);
+    auto* tap = tree.AddComponent<TapArea>();
+    tap->fitSprite = true;
+    auto* td = tree.AddComponent<TreeData>();
+    td->AllWaveBirdsDatas = data.AllWaveBirdsDatas;
+    td->IsUp = data.IsUp;
+    Child(tree, "leafPoint", {0, BoardLayout::kLeafY, 0});
+    for (int k = 1; k <= 4; ++k) {
+        std::string name = "bird" + std::to_string(k) + "Point";
+        Child(tree, name.c_str(),
+              {0, BoardLayout::kPerch1Y + BoardLayout::kPerchStep * (k - 1), 0});
+    }
+    Child(tree, "item_loopPoint");
+    Child(tree, "item_tengPoint", {0, BoardLayout::kPerch1Y, 0});
+    Child(tree, "selectedPoint", {0, BoardLayout::kSelectedY, 0});
+    (void)number;
+}
+
+void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& assetsRoot) {
+    auto result = LevelLoader::LoadFile(LevelLoader::PathFor(assetsRoot, levelNum));
+    if (!result.level) {
+        Log::Error("level " + std::to_string(levelNum) + " not loaded: " + result.error);
+        return;
+    }
+    const LevelData& L = *result.level;
+    root.SetTag("_TagLevel");
+    static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
+                                         "bg/bg_black"};
+    AddSprite(Child(root, "bg"), kBackgrounds[L.ThemeColor], SortingLayers::Default, -100);
+    AddSprite(Child(root, "ui_cloud", {-2.4f, 8.0f, 0}), "icons/ui_cloud", SortingLayers::Default,
+              -50);
+    Child(root, "UpTreeBornPos", {0, BoardLayout::kUpTreeBornY, 0});
+    Child(root, "UpTreeShowPos", {0, BoardLayout::kUpTreeShowY, 0});
+    Child(root, "DownTreeBornPos", {0, BoardLayout::kDownTreeBornY, 0});
+    Child(root, "DownTreeShowPos", {0, BoardLayout::kDownTreeShowY, 0});
+    for (int i = 1; i <= 9; ++i) {
+        std::string name = "XPos" + std::to_string(i);
+        Child(root, name.c_str(),
+              {BoardLayout::kFirstSlotX + BoardLayout::kSlotStep * (i - 1), 0, 0});
+    }
+    for (size_t t = 0; t < L.trees.size(); ++t) {
+        std::string name = "tree" + std::to_string(t);
+        GameObject* tree = Child(
+            root, name.c_str(),
+            {0, L.trees[t].IsUp ? BoardLayout::kUpTreeBornY : BoardLayout::kDownTreeBornY, 0});
+        BuildTree(*tree, static_cast<int>(t), L.trees[t]);
+    }
+    Child(root, "guideRoot");
+    auto* lc = root.AddComponent<LevelControl>();
+    lc->ThemeColor = L.ThemeColor;
+    lc->NeedFullTreeNums = L.NeedFullTreeNums;
+}
+
+}  // namespace
+
+void RegisterBoardTemplates(const std::filesystem::path& assetsRoot) {
+    for (int k = 1; k <= 10; ++k)
+        Templates::Register("prefabs/Birds/bird" + std::to_string(k),
+                            [k](GameObject& root) { BuildBird(root, k); });
+    Templates::Register("prefabs/Items/item_box", [](GameObject& root) {
+        AddSprite(&root, "board/item_box", SortingLayers::ls_box);
+    });
+    Templates::Register("prefabs/Items/item_boom", BuildBoom);
+    Templates::Register("prefabs/Items/boomEffect", BuildBoomEffect);
+    Templates::Register("prefabs/Items/item_teng", [](GameObject& root) {
+        AddSprite(&root, "board/item_teng", SortingLayers::ls_bird, 10);
+    });
+    Templates::Register("prefabs/Items/item_loop", [](GameObject& root) {
+        AddSprite(&root, "board/item_loop", SortingLayers::ls_leaf);
+        Child(root, "appearPoint", {0, 3.4f, 0});
+        Child(root, "disAppearPoint", {0, -3.4f, 0});
+    });
+    for (int n = 1; n <= 40; ++n)
+        Templates::Register("prefabs/Level/level" + std::to_string(n),
+                            [n, assetsRoot](GameObject& root) { BuildLevel(root, n, assetsRoot); });
+}
+
+}  // namespace rm

@@ -1,0 +1,22 @@
+#include "map/LoadLevelResource.h"
+
+#include "core/ProjectConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/io/Log.h"
+#include "play/LevelControl.h"
+
+namespace rm {
+
+void LoadLevelResource::Start() {
+    std::string path = "prefabs/Level/level" + std::to_string(ProjectConfig::CurrentLevelNum);
+    GameObject* level = Instantiate(path);
+    if (level && !level->GetComponent<LevelControl>()) {
+        // The level file was refused (its builder logged why): show nothing half-built.
+        Log::Error("level " + std::to_string(ProjectConfig::CurrentLevelNum) +
+                   " could not be loaded");
+        Destroy(level);
+    }
+}
+
+}  // namespace rm

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "play/BoardRules.h"
+#include "play/LevelData.h"
+
+namespace rm {
+
+class GameObject;
+class GlobalDataProxy;
+class SpriteRenderer;
+class Transform;
+class TreeData;
+struct PointerEventData;
+
+// A perch a bird goes to and the perch it leaves.
+struct MovePoints {
+    Ref<Transform> SelectedBirdTransform;
+    Ref<Transform> LastSelectedBirdTransform;
+};
+
+// A board snapshot: per tree the four perch codes and the boom step count.
+struct TempBirdData {
+    std::vector<BoardRules::Perches> birdData;
+    std::vector<int> boomStepData;
+};
+
+// The child points of a tree, its TreeData and whether it is complete.
+struct treeData {
+    Ref<Transform> leafPoint, bird1Point, bird2Point, bird3Point, bird4Point, item_loopPoint,
+        item_tengPoint, selectedPoint;
+    Ref<TreeData> TreeDataScript;
+    bool TreeBirdsIsFull = false;
+
+    Transform* BirdPoint(int k) const;
+};
+
+// The board controller on the level object (tag "_TagLevel"). The perch codes of the
+// current wave are the truth; scene objects follow them through animations.
+class LevelControl : public Component {
+  public:
+    // Level data.
+    int ThemeColor = 0;
+    std::vector<int> NeedFullTreeNums;
+
+    // Run-time state.
+    std::vector<Ref<GameObject>> trees;
+    std::vector<treeData> allTreeDatas;
+    Ref<SpriteRenderer> ui_cloud;
+    int lastSelectedTreeNum = 0;
+    int currentWaveNum = 0;
+    float upORdownMoveTime = 0.1f;
+    float moveXTime = 0.1f;
+    float moveYTime = 0.1f;
+    bool isMoving = false;
+    int CanbeClickedTreeNum = 0;
+    std::optional<std::vector<Ref<GameObject>>> boomObjs;
+    std::shared_ptr<GlobalDataProxy> proxy;
+    Ref<Transform> UpTreeBornPos, UpTreeShowPos, DownTreeBornPos, DownTreeShowPos;
+    std::array<Ref<Transform>, 9> Xpos;
+    Ref<GameObject> ChangeBird1, ChangeBird2;
+    std::optional<std::deque<MovePoints>> MovePointsQueue;
+    std::optional<std::vector<TempBirdData>> TempBirdDatas;
+    TempBirdData initBirdData;
+
+    LevelControl();
+    void Start() override;
+    void Update() override;
+
+    // Set-up (creation of the level).
+    void InitLevel();
+    void InitTreesPos();
+    void LevelStart();
+    void ShowWaveText();
+    void MoveTrees(const std::string& v);
+    void MoveTreesToShow() { MoveTrees("show"); }
+    void MoveTreesToBorn() { MoveTrees("born"); }
+    void LoadWave(int waveNum);
+    void LoadLeaf(int waveNum);
+    void LoadBird(int waveNum);
+    void ShowBird(Transform* birdPoint, int birdId);
+    void SaveInitBirdData(int waveNum);
+    void UpdateBirdsSortOrder();
+
+    // Board queries.
+    Transform* GetTopPoint(int selectedTreeNum, bool isEmpty);
+    bool SelectedTreeIsFull(int selectedTreeNum) const;
+    bool HasOneTreeSelected() const;
+    bool TowPointsDataIsEqual(Transform* point1, Transform* point2);
+    int GetWaveNum(int CurrentLevelState) const;
+    int GetLevelStateNum(int currentNum) const;
+    int WaveCount() const;
+
+    // Rebuild steps.
+    void DestroyAllObjs();
+    void DestroyAllLeaves();
+    void BirdDataChange(const TempBirdData& tempBirdData);
+    void RestartLoadBird();
+    void RestartLoadLeaf() { LoadLeaf(currentWaveNum); }
+
+    // Tap switches.
+    void AllTreesCanNotClick();
+    void AllTreesCanClick();
+    void AllTreesPause();
+    void AllTreesCanClicked();
+
+    // Guide.
+    void ShowGuide();
+    void CloseGuide();
+
+    // Selecting and moving.
+    void OnPointerClick(PointerEventData& data);
+    void OnPointerClick(int TreeNum);
+    void TopBirdUpOrDown(int selectedTreeNum, const std::string& upORdown);
+    void AddToQueue(Transform* selectedBirdTransform, Transform* lastSelectedBirdTransform);
+    void Moving();
+    void UpdateBirdPos(int treeNum);
+
+    // Completion, waves and level end.
+    void CheckOneTree(int curtreeNum);
+    void QuenceCallback();
+    void AfterChangeWin();
+    void AllBirdsJump();
+    void ShowClearText();
+    void Clear();
+    void Failed();
+    void PlayDefeatAudio();
+    void BeginnerWin();
+    void BeginnerNextLevel();
+
+    // Booms.
+    void BoomsStepChange(int changeNum);
+    void CheckBoomToLock(int MoveToTreeNum);
+    bool IsCurBoomTree(int curTreeNum);
+    void CheckBoom();
+    void UnlockBoomTree();
+    void BoomGoodEnd(int treeNum);
+    void BoomBadEnd(int treeNum);
+    void ReGetBoomObj();
+
+    // Loop trees.
+    void CheckLoop();
+    void TreeDataLoop(int treeNum);
+    int GetLoopLength(int treeNum);
+    void LockLoopTree();
+    void UnlockLoopTree();
+    void LoopEnd(int treeNum);
+
+    // Undo, restart and skip.
+    void PushTempBirdData(int waveNum);
+    TempBirdData PopTempBirdData(int waveNum);
+    void UndoButtonOnClick();
+    void RestartButtonOnClick();
+    void Restart();
+    void SkipLevel();
+
+    // Exchange.
+    void StartBirdSelect();
+    void StopeExchange();
+    void OnBirdClick(PointerEventData& data);
+    void OnBirdClick(GameObject* bird);
+    void TwoBirdDataChange(GameObject* bird1, GameObject* bird2);
+    void TwoBirsPosChange(GameObject* bird1, GameObject* bird2);
+    void ChangeCallBack();
+    void AllBirdCanClick();
+    void AllBirdCanNotClick();
+    void BirdCanClick(std::pair<int, int> treeAndBirdNum);
+    void BirdCanNotClick(std::pair<int, int> treeAndBirdNum);
+    int GetBirdTreeNum(GameObject* bird) const;
+    int GetBirdPointNum(GameObject* bird) const;
+    Transform* BirdToTransform(GameObject* bird) const;
+
+    // The current wave's data of a tree.
+    OneWaveBirdsData& Wave(int treeNum);
+    TreeData* Tree(int treeNum) const;
+
+  private:
+    void DataChange(Transform* to, Transform* from);
+    void PerformMove(int sourceTree, int sourcePerch, int targetTree, int targetPerch);
+    void ChangeToNextWave(bool fromTutorial);
+    void WinLevel(bool playWin);
+    int LevelCode() const;
+    void SaveLevelCode(int code);
+    void SetBirdTapArea(GameObject* bird, bool on);
+    static int TreeNumOf(const GameObject* tree);
+    static int PerchNumOf(const Transform* perch);
+    void RegisterMessages();
+};
+
+}  // namespace rm

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/mvc/Facade.h"
+#include "engine/render/SpriteRenderer.h"
+#include "play/Boom.h"
+#include "play/LevelControl.h"
+#include "play/TreeData.h"
+#include "support/GameHarness.h"
+
+namespace rm {
+namespace {
+
+using Codes = std::vector<std::array<int, 4>>;
+using Ch = AudioChannel;
+
+class BoardPlayTest : public ::testing::Test {
+  protected:
+    void Open(int level) {
+        if (!started_) {
+            game.assetsDir = ROOSTMERE_TEST_DATA;
+            game.Start();
+            game.Frames(2);
+            started_ = true;
+        }
+        game.OpenLevel(level);
+        ASSERT_NE(game.Board(), nullptr);
+        game.Seconds(3.5);  // the trees have slid in
+        game.log().Clear();
+        game.sent().Clear();
+        game.audio().Clear();
+    }
+    void Taps(std::initializer_list<int> trees) {
+        for (int t : trees) {
+            ASSERT_TRUE(game.TapTree(t)) << "tree" << t;
+        }
+    }
+    LevelControl& board() { return *game.Board(); }
+    // Steps until `done` holds (at most `limit` seconds); returns the seconds waited.
+    template <class F>
+    double Until(F done, double limit = 3) {
+        int frames = 0;
+        while (!done() && frames < limit * 60) {
+            game.Frames(1);
+            ++frames;
+        }
+        return frames / 60.0;
+    }
+    std::vector<std::string> SoundsA() { return game.audio().PlayedClips(Ch::EffectA); }
+    std::vector<std::string> SoundsB() { return game.audio().PlayedClips(Ch::EffectB); }
+    int SavedCode(int level) {
+        auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+        return p->GetGlobalData().LevelState[level - 1];
+    }
+    int Sent(const std::string& line) {
+        auto lines = game.sent().Lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    test::GameHarness game;
+    bool started_ = false;
+};
+
+TEST_F(BoardPlayTest, TapDecisionCases) {
+    // Level 3: tree0 (1,1,2,-1), tree1 (2), tree2 empty, tree3 full of 3s, tree4 a vine
+    // holding a 2, tree5 a vine holding a 4, tree6 (5).
+    struct Case {
+        const char* what;
+        std::vector<int> taps;
+        int tree;  // a tree whose codes to check
+        std::array<int, 4> codes;
+        const char* log;
+        const char* sound;
+        int selected;  // tree selected afterwards, -1 none
+    };
+    std::vector<Case> cases = {
+        {"0 refused while the bird lands",
+         {0, 1, 1},
+         1,
+         {2, 2, -1, -1},
+         nullptr,
+         "Roostmere_negative",
+         -1},
+        {"1 pick up", {0}, 0, {1, 1, 2, -1}, "没有选中，格子有鸟，激活", "Roostmere_TouchBird", 0},
+        {"2 nothing to pick",
+         {2},
+         2,
+         {-1, -1, -1, -1},
+         "没有选中，格子没鸟，直接return",
+         nullptr,
+         -1},
+        {"2 vine only",
+         {4},
+         4,
+         {2, -1, -1, -1},
+         "没有选中，格子没鸟，直接return",
+         "Roostmere_negative",
+         -1},
+        {"3 put back",
+         {0, 0},
+         0,
+         {1, 1, 2, -1},
+         "//已经选中，选中自身，取消激活",
+         "Roostmere_TouchBird",
+         -1},
+        {"4 onto an empty tree",
+         {0, 2},
+         2,
+         {2, -1, -1, -1},
+         "已经选中，没鸟，直接放",
+         "Roostmere_TouchBird",
+         -1},
+        {"4 onto a vine of the same kind",
+         {0, 4},
+         4,
+         {2, 2, -1, -1},
+         "已经选中，没鸟，直接放",
+         "Roostmere_TouchBird",
+         -1},
+        {"4 refused by a vine of another kind",
+         {0, 5},
+         5,
+         {4, -1, -1, -1},
+         "已经选中，没鸟，直接放",
+         "Roostmere_negative",
+         -1},
+        {"5 full tree takes the selection",
+         {0, 3},
+         0,
+         {1, 1, 2, -1},
+         "已经选中，有鸟，满了",
+         "Roostmere_TouchBird",
+         3},
+        {"6 same kind",
+         {0, 1},
+         1,
+         {2, 2, -1, -1},
+         "已经选中，有鸟，相同鸟，没满",
+         "Roostmere_TouchBird",
+         -1},
+        {"7 other kind",
+         {0, 6},
+         6,
+         {5, -1, -1, -1},
+         "已经选中，有鸟，不同鸟，没满",
+         "Roostmere_TouchBird",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(3);
+        for (int t : c.taps) {
+            ASSERT_TRUE(game.TapTree(t));
+        }
+        EXPECT_EQ(game.Codes()[c.tree], c.codes);
+        if (c.log) {
+            EXPECT_TRUE(game.log().Contains(c.log));
+        }
+        auto a = SoundsA();
+        if (c.sound) {
+            EXPECT_FALSE(a.empty() || a.back() != c.sound) << (a.empty() ? "" : a.back());
+        } else {
+            EXPECT_TRUE(a.empty());
+        }
+        int selected = -1;
+        for (int t = 0; t < 7; ++t)
+            if (board().Tree(t)->hasSelected) selected = t;
+        EXPECT_EQ(selected, c.selected);
+    }
+}
+
+TEST_F(BoardPlayTest, QueuedFlightsChangeCodesAtOnceAndFlyOneAtATime) {
+    Open(3);
+    Taps({0, 1});  // the 2 flies to tree1
+    Taps({6, 2});  // the 5 goes to the empty tree while the first bird is in the air
+    EXPECT_EQ(game.Codes()[1], (std::array<int, 4>{2, 2, -1, -1}));
+    EXPECT_EQ(game.Codes()[2], (std::array<int, 4>{5, -1, -1, -1}));
+    EXPECT_TRUE(board().isMoving);
+    ASSERT_TRUE(board().MovePointsQueue);
+    EXPECT_EQ(board().MovePointsQueue->size(), 1u);  // waits for the first landing
+    game.Seconds(0.4);
+    EXPECT_TRUE(board().MovePointsQueue->empty());
+    game.Seconds(0.4);
+    EXPECT_FALSE(board().isMoving);
+    Transform* landed = board().allTreeDatas[2].bird1Point->Find("bird");
+    ASSERT_NE(landed, nullptr);
+    EXPECT_NEAR(landed->localPosition().x, 0, 1e-3);
+}
+
+TEST_F(BoardPlayTest, WaveChangeTimelineAndSavedCode) {
+    Open(2);
+    // tree0 (1,1,2), tree1 (2,2,1), tree2 empty, one full tree ends the wave.
+    Taps({0, 2});
+    game.Seconds(0.5);
+    Taps({1, 0});                                        // the 1 completes tree0
+    Until([&] { return board().currentWaveNum == 1; });  // the completing landing
+    EXPECT_EQ(SoundsB().back(), "Roostmere_win");
+    EXPECT_EQ(board().currentWaveNum, 1);
+    EXPECT_EQ(SavedCode(2), 4);                   // wave index 1 reached
+    EXPECT_FALSE(board().Tree(0)->CanBeClicked);  // paused until 3.5 s
+    EXPECT_EQ(Sent("Msg_ShowText(Wave 2)"), 0);
+    game.Seconds(2.4);
+    EXPECT_EQ(Sent("Msg_ShowText(Wave 2)"), 0);
+    game.Seconds(0.1);  // 2.5 s
+    EXPECT_EQ(Sent("Msg_ShowText(Wave 2)"), 1);
+    EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{3, 3, 4, -2}));  // data of the new wave
+    auto kindOnPerch1 = [&] {
+        Transform* b = board().allTreeDatas[0].bird1Point->Find("bird");
+        auto* r = b ? b->GetComponent<SpriteRenderer>() : nullptr;
+        return r && r->sprite ? r->sprite->name : std::string();
+    };
+    EXPECT_EQ(kindOnPerch1(), "bird1_body");  // old birds until 3 s
+    game.Seconds(0.5);                        // 3 s: rebuilt
+    EXPECT_EQ(kindOnPerch1(), "bird3_body");
+    EXPECT_TRUE(board().Tree(0)->CanBeClicked);                     // the rebuild gives taps back
+    EXPECT_GT(board().trees[0]->transform()->position().y, 10.0f);  // still off screen
+    game.Seconds(0.5);                                              // 3.5 s: sliding in
+    game.Seconds(1);
+    EXPECT_NEAR(board().trees[0]->transform()->position().y, 2.2f, 1e-3);
+}
+
+TEST_F(BoardPlayTest, WinningTheLastWaveSavesAndGoesBackToTheMap) {
+    Open(2);
+    Taps({0, 2});
+    game.Seconds(0.5);
+    Taps({1, 0});
+    game.Seconds(5);  // wave 2 has slid in
+    // tree0 (3,3,4), tree1 (4,4,3), tree2 empty
+    Taps({0, 2});
+    game.Seconds(0.5);
+    game.sent().Clear();
+    Taps({1, 0});
+    Until([&] { return SavedCode(2) == 3; });  // the winning landing
+    EXPECT_EQ(SavedCode(2), 3);
+    EXPECT_EQ(Sent("Msg_LevelPanelButtonsGrey"), 1);
+    EXPECT_EQ(Sent("Msg_ShowText(CLEAR)"), 0);
+    game.Seconds(1);
+    EXPECT_EQ(Sent("Msg_ShowText(CLEAR)"), 1);
+    EXPECT_EQ(Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 0);
+    game.Seconds(1);
+    EXPECT_EQ(Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 1);
+}
+
+}  // namespace
+}  // namespace rm
