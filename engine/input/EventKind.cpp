@@ -24,6 +24,8 @@ const char* EventKindName(EventKind kind) {
             return "Select";
         case EventKind::Deselect:
             return "Deselect";
+        case EventKind::UpdateSelected:
+            return "UpdateSelected";
     }
     return "?";
 }

@@ -14,6 +14,8 @@ enum class EventKind {
     EndDrag,
     Select,
     Deselect,
+    // Every frame, to the current selection.
+    UpdateSelected,
 };
 
 const char* EventKindName(EventKind kind);

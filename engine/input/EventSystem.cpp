@@ -289,6 +289,10 @@ void EventSystem::Process() {
                 break;
         }
     }
+    if (GameObject* sel = selected_.get()) {
+        PointerEventData d = data_;
+        EventRouting::Execute(sel, EventKind::UpdateSelected, d);
+    }
 }
 
 }  // namespace rm

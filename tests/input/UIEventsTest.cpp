@@ -165,12 +165,17 @@ TEST_F(UIEventsTest, PressingASelectableSelectsItAndPressingElsewhereClearsIt) {
     Button* b = MakeButton("b", {0, 300});
     Box("plain", nullptr, {0, -300}, {200, 100});
     Record(a->gameObject(), {EventKind::Select, EventKind::Deselect});
+    int updates = 0;
+    a->GetComponent<EventTrigger>()->Add(EventKind::UpdateSelected,
+                                         [&](PointerEventData&) { ++updates; });
     auto& es = EventSystem::Get();
 
     es.InjectPress(kCentre);
     Frames();
     // Selected at the press, before the release.
     EXPECT_EQ(es.currentSelectedGameObject(), a->gameObject());
+    Frames(2);
+    EXPECT_EQ(updates, 3);  // once a frame while selected
     es.InjectRelease(kCentre);
     Frames();
     EXPECT_EQ(es.currentSelectedGameObject(), a->gameObject());
