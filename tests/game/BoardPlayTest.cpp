@@ -245,5 +245,163 @@ TEST_F(BoardPlayTest, WinningTheLastWaveSavesAndGoesBackToTheMap) {
     EXPECT_EQ(Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 1);
 }
 
+TEST_F(BoardPlayTest, BadBoomLosesAndTheWaveRestarts) {
+    Open(4);
+    // tree0 holds (1, boom with 1 step); any move spends its last step.
+    Boom* boom = board().allTreeDatas[0].bird2Point->Find("bird")->GetComponent<Boom>();
+    ASSERT_NE(boom, nullptr);
+    EXPECT_EQ(boom->boomStep, 1);
+    Taps({3, 2});  // a 1 to the empty tree
+    EXPECT_EQ(boom->boomStep, 0);
+    EXPECT_EQ(board().Wave(0).boomStep, 0);
+    EXPECT_EQ(board().Wave(1).boomStep, 4);  // every boom and every boom tree lose a step
+    Until([&] { return !board().isMoving; });
+    EXPECT_FALSE(board().Tree(0)->CanBeClicked);  // settling
+    game.Seconds(1.05);                           // the shake ends: it explodes
+    EXPECT_EQ(SoundsB().back(), "Roostmere_boom");
+    EXPECT_EQ(board().allTreeDatas[0].bird1Point->Find("bird"), nullptr);
+    for (int t = 0; t < 5; ++t)
+        EXPECT_FALSE(board().Tree(t)->CanBeClicked);
+    game.Seconds(0.5);
+    EXPECT_EQ(Sent("Msg_ShowText(Failed)"), 1);
+    game.Seconds(0.5);
+    EXPECT_EQ(SoundsB().back(), "Roostmere_Defeat");
+    EXPECT_EQ(Sent("Msg_AddItem"), 1);  // the restart resets the undo allowance
+    game.Seconds(3);
+    EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{1, 0, -1, -1}));
+    EXPECT_EQ(game.Codes()[2], (std::array<int, 4>{-1, -1, -1, -1}));
+    Transform* rebuilt = board().allTreeDatas[0].bird2Point->Find("bird");
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->GetComponent<Boom>()->boomStep, 1);
+    EXPECT_TRUE(board().Tree(0)->CanBeClicked);
+}
+
+TEST_F(BoardPlayTest, GoodBoomLeavesTheBoardAndUndoRestoresSteps) {
+    Open(6);
+    // tree0 (2,2,boom 5 steps), tree1 empty, tree2 (2,2).
+    Taps({2, 1});  // a 2 to the empty tree: one step off the boom
+    Until([&] { return !board().isMoving; });
+    EXPECT_EQ(board().Wave(0).boomStep, 4);
+    Boom* boom = board().allTreeDatas[0].bird3Point->Find("bird")->GetComponent<Boom>();
+    EXPECT_EQ(boom->boomStep, 4);
+    ASSERT_TRUE(board().TempBirdDatas && !board().TempBirdDatas->empty());
+    board().UndoButtonOnClick();
+    game.Frames(1);
+    EXPECT_EQ(board().Wave(0).boomStep, 5);
+    EXPECT_EQ(game.Codes()[1], (std::array<int, 4>{-1, -1, -1, -1}));
+    boom = board().allTreeDatas[0].bird3Point->Find("bird")->GetComponent<Boom>();
+    EXPECT_EQ(boom->boomStep, 5);
+
+    Taps({0, 1});  // the boom alone on perch 1 of the empty tree: a good boom
+    for (int t = 0; t < 3; ++t)
+        EXPECT_FALSE(board().Tree(t)->BoomCanBeClicked);
+    Until([&] { return !board().isMoving; });
+    EXPECT_EQ(game.Codes()[1], (std::array<int, 4>{-1, -1, -1, -1}));  // out of the data
+    game.Seconds(1.1);
+    EXPECT_EQ(SoundsB().back(), "Roostmere_boom");
+    game.Seconds(0.5);
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_TRUE(board().Tree(t)->CanBeClicked);
+        EXPECT_TRUE(board().Tree(t)->BoomCanBeClicked);
+    }
+    EXPECT_EQ(Sent("Msg_ShowText(Failed)"), 0);
+}
+
+TEST_F(BoardPlayTest, LoopTreeTurnsAfterEveryLanding) {
+    Open(5);
+    // tree0 is a loop tree (1,2,3); tree1 (4,4), tree2 (4), tree3 empty.
+    Taps({2, 1});  // a 4 onto the 4s, away from the loop tree
+    EXPECT_FALSE(board().Tree(0)->LoopCanBeClicked);
+    Until([&] { return !board().isMoving; });
+    EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{2, 3, 1, -1}));
+    EXPECT_FALSE(board().Tree(0)->CanBeClicked);  // turning
+    ASSERT_TRUE(game.TapTree(0));
+    EXPECT_EQ(SoundsA().back(), "Roostmere_negative");
+    game.Seconds(1);
+    EXPECT_TRUE(board().Tree(0)->CanBeClicked);
+    EXPECT_TRUE(board().Tree(0)->LoopCanBeClicked);
+    // The objects followed the codes.
+    auto kind = [&](int perch) {
+        Transform* b = board().allTreeDatas[0].BirdPoint(perch)->Find("bird");
+        return b ? b->GetComponent<SpriteRenderer>()->sprite->name : std::string();
+    };
+    EXPECT_EQ(kind(1), "bird2_body");
+    EXPECT_EQ(kind(2), "bird3_body");
+    EXPECT_EQ(kind(3), "bird1_body");
+}
+
+TEST_F(BoardPlayTest, SkipOnTheLastWaveWinsWithoutTheWinSound) {
+    Open(2);
+    board().SkipLevel();  // wave 0 of 2: on to wave 1
+    EXPECT_EQ(SavedCode(2), 4);
+    EXPECT_TRUE(game.log().Contains("level:1    state:4"));
+    game.Seconds(4);
+    EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{3, 3, 4, -2}));
+    game.sent().Clear();
+    board().SkipLevel();  // the last wave
+    EXPECT_EQ(SavedCode(2), 3);
+    EXPECT_EQ(Sent("Msg_LevelPanelButtonsGrey"), 0);
+    game.Seconds(2.05);
+    EXPECT_EQ(Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 1);
+    for (auto& s : SoundsB())
+        EXPECT_NE(s, "Roostmere_win");
+}
+
+TEST_F(BoardPlayTest, ExchangeSwapsTwoBirdsAndUndoTakesItBack) {
+    Open(3);
+    auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    int items = p->ExchangeNum();
+    Facade::Instance().SendNotification(ProjectConsts::Reg_ExchangeCommand, std::string("start"));
+    EXPECT_EQ(p->ExchangeNum(), items - 1);
+    EXPECT_EQ(Sent("Msg_ShowStopExchangeButton"), 1);
+    game.Seconds(0.6);
+    ASSERT_TRUE(game.TapBird(0, 3));  // the 2 on top of tree0
+    ASSERT_TRUE(game.TapBird(6, 1));  // the 5 on tree6 (another row)
+    EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{1, 1, 5, -1}));
+    EXPECT_EQ(game.Codes()[6], (std::array<int, 4>{2, -1, -1, -1}));
+    game.Seconds(2.5);
+    EXPECT_EQ(Sent("Msg_CloseStopExchangeButton"), 1);
+    Transform* moved = board().allTreeDatas[0].bird3Point->Find("bird");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetComponent<SpriteRenderer>()->sprite->name, "bird5_body");
+    board().UndoButtonOnClick();
+    game.Frames(1);
+    EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{1, 1, 2, -1}));
+    EXPECT_EQ(game.Codes()[6], (std::array<int, 4>{5, -1, -1, -1}));
+    EXPECT_EQ(p->ExchangeNum(), items - 1);  // the item stays spent
+}
+
+TEST_F(BoardPlayTest, ARecordedGameReplaysTheSame) {
+    auto play = [&] {
+        Open(3);
+        for (int t : {0, 2, 6, 1, 0, 4, 3, 0, 1, 2, 4, 4}) {
+            ASSERT_TRUE(game.TapTree(t));
+            game.Frames(7);
+        }
+        game.Seconds(2);
+    };
+    play();
+    auto codes = game.Codes();
+    auto log = game.log().Lines();
+    auto sounds = game.audio().Lines();
+    play();
+    EXPECT_EQ(game.Codes(), codes);
+    EXPECT_EQ(game.log().Lines(), log);
+    EXPECT_EQ(game.audio().Lines().size(), sounds.size());
+}
+
+TEST_F(BoardPlayTest, Screenshots) {
+    Open(4);
+    Taps({3});
+    game.Seconds(0.3);
+    EXPECT_TRUE(game.Screenshot(::testing::TempDir() + "level_in_play.png"));
+    Open(2);
+    Taps({0, 2});
+    game.Seconds(0.5);
+    Taps({1, 0});
+    game.Seconds(1.4);  // the trees leave for the next wave
+    EXPECT_TRUE(game.Screenshot(::testing::TempDir() + "wave_change.png"));
+}
+
 }  // namespace
 }  // namespace rm
