@@ -1,11 +1,21 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "engine/core/World.h"
+#include "app/AppRunner.h"
+#include "app/CommandLine.h"
 
-// Placeholder entry point; the windowed runtime replaces it.
-int main() {
-    rm::World::Get().Step(1.0 / 60);
-    rm::World::Shutdown();
-    std::puts("roostmere: engine core ready");
-    return 0;
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = rm::CommandLine::Parse(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "roostmere: %s (try --help)\n", parsed.error.c_str());
+        return rm::CommandLine::kUsageError;
+    }
+    if (parsed.options->help) {
+        std::fputs(rm::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    rm::AppRunner runner(*parsed.options);
+    return runner.Run();
 }

@@ -1,13 +1,14 @@
 #include "engine/render/RenderDevice.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 #include "engine/render/EffectCache.h"
+#include "engine/render/PngEncoder.h"
 
 namespace rm {
 
@@ -42,6 +43,11 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 std::vector<SDL_Vertex>& Scratch() {
     static std::vector<SDL_Vertex> v;
+    return v;
+}
+
+std::vector<Vertex>& SplitScratch() {
+    static std::vector<Vertex> v;
     return v;
 }
 
@@ -103,9 +109,11 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(d->renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(d->renderer_, &info) == 0) {
+        d->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         Log::Info(std::string("RenderDevice: renderer ") + info.name + ", " +
                   std::to_string(d->width()) + "x" + std::to_string(d->height()) + " pixels");
+    }
     return d;
 }
 
@@ -129,6 +137,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
                    SDL_GetError());
         return nullptr;
     }
+    d->software_ = true;
     return d;
 }
 
@@ -184,30 +193,175 @@ void RenderDevice::SetClip(int x, int y, int w, int h) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+namespace {
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+bool SameColor(const Vertex& a, const Vertex& b) {
+    SDL_Color x = ToSdl(a.color), y = ToSdl(b.color);
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+
+bool NearWhole(float v) {
+    return std::fabs(v - std::round(v)) < 0.01f;
+}
+
+// SDL's software triangle filler overflows (and crashes) on textured triangles whose
+// screen area times texel span is large: about 5e8 px^3 on SDL 2.26. Triangles are split
+// at their longest edge until well below that. Linear interpolation of position, colour and
+// texture coordinates makes the split exact.
+constexpr double kSoftwareTriangleLimit = 1 << 27;
+
+Vertex Mid(const Vertex& a, const Vertex& b) {
+    return {(a.pos + b.pos) * 0.5f, Color::Lerp(a.color, b.color, 0.5f), (a.uv + b.uv) * 0.5f};
+}
+
+void SplitForSoftware(const Vertex& a, const Vertex& b, const Vertex& c, float tw, float th,
+                      int depth, std::vector<Vertex>& out) {
+    double area2 = std::fabs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) -
+                             (b.pos.y - a.pos.y) * (c.pos.x - a.pos.x));
+    float du = std::max({a.uv.x, b.uv.x, c.uv.x}) - std::min({a.uv.x, b.uv.x, c.uv.x});
+    float dv = std::max({a.uv.y, b.uv.y, c.uv.y}) - std::min({a.uv.y, b.uv.y, c.uv.y});
+    double span = std::max({1.0f, du * tw, dv * th});
+    if (area2 * span < kSoftwareTriangleLimit || depth >= 16) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    float ab = (b.pos - a.pos).Length(), bc = (c.pos - b.pos).Length(),
+          ca = (a.pos - c.pos).Length();
+    if (ab >= bc && ab >= ca) {
+        Vertex m = Mid(a, b);
+        SplitForSoftware(a, m, c, tw, th, depth + 1, out);
+        SplitForSoftware(m, b, c, tw, th, depth + 1, out);
+    } else if (bc >= ca) {
+        Vertex m = Mid(b, c);
+        SplitForSoftware(a, b, m, tw, th, depth + 1, out);
+        SplitForSoftware(a, m, c, tw, th, depth + 1, out);
+    } else {
+        Vertex m = Mid(c, a);
+        SplitForSoftware(a, b, m, tw, th, depth + 1, out);
+        SplitForSoftware(m, b, c, tw, th, depth + 1, out);
+    }
+}
+
+}  // namespace
+
+bool RenderDevice::TryCopy(const Texture* texture, std::span<const Vertex> v,
+                           std::span<const int> indices, BlendMode blend) {
+    if (v.size() != 4 || indices.size() != 6 ||
+        !std::equal(indices.begin(), indices.end(), kQuadIndices))
+        return false;
+    if (!SameColor(v[0], v[1]) || !SameColor(v[0], v[2]) || !SameColor(v[0], v[3])) return false;
+    // The quad as a rectangle from its top-left corner (v3): right along v3->v2, down
+    // along v3->v0, and v1 where the two meet.
+    Vec2 origin = v[3].pos, right = v[2].pos - v[3].pos, down = v[0].pos - v[3].pos;
+    float w = right.Length(), h = down.Length();
+    if (w < 0.5f || h < 0.5f) return false;
+    Vec2 far = origin + right + down;
+    if (std::fabs(far.x - v[1].pos.x) > 0.05f || std::fabs(far.y - v[1].pos.y) > 0.05f)
+        return false;
+    float dot = right.x * down.x + right.y * down.y;
+    if (std::fabs(dot) > 1e-3f * w * h) return false;  // skewed
+    float cross = right.x * down.y - right.y * down.x;
+    int flip = SDL_FLIP_NONE;
+    if (cross < 0) {
+        // Mirrored: the same rectangle from the other corner; the texture coordinates
+        // below then run the other way, which becomes a flip.
+        origin = v[0].pos;
+        down = down * -1.0f;
+    }
+    double angle = std::atan2(right.y, right.x) * kRad2Deg;
+    if (std::fabs(angle) < 0.01) angle = 0;
+    Vec2 centre = origin + (right + down) * 0.5f;
+    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    SDL_Color c = ToSdl(v[0].color);
+
+    if (!texture) {
+        if (angle != 0) return false;
+        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    // Texture coordinates must run along the rectangle's edges.
+    // At the origin, one step right and one step down.
+    Vec2 t0 = cross < 0 ? v[0].uv : v[3].uv;
+    Vec2 tr = cross < 0 ? v[1].uv : v[2].uv;
+    Vec2 td = cross < 0 ? v[3].uv : v[0].uv;
+    if (std::fabs(tr.y - t0.y) > 1e-5f || std::fabs(td.x - t0.x) > 1e-5f) return false;
+    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    float sx0 = t0.x * tw, sx1 = tr.x * tw, sy0 = t0.y * th, sy1 = td.y * th;
+    if (sx1 < sx0) {
+        std::swap(sx0, sx1);
+        flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (sy1 < sy0) {
+        std::swap(sy0, sy1);
+        flip ^= SDL_FLIP_VERTICAL;
+    }
+    if (!NearWhole(sx0) || !NearWhole(sx1) || !NearWhole(sy0) || !NearWhole(sy1)) return false;
+    SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                 static_cast<int>(std::lround(sx1 - sx0)),
+                 static_cast<int>(std::lround(sy1 - sy0))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    SDL_Texture* tex = texture->sdl();
+    SDL_SetTextureBlendMode(tex, ToSdl(blend));
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    int rc = angle == 0 && flip == SDL_FLIP_NONE
+                 ? SDL_RenderCopyF(renderer_, tex, &src, &dst)
+                 : SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr,
+                                     static_cast<SDL_RendererFlip>(flip));
+    return rc == 0;
+}
+
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices, BlendMode blend) {
     if (vertices.empty()) return;
     SDL_Texture* tex = texture ? texture->sdl() : nullptr;
     if (texture && !tex) return;  // its device is gone
+    ++drawCalls_;
+    if (TryCopy(texture, vertices, indices, blend)) return;
+
     auto& sv = Scratch();
-    sv.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
-        sv[i] = SDL_Vertex{{v.pos.x, v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    sv.clear();
+    auto emit = [&](const Vertex& v) {
+        sv.push_back(SDL_Vertex{{v.pos.x, v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+    };
+    if (software_ && texture) {
+        // Unindexed, split where the software filler would overflow.
+        auto& split = SplitScratch();
+        split.clear();
+        float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        size_t n = indices.empty() ? vertices.size() : indices.size();
+        for (size_t i = 0; i + 2 < n; i += 3) {
+            auto at = [&](size_t k) -> const Vertex& {
+                size_t j = indices.empty() ? k : static_cast<size_t>(indices[k]);
+                return vertices[std::min(j, vertices.size() - 1)];
+            };
+            SplitForSoftware(at(i), at(i + 1), at(i + 2), tw, th, 0, split);
+        }
+        for (const Vertex& v : split)
+            emit(v);
+        indices = {};
+    } else {
+        for (const Vertex& v : vertices)
+            emit(v);
     }
-    if (tex)
+    if (tex) {
         SDL_SetTextureBlendMode(tex, ToSdl(blend));
-    else
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
         SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    }
     const int* idx = indices.empty() ? nullptr : indices.data();
     if (SDL_RenderGeometry(renderer_, tex, sv.data(), static_cast<int>(sv.size()), idx,
                            static_cast<int>(indices.size())) != 0) {
         static bool logged = false;
         if (!logged) Log::Error(std::string("RenderDevice: draw failed: ") + SDL_GetError());
         logged = true;
-        return;
     }
-    ++drawCalls_;
 }
 
 void RenderDevice::DrawQuad(const Texture* texture, const Vec2 corners[4], float sx, float sy,
@@ -304,16 +458,25 @@ SDL_Surface* RenderDevice::ReadPixels() const {
         SDL_FreeSurface(s);
         return nullptr;
     }
+    if (!target_) {
+        // The screen is opaque; blending leaves 254s in its alpha that mean nothing.
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x)
+                row[4 * x + 3] = 255;
+        }
+    }
     return s;
 }
 
 bool RenderDevice::SavePNG(const std::string& path) const {
     SDL_Surface* s = ReadPixels();
     if (!s) return false;
-    int rc = IMG_SavePNG(s, path.c_str());
+    auto png = PngEncoder::Encode(s);
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        Log::Error("RenderDevice: cannot save \"" + path + "\": " + IMG_GetError());
+    // Written whole or not at all: a failed run never leaves half an image behind.
+    if (!png || !AtomicFile::Write(path, *png)) {
+        Log::Error("RenderDevice: cannot save \"" + path + "\"");
         return false;
     }
     return true;

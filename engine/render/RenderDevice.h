@@ -83,25 +83,33 @@ class RenderDevice {
     void SetTarget(Texture* target);  // null: the screen / headless surface
     Texture* target() const { return target_; }
 
-    // Reads the current target's pixels as RGBA32; the caller frees the surface.
+    // Reads the current target's pixels as RGBA32; the caller frees the surface. The
+    // screen reads as opaque; render targets keep their alpha.
     SDL_Surface* ReadPixels() const;
     bool SavePNG(const std::string& path) const;
     void Present();
 
     // Derived textures of the material effects, made by and dying with this device.
     EffectCache& effects() { return *effects_; }
+    bool software() const { return software_; }
     // Draw calls since the last Present (for benchmarks and tests).
     uint64_t drawCalls() const { return drawCalls_; }
 
   private:
     RenderDevice();
     std::shared_ptr<Texture> Track(std::shared_ptr<Texture> t);
+    // A quad that is a (rotated, mirrored) rectangle of one colour drawn as a copy of a
+    // whole-pixel source rectangle: the software renderer's fast blitters, not its
+    // triangle filler. False when the quad is anything else.
+    bool TryCopy(const Texture* texture, std::span<const Vertex> v, std::span<const int> indices,
+                 BlendMode blend);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* headlessSurface_ = nullptr;
     Texture* target_ = nullptr;
     bool videoInit_ = false;
+    bool software_ = false;  // SDL's software renderer (headless, or a window without GPU)
     uint64_t serial_ = 0;
     uint64_t drawCalls_ = 0;
     std::vector<std::weak_ptr<Texture>> textures_;

@@ -36,3 +36,25 @@ TEST_F(RenderSystemTest, SortsBySortingLayerThenOrderThenCreation) {
 
 }  // namespace
 }  // namespace rm
+
+namespace rm {
+namespace {
+
+// A positive z angle turns counter-clockwise on screen (y up), whichever way the device
+// draws the quad (copy of a rectangle or triangles).
+TEST_F(RenderSystemTest, PositiveAngleTurnsCounterClockwise) {
+    MakeCamera(0.96f);
+    for (Color tint : {Color::White(), Color(1, 1, 1, 0.999f)}) {
+        auto bar = MakeSprite("bar", SolidSprite({1, 1, 1, 1}, 80, 8), {0, 0, 0});
+        bar->color = tint;
+        bar->transform()->SetLocalEulerAngles({0, 0, 30});
+        Render();
+        // 34 pixels along the bar from the centre (54, 96): up and to the right.
+        EXPECT_TRUE(test::Near(At(54 + 29, 96 - 17), {255, 255, 255, 255})) << At(83, 79);
+        EXPECT_TRUE(test::Near(At(54 + 29, 96 + 17), {0, 0, 0, 255})) << At(83, 113);
+        Destroy(bar->gameObject());
+    }
+}
+
+}  // namespace
+}  // namespace rm

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/services/AdMode.h"
+
+namespace rm {
+
+// What the command line asked for.
+struct AppOptions {
+    // Headless runs stop after this much game time unless --seconds or --screenshot says
+    // otherwise.
+    static constexpr double kDefaultHeadlessSeconds = 5;
+    // The window opens at half the design size (in window points); headless frames are
+    // the design size in pixels.
+    static constexpr int kWindowWidth = 540, kWindowHeight = 960;
+    static constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
+
+    bool help = false;
+    bool headless = false;
+    // --window WxH: the window size in points, or the headless frame size in pixels.
+    std::optional<int> width, height;
+    std::optional<std::string> dataDir;
+    // --screenshot FILE --at SECONDS: the frame drawn when game time reaches `at`.
+    std::optional<std::string> screenshot;
+    std::optional<double> at;
+    // --seconds S: ends the run after S seconds (game time headless, real time windowed).
+    std::optional<double> seconds;
+    // Options of the platform services, checked here and passed on.
+    std::optional<AdMode> ads;
+    std::optional<int> safeTop;
+
+    int frameWidth() const { return width.value_or(headless ? kHeadlessWidth : kWindowWidth); }
+    int frameHeight() const { return height.value_or(headless ? kHeadlessHeight : kWindowHeight); }
+    double screenshotAt() const { return at.value_or(0); }
+    // When the run ends (game seconds); nullopt: when the window closes.
+    std::optional<double> endTime() const;
+};
+
+}  // namespace rm

@@ -1,0 +1,156 @@
+#include "app/AppRunner.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "app/EngineDemo.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/io/Application.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+
+namespace rm {
+
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+constexpr int kDefaultFrameRate = 60;
+
+double Seconds(uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+AppRunner::AppRunner(AppOptions options) : options_(std::move(options)) {}
+
+AppRunner::~AppRunner() {
+    Teardown();
+}
+
+int AppRunner::Run() {
+    return options_.headless ? RunHeadless() : RunWindowed();
+}
+
+bool AppRunner::Boot() {
+    Screen::SetSize(device_->width(), device_->height());
+    Screen::SetPixelRatio(device_->pixelRatio());
+    auto dir = DataDir::Resolve(options_.dataDir);
+    if (!dir) return false;  // Resolve said why
+    Application::SetPersistentDataPath(dir->Path());
+    render_ = std::make_unique<RenderSystem>(*device_);
+    render_->Install();
+    EventSystem::Install();
+    EngineDemo::Build();
+    return true;
+}
+
+bool AppRunner::ScreenshotDue(double now) const {
+    return options_.screenshot && !screenshotTaken_ && now + 1e-9 >= options_.screenshotAt();
+}
+
+bool AppRunner::SaveScreenshot() {
+    screenshotTaken_ = true;
+    device_->SetTarget(nullptr);
+    if (!device_->SavePNG(*options_.screenshot)) {
+        screenshotFailed_ = true;
+        return false;
+    }
+    Log::Info("roostmere: saved " + *options_.screenshot + " (" + std::to_string(device_->width()) +
+              "x" + std::to_string(device_->height()) + ", game time " +
+              std::to_string(Time::time()) + " s)");
+    return true;
+}
+
+int AppRunner::RunHeadless() {
+    // Set before anything starts SDL: no display and no sound card are needed.
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    device_ = RenderDevice::CreateHeadless(options_.frameWidth(), options_.frameHeight());
+    if (!device_ || !Boot()) {
+        Teardown();
+        return 1;
+    }
+    double end = options_.endTime().value_or(AppOptions::kDefaultHeadlessSeconds);
+    // The frame whose time reaches the end is the last; at least one frame is drawn.
+    auto frames = std::max<long>(1, std::lround(std::ceil(end / kHeadlessStep - 1e-6)));
+    for (long n = 1; n <= frames; ++n) {
+        World::Get().Step(kHeadlessStep);
+        if (ScreenshotDue(static_cast<double>(n) * kHeadlessStep)) SaveScreenshot();
+        device_->Present();
+    }
+    Teardown();
+    return screenshotFailed_ ? 1 : 0;
+}
+
+void AppRunner::HandleEvent(const SDL_Event& e, bool* running) {
+    switch (e.type) {
+        case SDL_QUIT:
+            *running = false;
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) *running = false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // Cameras keep the design width and canvases rescale from the new size.
+                Screen::SetSize(device_->width(), device_->height());
+                Screen::SetPixelRatio(device_->pixelRatio());
+            }
+            return;
+        default:
+            break;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(device_->window(), &ww, &wh);
+    EventSystem::Get().HandleSDLEvent(
+        e, Vec2(static_cast<float>(ww), static_cast<float>(wh)),
+        Vec2(static_cast<float>(device_->width()), static_cast<float>(device_->height())));
+}
+
+int AppRunner::RunWindowed() {
+    device_ =
+        RenderDevice::CreateWindowed(options_.frameWidth(), options_.frameHeight(), "Roostmere");
+    if (!device_ || !Boot()) {
+        Teardown();
+        return 1;
+    }
+    std::optional<double> end = options_.endTime();
+    uint64_t start = SDL_GetPerformanceCounter(), last = start;
+    bool running = true;
+    while (running) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            HandleEvent(e, &running);
+        if (!running) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        World::Get().Step(Seconds(now - last));  // the world clamps long stalls
+        last = now;
+        if (ScreenshotDue(Time::time())) SaveScreenshot();
+        device_->Present();
+        if (end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
+        // Vsync usually paces us; the cap covers displays without it.
+        int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
+        double spare = 1.0 / fps - Seconds(SDL_GetPerformanceCounter() - frameStart);
+        if (spare > 0.001) SDL_Delay(static_cast<uint32_t>(spare * 1000));
+    }
+    Teardown();
+    return screenshotFailed_ ? 1 : 0;
+}
+
+void AppRunner::Teardown() {
+    if (render_) render_->Uninstall();
+    if (device_ || render_) {
+        World::Shutdown();
+        EventSystem::Reset();
+        Resources::ClearCache();
+    }
+    render_.reset();
+    device_.reset();
+}
+
+}  // namespace rm

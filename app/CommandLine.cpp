@@ -1,0 +1,135 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "engine/services/ScreenInfo.h"
+
+namespace rm {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr double kMaxSeconds = 86400;
+
+std::optional<int> ParseInt(std::string_view s) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> ParseSeconds(std::string_view s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
+        v < 0 || v > kMaxSeconds)
+        return std::nullopt;
+    return v;
+}
+
+bool ParseSize(std::string_view s, int* w, int* h) {
+    size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    auto a = ParseInt(s.substr(0, x)), b = ParseInt(s.substr(x + 1));
+    if (!a || !b || *a < 1 || *b < 1 || *a > kMaxSide || *b > kMaxSide) return false;
+    *w = *a;
+    *h = *b;
+    return true;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: roostmere [options]\n"
+           "  --headless             run without a window (software renderer, fixed 1/60 s "
+           "steps)\n"
+           "  --window WxH           window size in points (default 540x960); headless: frame "
+           "size\n"
+           "                         in pixels (default 1080x1920)\n"
+           "  --data-dir DIR         where the game keeps its files\n"
+           "  --screenshot FILE      save the frame drawn at --at SECONDS as a PNG\n"
+           "  --at SECONDS           game time of the screenshot (default 0: the first frame)\n"
+           "  --seconds S            end the run after S seconds (headless default: 5, or the\n"
+           "                         screenshot time)\n"
+           "  --ads MODE             simulated ad SDK: simulated, never or instant\n"
+           "  --safe-top PIXELS      simulate a notch this many pixels high\n"
+           "  --help                 show this and exit\n";
+}
+
+CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
+    AppOptions o;
+    auto fail = [](std::string msg) { return Result{std::nullopt, std::move(msg)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg, value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        auto flag = [&](bool& out) -> std::optional<Result> {
+            if (inlineValue) return fail(std::string(name) + " takes no value");
+            out = true;
+            return std::nullopt;
+        };
+        // The value of an option: after '=' or the next argument.
+        auto take = [&](std::string_view* out) -> bool {
+            if (inlineValue) {
+                *out = value;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            *out = args[++i];
+            return true;
+        };
+        std::string_view v;
+        if (name == "--help" || name == "-h") {
+            if (auto r = flag(o.help)) return *r;
+        } else if (name == "--headless") {
+            if (auto r = flag(o.headless)) return *r;
+        } else if (name == "--window") {
+            int w = 0, h = 0;
+            if (!take(&v) || !ParseSize(v, &w, &h))
+                return fail("--window needs a size like 540x960 (1 to 16384 each way)");
+            o.width = w;
+            o.height = h;
+        } else if (name == "--data-dir") {
+            if (!take(&v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = std::string(v);
+        } else if (name == "--screenshot") {
+            if (!take(&v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = std::string(v);
+        } else if (name == "--at") {
+            std::optional<double> s;
+            if (!take(&v) || !(s = ParseSeconds(v)))
+                return fail("--at needs a time in seconds (0 to 86400)");
+            o.at = s;
+        } else if (name == "--seconds") {
+            std::optional<double> s;
+            if (!take(&v) || !(s = ParseSeconds(v)) || *s <= 0)
+                return fail("--seconds needs a time in seconds above 0 (up to 86400)");
+            o.seconds = s;
+        } else if (name == "--ads") {
+            std::optional<AdMode> m;
+            if (!take(&v) || !(m = ParseAdMode(v)))
+                return fail("--ads needs one of: simulated, never, instant");
+            o.ads = m;
+        } else if (name == "--safe-top") {
+            std::optional<int> px;
+            if (!take(&v) || !(px = ScreenInfo::ParseSafeTop(v)))
+                return fail("--safe-top needs whole pixels from 0 to 10000");
+            o.safeTop = px;
+        } else {
+            return fail("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    if (o.at && !o.screenshot) return fail("--at needs --screenshot");
+    if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)
+        return fail("--at is after the end of the run (--seconds)");
+    return Result{o, {}};
+}
+
+}  // namespace rm

@@ -1,0 +1,89 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/AppRunner.h"
+#include "engine/io/Log.h"
+
+namespace rm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppRunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ =
+            fs::temp_directory_path() /
+            ("roostmere-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    AppOptions Headless() {
+        AppOptions o;
+        o.headless = true;
+        o.width = 216;
+        o.height = 384;
+        o.dataDir = (dir_ / "data").string();
+        return o;
+    }
+    fs::path dir_;
+};
+
+TEST_F(AppRunnerTest, HeadlessScreenshotIsAPngOfTheFrame) {
+    AppOptions o = Headless();
+    o.screenshot = (dir_ / "shot.png").string();
+    o.at = 1;
+    AppRunner runner(o);
+    ASSERT_EQ(runner.Run(), 0);
+    SDL_Surface* raw = IMG_Load(o.screenshot->c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(img->w, 216);
+    EXPECT_EQ(img->h, 384);
+    // The demo scene, not a blank frame: many colours, all opaque.
+    std::set<uint32_t> colours;
+    bool opaque = true;
+    for (int y = 0; y < img->h; y += 4)
+        for (int x = 0; x < img->w; x += 4) {
+            auto* p = static_cast<uint8_t*>(img->pixels) + y * img->pitch + 4 * x;
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            opaque = opaque && p[3] == 255;
+        }
+    SDL_FreeSurface(img);
+    EXPECT_GT(colours.size(), 50u);
+    EXPECT_TRUE(opaque);
+    // The data folder was made where asked.
+    EXPECT_TRUE(fs::is_directory(dir_ / "data"));
+}
+
+TEST_F(AppRunnerTest, UnwritableScreenshotFailsTheRun) {
+    AppOptions o = Headless();
+    o.screenshot = (dir_ / "no-such-folder" / "shot.png").string();
+    LogCapture log;
+    AppRunner runner(o);
+    EXPECT_EQ(runner.Run(), 1);
+    EXPECT_TRUE(log.Contains("cannot save"));
+    EXPECT_FALSE(fs::exists(o.screenshot.value()));
+}
+
+TEST_F(AppRunnerTest, UnusableDataDirFailsTheRun) {
+    AppOptions o = Headless();
+    fs::path file = dir_ / "plain-file";
+    { std::ofstream(file) << "x"; }
+    o.dataDir = file.string();
+    o.seconds = 0.1;
+    AppRunner runner(o);
+    EXPECT_EQ(runner.Run(), 1);
+}
+
+}  // namespace
+}  // namespace rm

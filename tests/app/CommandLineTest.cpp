@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace rm {
+namespace {
+
+CommandLine::Result Parse(std::vector<std::string> args) {
+    return CommandLine::Parse(args);
+}
+
+TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
+    auto r = Parse({"--headless", "--window", "216x384", "--data-dir=/tmp/d", "--screenshot",
+                    "out.png", "--at=1.5", "--seconds", "3", "--ads", "instant", "--safe-top=80"});
+    ASSERT_TRUE(r.options) << r.error;
+    const AppOptions& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frameWidth(), 216);
+    EXPECT_EQ(o.frameHeight(), 384);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_DOUBLE_EQ(o.screenshotAt(), 1.5);
+    EXPECT_EQ(o.endTime(), 3.0);
+    EXPECT_EQ(o.ads, AdMode::Instant);
+    EXPECT_EQ(o.safeTop, 80);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(CommandLineTest, DefaultsOfTheRunLength) {
+    // Headless: 5 s, or just up to the screenshot; windowed: until the window closes.
+    EXPECT_EQ(Parse({"--headless"}).options->endTime(), AppOptions::kDefaultHeadlessSeconds);
+    EXPECT_EQ(Parse({"--headless", "--screenshot", "a.png", "--at", "1"}).options->endTime(), 1.0);
+    EXPECT_EQ(Parse({"--headless", "--screenshot", "a.png"}).options->endTime(), 0.0);
+    EXPECT_EQ(Parse({}).options->endTime(), std::nullopt);
+    EXPECT_EQ(Parse({"--headless"}).options->frameWidth(), 1080);
+    EXPECT_EQ(Parse({}).options->frameHeight(), 960);
+    EXPECT_TRUE(Parse({"--help"}).options->help);
+}
+
+TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;  // of the one-line error
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"headless"}, "unknown option 'headless'"},
+        {{"--window"}, "--window"},
+        {{"--window", "540"}, "--window"},
+        {{"--window", "0x960"}, "--window"},
+        {{"--window", "540x960x2"}, "--window"},
+        {{"--window", "-540x960"}, "--window"},
+        {{"--window", "99999x960"}, "--window"},
+        {{"--seconds", "abc"}, "--seconds"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "2s"}, "--seconds"},
+        {{"--at", "1"}, "--at needs --screenshot"},
+        {{"--screenshot", "a.png", "--at", "-2"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "3", "--seconds", "2"}, "after the end"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot="}, "--screenshot"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--safe-top", "tall"}, "--safe-top"},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        std::string line;
+        for (auto& a : c.args)
+            line += a + " ";
+        EXPECT_FALSE(r.options) << line;
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << line << "-> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << line;
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOption) {
+    std::string usage = CommandLine::Usage();
+    for (const char* opt : {"--headless", "--window", "--data-dir", "--screenshot", "--at",
+                            "--seconds", "--ads", "--safe-top", "--help"})
+        EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
+}  // namespace rm
