@@ -30,6 +30,10 @@ struct AppOptions {
     // Options of the platform services, checked here and passed on.
     std::optional<AdMode> ads;
     std::optional<int> safeTop;
+    // --level N: opens level N (1 to 40) straight after start-up.
+    std::optional<int> level;
+    // --art-sheet FILE: draws every sprite of the game on one sheet, saves it and ends.
+    std::optional<std::string> artSheet;
 
     int frameWidth() const { return width.value_or(headless ? kHeadlessWidth : kWindowWidth); }
     int frameHeight() const { return height.value_or(headless ? kHeadlessHeight : kWindowHeight); }

@@ -4,10 +4,16 @@
 
 #include <cmath>
 
+#include "app/ArtSheet.h"
 #include "app/EngineDemo.h"
+#include "app/PlatformSetup.h"
+#include "content/GameSetup.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/Keyboard.h"
 #include "engine/io/Application.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Log.h"
@@ -15,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
+#include "fx/SoundBank.h"
 
 namespace rm {
 
@@ -34,6 +41,7 @@ AppRunner::~AppRunner() {
 }
 
 int AppRunner::Run() {
+    if (options_.artSheet) return RunArtSheet();
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
@@ -42,12 +50,31 @@ bool AppRunner::Boot() {
     Screen::SetPixelRatio(device_->pixelRatio());
     auto dir = DataDir::Resolve(options_.dataDir);
     if (!dir) return false;  // Resolve said why
-    Application::SetPersistentDataPath(dir->Path());
-    render_ = std::make_unique<RenderSystem>(*device_);
-    render_->Install();
-    EventSystem::Install();
-    EngineDemo::Build();
+    platform_ = std::make_unique<PlatformSetup>(options_);
+    platform_->SetScreenSize(device_->width(), device_->height());
+    // Headless runs use SDL's dummy sound driver: the same mixer, nothing heard.
+    audio_ = std::make_shared<SdlMixerAudioDevice>();
+    SoundBank bank;
+    bank.LoadOverrides((AssetPaths::Root() / "audio").string());
+    GameSetupOptions o;
+    o.dataDir = dir->Path();
+    o.audio = audio_;
+    o.clips = bank.ToAudioClips();
+    o.device = device_.get();
+    SetUpGame(o);
+    gameRunning_ = true;
     return true;
+}
+
+void AppRunner::AfterFrame() {
+    // Start-up runs in the first frame; what needs the facade and the progress store waits.
+    if (++frames_ != 1) return;
+    if (options_.level) {
+        Log::Info("roostmere: opening level " + std::to_string(*options_.level));
+        OpenLevel(*options_.level);
+    } else {
+        EngineDemo::Build();  // until the map's screens exist
+    }
 }
 
 bool AppRunner::ScreenshotDue(double now) const {
@@ -81,6 +108,8 @@ int AppRunner::RunHeadless() {
     auto frames = std::max<long>(1, std::lround(std::ceil(end / kHeadlessStep - 1e-6)));
     for (long n = 1; n <= frames; ++n) {
         World::Get().Step(kHeadlessStep);
+        platform_->Tick(static_cast<double>(n) * kHeadlessStep);
+        AfterFrame();
         if (ScreenshotDue(static_cast<double>(n) * kHeadlessStep)) SaveScreenshot();
         device_->Present();
     }
@@ -99,7 +128,12 @@ void AppRunner::HandleEvent(const SDL_Event& e, bool* running) {
                 // Cameras keep the design width and canvases rescale from the new size.
                 Screen::SetSize(device_->width(), device_->height());
                 Screen::SetPixelRatio(device_->pixelRatio());
+                platform_->SetScreenSize(device_->width(), device_->height());
             }
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Keyboard::HandleSDLEvent(e);
             return;
         default:
             break;
@@ -130,6 +164,8 @@ int AppRunner::RunWindowed() {
         uint64_t now = SDL_GetPerformanceCounter();
         World::Get().Step(Seconds(now - last));  // the world clamps long stalls
         last = now;
+        platform_->Tick(Seconds(now - start));
+        AfterFrame();
         if (ScreenshotDue(Time::time())) SaveScreenshot();
         device_->Present();
         if (end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
@@ -142,7 +178,33 @@ int AppRunner::RunWindowed() {
     return screenshotFailed_ ? 1 : 0;
 }
 
+int AppRunner::RunArtSheet() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto paths = ArtSheet::SpritePaths();
+    if (paths.empty()) {
+        Log::Error("roostmere: no sprites under " + (AssetPaths::Root() / "sprites").string());
+        return 1;
+    }
+    device_ = RenderDevice::CreateHeadless(ArtSheet::Width(),
+                                           ArtSheet::Height(static_cast<int>(paths.size())));
+    if (!device_) return 1;
+    Screen::SetSize(device_->width(), device_->height());
+    render_ = std::make_unique<RenderSystem>(*device_);
+    render_->Install();
+    ArtSheet::Build(paths);
+    World::Get().Step(kHeadlessStep);
+    options_.screenshot = options_.artSheet;
+    bool saved = SaveScreenshot();
+    if (saved) Log::Info("roostmere: art sheet of " + std::to_string(paths.size()) + " sprites");
+    Teardown();
+    return saved ? 0 : 1;
+}
+
 void AppRunner::Teardown() {
+    if (gameRunning_) {
+        TearDownGame();
+        gameRunning_ = false;
+    }
     if (render_) render_->Uninstall();
     if (device_ || render_) {
         World::Shutdown();
@@ -150,6 +212,8 @@ void AppRunner::Teardown() {
         Resources::ClearCache();
     }
     render_.reset();
+    platform_.reset();
+    audio_.reset();
     device_.reset();
 }
 

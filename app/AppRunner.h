@@ -9,13 +9,16 @@ union SDL_Event;
 
 namespace rm {
 
+class AudioDevice;
+class PlatformSetup;
 class RenderDevice;
 class RenderSystem;
 
-// Runs the game: sets up the platform, builds the first scene and drives frames until the
-// run ends. Windowed: SDL events, real time from the performance counter, vsync and a
-// frame-rate cap. Headless: the dummy video and audio drivers, the software renderer and
-// fixed 1/60 s steps without sleeping, so a run of S game seconds is 60 S frames.
+// Runs the game: sets up the platform, boots the game (its start scene, then --level N if
+// asked) and drives frames until the run ends; or draws the art sheet and ends. Windowed: SDL
+// events, real time from the performance counter, vsync and a frame-rate cap. Headless: the dummy
+// video and audio drivers, the software renderer and fixed 1/60 s steps without sleeping, so a run
+// of S game seconds is 60 S frames.
 class AppRunner {
   public:
     explicit AppRunner(AppOptions options);
@@ -30,8 +33,11 @@ class AppRunner {
   private:
     int RunHeadless();
     int RunWindowed();
+    int RunArtSheet();
     // What both loops do before the first frame.
     bool Boot();
+    // After each frame: what waits for start-up to have run (the level to open).
+    void AfterFrame();
     // After a frame: saves the screenshot once game time reaches its moment.
     bool ScreenshotDue(double now) const;
     bool SaveScreenshot();
@@ -40,7 +46,11 @@ class AppRunner {
 
     AppOptions options_;
     std::unique_ptr<RenderDevice> device_;
-    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<RenderSystem> render_;  // the art sheet's; the game draws its own
+    std::unique_ptr<PlatformSetup> platform_;
+    std::shared_ptr<AudioDevice> audio_;
+    bool gameRunning_ = false;
+    long frames_ = 0;
     bool screenshotTaken_ = false;
     bool screenshotFailed_ = false;
 };

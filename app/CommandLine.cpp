@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/ProjectConfig.h"
 #include "engine/services/ScreenInfo.h"
 
 namespace rm {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 constexpr double kMaxSeconds = 86400;
+constexpr int kLevelCount = ProjectConfig::kLevelCount;
 
 std::optional<int> ParseInt(std::string_view s) {
     int v = 0;
@@ -55,6 +57,8 @@ std::string CommandLine::Usage() {
            "                         screenshot time)\n"
            "  --ads MODE             simulated ad SDK: simulated, never or instant\n"
            "  --safe-top PIXELS      simulate a notch this many pixels high\n"
+           "  --level N              open level N (1 to 40) straight after start-up\n"
+           "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
            "  --help                 show this and exit\n";
 }
 
@@ -122,6 +126,15 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             if (!take(&v) || !(px = ScreenInfo::ParseSafeTop(v)))
                 return fail("--safe-top needs whole pixels from 0 to 10000");
             o.safeTop = px;
+        } else if (name == "--level") {
+            std::optional<int> n;
+            if (!take(&v) || !(n = ParseInt(v)) || *n < 1 || *n > kLevelCount)
+                return fail("--level needs a level number from 1 to " +
+                            std::to_string(kLevelCount));
+            o.level = n;
+        } else if (name == "--art-sheet") {
+            if (!take(&v) || v.empty()) return fail("--art-sheet needs a file name");
+            o.artSheet = std::string(v);
         } else {
             return fail("unknown option '" + std::string(arg) + "'");
         }

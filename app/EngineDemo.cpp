@@ -39,12 +39,16 @@ Transform* Bird(int kind, Vec3 pos, float scale, bool facingLeft) {
 }  // namespace
 
 void EngineDemo::Build() {
-    auto* camObj = GameObject::Create("Main Camera");
-    camObj->SetTag("MainCamera");
-    camObj->transform()->SetPosition({0, 0, -10});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = Camera::kDesignOrthographicSize;
-    cam->keepWidth = Camera::kDesignWidth;
+    // Shown in the start scene until the map's own screens exist: its camera is reused.
+    Camera* cam = Camera::main();
+    if (!cam) {
+        auto* camObj = GameObject::Create("Main Camera");
+        camObj->SetTag("MainCamera");
+        camObj->transform()->SetPosition({0, 0, -10});
+        cam = camObj->AddComponent<Camera>();
+        cam->orthographicSize = Camera::kDesignOrthographicSize;
+        cam->keepWidth = Camera::kDesignWidth;
+    }
     cam->backgroundColor = Color::Hex(0x9fd3c7);
 
     // The backdrop is drawn for 9:16; scaled up it also covers taller and wider windows.

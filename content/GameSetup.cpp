@@ -4,6 +4,8 @@
 #include "content/BoardTemplates.h"
 #include "content/LevelScene.h"
 #include "content/MapScene.h"
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -45,6 +47,15 @@ void InstallFrameHooks() {
 
 void DrawFrameNow() {
     if (GameRenderSystem()) GameRenderSystem()->RenderFrame();
+}
+
+void OpenLevel(int levelNum) {
+    ProjectConfig::CurrentLevelNum = levelNum;
+    auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    ProjectConfig::CurrentLevelState = p && levelNum >= 1 && levelNum <= ProjectConfig::kLevelCount
+                                           ? p->GetGlobalData().LevelState[levelNum - 1]
+                                           : 0;
+    SceneManager::LoadScene(1);
 }
 
 void SetUpGame(const GameSetupOptions& o) {

@@ -32,5 +32,8 @@ void TearDownGame();
 void InstallFrameHooks();
 // Draws one frame now (also when frames are not drawn every frame).
 void DrawFrameNow();
+// Opens level `levelNum` (1 to 40) in the level scene at the end of this frame, with the
+// player's saved state for it. Start-up must have run (one frame after SetUpGame).
+void OpenLevel(int levelNum);
 
 }  // namespace rm

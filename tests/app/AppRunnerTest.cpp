@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppRunner.h"
+#include "app/ArtSheet.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -63,6 +64,49 @@ TEST_F(AppRunnerTest, HeadlessScreenshotIsAPngOfTheFrame) {
     EXPECT_TRUE(opaque);
     // The data folder was made where asked.
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));
+}
+
+TEST_F(AppRunnerTest, FirstRunCreatesTheProgressFileAndTheNextReadsItBack) {
+    AppOptions o = Headless();
+    o.seconds = 2;
+    {
+        LogCapture log;
+        ASSERT_EQ(AppRunner(o).Run(), 0);
+        EXPECT_TRUE(log.Contains("新用户数据创建成功"));
+    }
+    fs::path data = dir_ / "data" / "Data.txt";
+    ASSERT_TRUE(fs::exists(data));
+    EXPECT_EQ(fs::file_size(data), 324u);
+    LogCapture log;
+    ASSERT_EQ(AppRunner(o).Run(), 0);
+    EXPECT_TRUE(log.Contains("用户数据反序列化成功"));
+    EXPECT_FALSE(log.Contains("新用户数据创建成功"));
+}
+
+TEST_F(AppRunnerTest, LevelOptionOpensThatLevelAfterStartUp) {
+    AppOptions o = Headless();
+    o.seconds = 0.5;
+    o.level = 1;
+    LogCapture log;
+    ASSERT_EQ(AppRunner(o).Run(), 0);
+    EXPECT_TRUE(log.Contains("roostmere: opening level 1"));
+    EXPECT_FALSE(log.Contains("could not be loaded"));
+}
+
+TEST_F(AppRunnerTest, ArtSheetHoldsEverySprite) {
+    AppOptions o;
+    o.artSheet = (dir_ / "sheet.png").string();
+    LogCapture log;
+    ASSERT_EQ(AppRunner(o).Run(), 0);
+    auto count = ArtSheet::SpritePaths().size();
+    EXPECT_GT(count, 100u);
+    EXPECT_TRUE(log.Contains("art sheet of " + std::to_string(count) + " sprites"));
+    EXPECT_FALSE(log.Contains("Resources: cannot"));
+    SDL_Surface* img = IMG_Load(o.artSheet->c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    EXPECT_EQ(img->w, ArtSheet::Width());
+    EXPECT_EQ(img->h, ArtSheet::Height(static_cast<int>(count)));
+    SDL_FreeSurface(img);
 }
 
 TEST_F(AppRunnerTest, UnwritableScreenshotFailsTheRun) {

@@ -14,7 +14,8 @@ CommandLine::Result Parse(std::vector<std::string> args) {
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     auto r = Parse({"--headless", "--window", "216x384", "--data-dir=/tmp/d", "--screenshot",
-                    "out.png", "--at=1.5", "--seconds", "3", "--ads", "instant", "--safe-top=80"});
+                    "out.png", "--at=1.5", "--seconds", "3", "--ads", "instant", "--safe-top=80",
+                    "--level", "12", "--art-sheet=sheet.png"});
     ASSERT_TRUE(r.options) << r.error;
     const AppOptions& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -26,6 +27,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.endTime(), 3.0);
     EXPECT_EQ(o.ads, AdMode::Instant);
     EXPECT_EQ(o.safeTop, 80);
+    EXPECT_EQ(o.level, 12);
+    EXPECT_EQ(o.artSheet, "sheet.png");
     EXPECT_FALSE(o.help);
 }
 
@@ -69,6 +72,10 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--headless=yes"}, "takes no value"},
         {{"--ads", "sometimes"}, "--ads"},
         {{"--safe-top", "tall"}, "--safe-top"},
+        {{"--level", "0"}, "--level"},
+        {{"--level", "41"}, "--level"},
+        {{"--level", "3a"}, "--level"},
+        {{"--art-sheet"}, "--art-sheet"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
@@ -84,7 +91,7 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     std::string usage = CommandLine::Usage();
     for (const char* opt : {"--headless", "--window", "--data-dir", "--screenshot", "--at",
-                            "--seconds", "--ads", "--safe-top", "--help"})
+                            "--seconds", "--ads", "--safe-top", "--level", "--art-sheet", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

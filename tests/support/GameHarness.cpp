@@ -100,11 +100,7 @@ void GameHarness::Seconds(double s) {
 }
 
 void GameHarness::OpenLevel(int levelNum) {
-    ProjectConfig::CurrentLevelNum = levelNum;
-    auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
-    ProjectConfig::CurrentLevelState =
-        p && levelNum >= 1 && levelNum <= 40 ? p->GetGlobalData().LevelState[levelNum - 1] : 0;
-    SceneManager::LoadScene(1);
+    rm::OpenLevel(levelNum);
     Frames(1);
 }
 
