@@ -31,6 +31,22 @@ GameObject* FindSelectable(GameObject* g) {
     return nullptr;
 }
 
+struct PointerCapture {
+    uint64_t id;
+    std::function<bool(EventSystem::PointerPhase, Vec2)> capture;
+};
+std::vector<PointerCapture>& Captures() {
+    static std::vector<PointerCapture> captures;
+    return captures;
+}
+
+bool Captured(EventSystem::PointerPhase phase, Vec2 pos) {
+    std::vector<PointerCapture> captures = Captures();
+    for (auto it = captures.rbegin(); it != captures.rend(); ++it)
+        if (it->capture && it->capture(phase, pos)) return true;
+    return false;
+}
+
 bool IsDragKind(const GameObject* g) {
     return EventRouting::HasHandler(g, EventKind::BeginDrag) ||
            EventRouting::HasHandler(g, EventKind::Drag) ||
@@ -50,6 +66,16 @@ void EventSystem::Reset() {
 
 void EventSystem::Install() {
     World::Get().inputHook = [] { EventSystem::Get().Process(); };
+}
+
+uint64_t EventSystem::AddPointerCapture(std::function<bool(PointerPhase, Vec2)> capture) {
+    static uint64_t nextId = 1;
+    Captures().push_back({nextId, std::move(capture)});
+    return nextId++;
+}
+
+void EventSystem::RemovePointerCapture(uint64_t id) {
+    std::erase_if(Captures(), [id](const PointerCapture& c) { return c.id == id; });
 }
 
 void EventSystem::InjectPress(Vec2 p) {
@@ -272,11 +298,31 @@ void EventSystem::Release(Vec2 pos) {
     data_.pointerDrag = nullptr;
 }
 
+void EventSystem::CancelPress() {
+    if (!held_) return;
+    data_.eligibleForClick = false;
+    if (GameObject* press = data_.pointerPress.get())
+        EventRouting::Execute(press, EventKind::PointerUp, data_);
+    if (data_.dragging)
+        if (GameObject* d = data_.pointerDrag.get())
+            EventRouting::Execute(d, EventKind::EndDrag, data_);
+    UpdateEnter(nullptr);
+    held_ = false;
+    upThisFrame_ = true;
+    data_.dragging = false;
+    data_.pointerPress = nullptr;
+    data_.pointerDrag = nullptr;
+}
+
 void EventSystem::Process() {
     downThisFrame_ = upThisFrame_ = false;
     std::vector<Pending> batch;
     batch.swap(queue_);
     for (const Pending& p : batch) {
+        if (Captured(p.kind, p.position)) {
+            CancelPress();
+            continue;
+        }
         switch (p.kind) {
             case PendingKind::Press:
                 Press(p.position);

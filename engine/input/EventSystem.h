@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,8 +72,16 @@ class EventSystem {
     // Screen pixels the pointer must travel from the press before a drag begins.
     float dragThreshold = 10;
 
+    // A capture sees every pointer event before the game; returning true keeps the event
+    // from the game (a full-screen cover such as the simulated ad). A press the game holds
+    // when a capture takes the pointer is cancelled: up, no click. The latest added sees
+    // events first. Captures outlive Reset. Returns an id for RemovePointerCapture.
+    enum class PointerPhase { Press, Move, Release };
+    static uint64_t AddPointerCapture(std::function<bool(PointerPhase, Vec2 screen)> capture);
+    static void RemovePointerCapture(uint64_t id);
+
   private:
-    enum class PendingKind { Press, Move, Release };
+    using PendingKind = PointerPhase;
     struct Pending {
         PendingKind kind;
         Vec2 position;
@@ -80,6 +90,7 @@ class EventSystem {
     void Press(Vec2 pos);
     void Move(Vec2 pos);
     void Release(Vec2 pos);
+    void CancelPress();
     void UpdateEnter(GameObject* now);
     void FillWorld(Vec2 pos, Vec2 delta);
 

@@ -19,6 +19,15 @@ RenderSystem*& CurrentSystem() {
     static RenderSystem* current = nullptr;
     return current;
 }
+
+struct ScreenCover {
+    uint64_t id;
+    std::function<void(RenderDevice&)> draw;
+};
+std::vector<ScreenCover>& ScreenCovers() {
+    static std::vector<ScreenCover> covers;
+    return covers;
+}
 }  // namespace
 
 RenderSystem::RenderSystem(RenderDevice& device) : device_(device) {}
@@ -44,6 +53,16 @@ void RenderSystem::Uninstall() {
 
 RenderSystem* RenderSystem::Current() {
     return CurrentSystem();
+}
+
+uint64_t RenderSystem::AddScreenCover(std::function<void(RenderDevice&)> draw) {
+    static uint64_t nextId = 1;
+    ScreenCovers().push_back({nextId, std::move(draw)});
+    return nextId++;
+}
+
+void RenderSystem::RemoveScreenCover(uint64_t id) {
+    std::erase_if(ScreenCovers(), [id](const ScreenCover& c) { return c.id == id; });
 }
 
 void RenderSystem::Collect() {
@@ -98,6 +117,13 @@ void RenderSystem::RenderFrame() {
         if (!it.renderer->isOverlay()) continue;
         it.renderer->DrawOverlay(device_);
         ++lastDrawn_;
+    }
+    // A copy: a cover may remove itself while it draws.
+    std::vector<ScreenCover> covers = ScreenCovers();
+    for (const ScreenCover& c : covers) {
+        device_.SetTarget(nullptr);
+        device_.SetClip(0, 0, 0, 0);
+        if (c.draw) c.draw(device_);
     }
 }
 

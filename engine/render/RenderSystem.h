@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -46,6 +48,12 @@ class RenderSystem {
     // The same as a sprite: pivot in the middle, as big in world units as the first
     // camera's view, so a sprite renderer at that camera's position covers its view.
     SpritePtr Capture(std::span<Camera* const> cameras, bool keepPixels = false);
+
+    // Drawn last in every frame, over every camera and canvas, straight onto the screen:
+    // full-screen covers such as the simulated ad. Kept across render systems; the latest
+    // added draws on top. Returns an id for RemoveScreenCover.
+    static uint64_t AddScreenCover(std::function<void(RenderDevice&)> draw);
+    static void RemoveScreenCover(uint64_t id);
 
     // Renderers drawn in the last frame (every camera and the overlays counted).
     int lastDrawn() const { return lastDrawn_; }
