@@ -4,6 +4,7 @@
 #include "engine/services/PlatformServices.h"
 #include "engine/services/SdlUrlOpener.h"
 #include "engine/services/SimulatedAdSdk.h"
+#include "engine/ui/AdOverlay.h"
 
 namespace rm {
 
@@ -11,6 +12,7 @@ PlatformSetup::PlatformSetup(const AppOptions& options) {
     SimulatedAdSdk::Options ads;
     ads.mode = options.ads.value_or(AdMode::Simulated);
     ads_ = std::make_shared<SimulatedAdSdk>(ads);
+    ads_->SetPresenter(std::make_shared<AdOverlay>());
     review_ = std::make_shared<DesktopReviewService>();
     PlatformServices::SetAds(ads_);
     PlatformServices::SetReview(review_);
