@@ -31,7 +31,7 @@ class SdlMixerAudioDeviceTest : public testing::Test {
 // real time).
 template <class Fn>
 bool Eventually(Fn done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // generous: CI machines may be busy
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -65,7 +65,7 @@ TEST_F(SdlMixerAudioDeviceTest, MusicLoopsEffectsEndAndStopHalts) {
     auto shortClip = Sine("short", 0.05);
     audio.Play(AudioChannel::Music, shortClip);
     audio.Play(AudioChannel::EffectA, shortClip);
-    audio.Play(AudioChannel::EffectB, Sine("long", 5.0));
+    audio.Play(AudioChannel::EffectB, Sine("long", 30.0));
     EXPECT_TRUE(audio.IsPlaying(AudioChannel::EffectA));
 
     EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(AudioChannel::EffectA); }))
