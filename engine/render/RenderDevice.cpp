@@ -9,6 +9,7 @@
 #include "engine/io/Log.h"
 #include "engine/render/EffectCache.h"
 #include "engine/render/PngEncoder.h"
+#include "engine/render/SoftwareBlitter.h"
 
 namespace rm {
 
@@ -304,6 +305,9 @@ bool RenderDevice::TryCopy(const Texture* texture, std::span<const Vertex> v,
                  static_cast<int>(std::lround(sx1 - sx0)),
                  static_cast<int>(std::lround(sy1 - sy0))};
     if (src.w <= 0 || src.h <= 0) return false;
+    if (angle == 0 ? BlitDirect(*texture, &dst, src, flip, {}, c, blend)
+                   : BlitDirect(*texture, nullptr, src, flip, v, c, blend))
+        return true;
     SDL_Texture* tex = texture->sdl();
     SDL_SetTextureBlendMode(tex, ToSdl(blend));
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -313,6 +317,39 @@ bool RenderDevice::TryCopy(const Texture* texture, std::span<const Vertex> v,
                  : SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr,
                                      static_cast<SDL_RendererFlip>(flip));
     return rc == 0;
+}
+
+bool RenderDevice::BlitDirect(const Texture& texture, const SDL_FRect* dst, const SDL_Rect& src,
+                              int flip, std::span<const Vertex> v, SDL_Color tint,
+                              BlendMode blend) {
+    // Only onto the headless surface, which is ours to write; render targets belong to SDL.
+    if (!headlessSurface_ || target_ || blend != BlendMode::Alpha || !texture.pixels())
+        return false;
+    const SDL_Surface* pixels = texture.pixels();
+    SDL_Rect clip{0, 0, headlessSurface_->w, headlessSurface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+    const auto& spans = texture.rowSpans();
+    const uint16_t* rowSpans = spans.empty() ? nullptr : spans.data();
+    if (dst) {
+        // Upright: the rectangle SDL's copy would fill (it truncates the corner and the size).
+        SDL_Rect to{static_cast<int>(dst->x), static_cast<int>(dst->y), static_cast<int>(dst->w),
+                    static_cast<int>(dst->h)};
+        return SoftwareBlitter::DrawUpright(headlessSurface_, clip, pixels, to, src,
+                                            (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                            (flip & SDL_FLIP_VERTICAL) != 0, tint, rowSpans);
+    }
+    Vec2 size(static_cast<float>(pixels->w), static_cast<float>(pixels->h));
+    auto texel = [&](Vec2 uv) { return Vec2(uv.x * size.x, uv.y * size.y); };
+    SoftwareBlitter::Quad q;
+    q.origin = v[3].pos;
+    q.right = v[2].pos - v[3].pos;
+    q.down = v[0].pos - v[3].pos;
+    q.uvOrigin = texel(v[3].uv);
+    q.uvRight = texel(v[2].uv);
+    q.uvDown = texel(v[0].uv);
+    q.tint = tint;
+    return SoftwareBlitter::Draw(headlessSurface_, clip, pixels, q, rowSpans);
 }
 
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,

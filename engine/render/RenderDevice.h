@@ -9,6 +9,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -101,6 +104,11 @@ class RenderDevice {
     // A quad that is a (rotated, mirrored) rectangle of one colour drawn as a copy of a
     // whole-pixel source rectangle: the software renderer's fast blitters, not its
     // triangle filler. False when the quad is anything else.
+    // The headless fast path of TryCopy: the rectangle blended by our own blitter straight
+    // into the headless surface, given as SDL's copy would get it (`dst` upright, else the
+    // quad's vertices `v`). False when it does not apply.
+    bool BlitDirect(const Texture& texture, const SDL_FRect* dst, const SDL_Rect& src, int flip,
+                    std::span<const Vertex> v, SDL_Color tint, BlendMode blend);
     bool TryCopy(const Texture* texture, std::span<const Vertex> v, std::span<const int> indices,
                  BlendMode blend);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -28,6 +29,10 @@ class Texture {
     // Unique per texture for the whole run (addresses are reused, this is not): the key of
     // caches of derived textures.
     uint64_t id() const { return id_; }
+    // For each row of the CPU copy, the columns [first, end) outside which every pixel is
+    // fully transparent (first == end: the row is empty). Worked out on first use; empty
+    // without a CPU copy. The software blitter skips what lies outside.
+    const std::vector<uint16_t>& rowSpans() const;
 
   private:
     friend class RenderDevice;
@@ -38,6 +43,7 @@ class Texture {
     int w_, h_;
     SDL_Surface* pixels_;
     uint64_t id_;
+    mutable std::vector<uint16_t> rowSpans_;
 };
 
 }  // namespace rm

@@ -1,0 +1,205 @@
+#include "engine/render/SoftwareBlitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace rm {
+
+namespace {
+
+// floor(x / 255) for 0 <= x <= 255 * 255, without a division.
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// A source pixel (RGBA32 in memory) with SDL's colour and alpha modulation, as ARGB.
+struct Modulate {
+    uint32_t r, g, b, a;
+    uint32_t operator()(uint32_t s) const {
+        uint32_t sr = Div255((s & 0xff) * r), sg = Div255(((s >> 8) & 0xff) * g);
+        uint32_t sb = Div255(((s >> 16) & 0xff) * b), sa = Div255((s >> 24) * a);
+        return (sa << 24) | (sr << 16) | (sg << 8) | sb;
+    }
+};
+
+struct Plain {
+    uint32_t operator()(uint32_t s) const {
+        return (s & 0xff00ff00u) | ((s & 0xff) << 16) | ((s >> 16) & 0xff);
+    }
+};
+
+// SDL's blend of an ARGB pixel over another (its software blitters' arithmetic).
+inline uint32_t Over(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24;
+    if (a == 255) return s;
+    uint32_t rb = d & 0xff00ff, g = d & 0xff00;
+    rb = (rb + ((((s & 0xff00ff) - rb) * a) >> 8)) & 0xff00ff;
+    g = (g + ((((s & 0xff00) - g) * a) >> 8)) & 0xff00;
+    uint32_t da = a + (((d >> 24) * (a ^ 0xff)) >> 8);
+    return rb | g | (da << 24);
+}
+
+// One row: `n` target pixels from texels at 16.16 positions (u, v) stepping (du, dv),
+// clamped to the texel box [x0, x1) x [y0, y1). A step of exactly one texel along a row
+// reads the row straight.
+template <class Colour>
+void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pitch, int64_t u,
+         int64_t v, int64_t du, int64_t dv, int x0, int y0, int x1, int y1, const uint16_t* spans,
+         Colour colour) {
+    if (dv == 0 && (du == 65536 || du == -65536)) {
+        int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
+        int tx = static_cast<int>(u >> 16), step = du > 0 ? 1 : -1;
+        int lastTx = tx + step * (n - 1);
+        if (std::min(tx, lastTx) >= x0 && std::max(tx, lastTx) < x1) {
+            int begin = 0, end = n;
+            if (spans) {
+                // Only the texels of this row that hold any colour.
+                int f = spans[2 * ty], e = spans[2 * ty + 1];
+                begin = step > 0 ? std::max(0, f - tx) : std::max(0, tx - e + 1);
+                end = step > 0 ? std::min(n, e - tx) : std::min(n, tx - f + 1);
+            }
+            const auto* row = reinterpret_cast<const uint32_t*>(src + ty * pitch) + tx;
+            row += step * begin;
+            for (int i = begin; i < end; ++i, row += step) {
+                uint32_t s = *row;
+                if (s >> 24) dst[i] = Over(colour(s), dst[i]);
+            }
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        int tx = std::clamp(static_cast<int>(u >> 16), x0, x1 - 1);
+        int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
+        uint32_t s = reinterpret_cast<const uint32_t*>(src + ty * pitch)[tx];
+        if (s >> 24) dst[i] = Over(colour(s), dst[i]);
+    }
+}
+
+}  // namespace
+
+namespace {
+bool Supported(const SDL_Surface* target, const SDL_Surface* source) {
+    return target && source && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           source->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(target);
+}
+}  // namespace
+
+bool SoftwareBlitter::DrawUpright(SDL_Surface* target, const SDL_Rect& clip,
+                                  const SDL_Surface* source, const SDL_Rect& dst,
+                                  const SDL_Rect& src, bool flipX, bool flipY, SDL_Color tint,
+                                  const uint16_t* rowSpans) {
+    if (!Supported(target, source)) return false;
+    SDL_Rect box{0, 0, source->w, source->h}, texels;
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&src, &box, &texels)) return true;
+    if (texels.w != src.w || texels.h != src.h) return false;  // reads outside: SDL's call
+    int x0 = std::max({0, clip.x, dst.x}),
+        x1 = std::min({target->w, clip.x + clip.w, dst.x + dst.w});
+    int y0 = std::max({0, clip.y, dst.y}),
+        y1 = std::min({target->h, clip.y + clip.h, dst.y + dst.h});
+    if (x1 <= x0 || y1 <= y0) return true;
+    // 16.16 texels per pixel, truncated as SDL does; pixel i reads at (i + 1/2) steps.
+    int64_t incX = (int64_t(src.w) << 16) / dst.w, incY = (int64_t(src.h) << 16) / dst.h;
+    bool modulate = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const auto* pixels = static_cast<const uint8_t*>(source->pixels);
+    auto* dstBase = static_cast<uint8_t*>(target->pixels);
+    int i0 = x0 - dst.x;
+    int64_t u = (int64_t(src.x) << 16) + incX / 2 + (flipX ? dst.w - 1 - i0 : i0) * incX;
+    int64_t du = flipX ? -incX : incX;
+    for (int y = y0; y < y1; ++y) {
+        int j = y - dst.y;
+        int64_t v = (int64_t(src.y) << 16) + incY / 2 + (flipY ? dst.h - 1 - j : j) * incY;
+        auto* row = reinterpret_cast<uint32_t*>(dstBase + y * target->pitch) + x0;
+        if (modulate)
+            Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
+                src.y + src.h, rowSpans, Modulate{tint.r, tint.g, tint.b, tint.a});
+        else
+            Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
+                src.y + src.h, rowSpans, Plain{});
+    }
+    return true;
+}
+
+bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
+                           const Quad& in, const uint16_t* rowSpans) {
+    if (!Supported(target, source)) return false;
+    const Quad& q = in;
+    double det = double(q.right.x) * q.down.y - double(q.right.y) * q.down.x;
+    if (std::fabs(det) < 1e-6) return true;  // no area: nothing to draw
+    // Pixel -> edge fractions (a along right, b along down) -> texels.
+    double ax = q.down.y / det, ay = -q.down.x / det;
+    double bx = -q.right.y / det, by = q.right.x / det;
+    Vec2 du = q.uvRight - q.uvOrigin, dv = q.uvDown - q.uvOrigin;
+
+    // The texels the rectangle may read: the box of its texture coordinates.
+    float ux[4] = {q.uvOrigin.x, q.uvRight.x, q.uvDown.x, q.uvRight.x + dv.x};
+    float uy[4] = {q.uvOrigin.y, q.uvRight.y, q.uvDown.y, q.uvRight.y + dv.y};
+    int tx0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ux, ux + 4) + 1e-3f)));
+    int ty0 = std::max(0, static_cast<int>(std::floor(*std::min_element(uy, uy + 4) + 1e-3f)));
+    int tx1 =
+        std::min(source->w, static_cast<int>(std::ceil(*std::max_element(ux, ux + 4) - 1e-3f)));
+    int ty1 =
+        std::min(source->h, static_cast<int>(std::ceil(*std::max_element(uy, uy + 4) - 1e-3f)));
+    if (tx1 <= tx0 || ty1 <= ty0) return true;
+
+    // Covered rows and columns: the rectangle's bounds within the clip and the target.
+    Vec2 corners[4] = {q.origin, q.origin + q.right, q.origin + q.down,
+                       q.origin + q.right + q.down};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    int cx0 = std::max({0, clip.x, static_cast<int>(std::floor(minX))});
+    int cy0 = std::max({0, clip.y, static_cast<int>(std::floor(minY))});
+    int cx1 = std::min({target->w, clip.x + clip.w, static_cast<int>(std::ceil(maxX))});
+    int cy1 = std::min({target->h, clip.y + clip.h, static_cast<int>(std::ceil(maxY))});
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+
+    const SDL_Color tint = in.tint;
+    bool modulate = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const auto* src = static_cast<const uint8_t*>(source->pixels);
+    auto* dstBase = static_cast<uint8_t*>(target->pixels);
+    constexpr double kOne = 65536.0;
+
+    for (int y = cy0; y < cy1; ++y) {
+        // Fractions at the centre of this row's first pixel, and per step right.
+        double px = cx0 + 0.5 - q.origin.x, py = y + 0.5 - q.origin.y;
+        double a0 = ax * px + ay * py, b0 = bx * px + by * py;
+        // Pixel centres with 0 <= a < 1 and 0 <= b < 1.
+        double lo = 0, hi = cx1 - cx0;
+        auto limit = [&](double f0, double step) {
+            if (std::fabs(step) < 1e-12) {
+                if (f0 < 0 || f0 >= 1) hi = lo - 1;
+                return;
+            }
+            double t0 = (0 - f0) / step, t1 = (1 - f0) / step;
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, std::ceil(t0 - 1e-9));
+            hi = std::min(hi, std::ceil(t1 - 1e-9));
+        };
+        limit(a0, ax);
+        limit(b0, bx);
+        if (hi <= lo) continue;
+        int first = static_cast<int>(lo), last = static_cast<int>(hi);
+        double a = a0 + ax * first, b = b0 + bx * first;
+        // Texel coordinates in 16.16 fixed point along the row.
+        int64_t u = std::llround((q.uvOrigin.x + a * du.x + b * dv.x) * kOne);
+        int64_t v = std::llround((q.uvOrigin.y + a * du.y + b * dv.y) * kOne);
+        int64_t stepU = std::llround((ax * du.x + bx * dv.x) * kOne);
+        int64_t stepV = std::llround((ax * du.y + bx * dv.y) * kOne);
+        auto* dst = reinterpret_cast<uint32_t*>(dstBase + y * target->pitch) + cx0 + first;
+        int n = last - first;
+        if (modulate)
+            Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
+                Modulate{tint.r, tint.g, tint.b, tint.a});
+        else
+            Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
+                Plain{});
+    }
+    return true;
+}
+
+}  // namespace rm

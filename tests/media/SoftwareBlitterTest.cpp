@@ -1,0 +1,101 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+
+namespace rm {
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Pixels = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// An 8 x 6 texture of distinct colours whose alpha runs 0, 80, 160, 255 along diagonals, so
+// rows start and end on transparent texels at different columns.
+std::shared_ptr<Texture> Pattern(RenderDevice& device) {
+    Pixels s(SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+            const uint8_t alpha[4] = {0, 80, 160, 255};
+            p[0] = static_cast<uint8_t>(30 * x);
+            p[1] = static_cast<uint8_t>(40 * y);
+            p[2] = static_cast<uint8_t>(200 - 20 * x);
+            p[3] = alpha[(x + y) % 4];
+        }
+    return device.CreateTexture(s.get(), true);
+}
+
+struct BlitCase {
+    const char* name;
+    float x, y, w, h;      // target pixels, y down
+    float sx, sy, sw, sh;  // source texels; negative sizes mirror
+    Color tint;
+    SDL_Rect clip;  // w 0: none
+};
+
+// The headless screen is drawn by our own blitter, a render target by SDL's software
+// renderer: the same upright rectangles must come out the same on both. A clip keeps the
+// pixels inside it as they are unclipped (SDL's own clipped stretch rescales what is left,
+// so the reference is drawn unclipped).
+TEST(SoftwareBlitterTest, UprightRectanglesMatchSdlsSoftwareRenderer) {
+    const BlitCase cases[] = {
+        {"native at a fraction", 10.6f, 7.3f, 8, 6, 0, 0, 8, 6, Color::White(), {}},
+        {"scaled up", 3.2f, 4.9f, 20, 15, 0, 0, 8, 6, Color::White(), {}},
+        {"tinted and faded", 5, 5, 8, 6, 0, 0, 8, 6, Color(1, 0.4f, 0.7f, 0.5f), {}},
+        {"mirrored across", 12.5f, 2, 24, 18, 8, 0, -8, 6, Color::White(), {}},
+        {"part, upside down", 1, 1, 12, 9, 2, 4, 4, -3, Color(0.5f, 1, 1, 1), {}},
+        {"over the top-left edge", -3.5f, -2.2f, 8, 6, 0, 0, 8, 6, Color::White(), {}},
+        {"clipped", 2, 2, 24, 18, 0, 0, 8, 6, Color::White(), {6, 5, 10, 9}},
+    };
+    constexpr int W = 40, H = 30;
+    auto device = RenderDevice::CreateHeadless(W, H);
+    ASSERT_TRUE(device);
+    auto texture = Pattern(*device);
+    auto target = device->CreateRenderTarget(W, H);
+    ASSERT_TRUE(texture && target);
+    const Color back(0.2f, 0.3f, 0.4f, 1);
+    for (const BlitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 corners[4] = {
+            {c.x, c.y + c.h}, {c.x + c.w, c.y + c.h}, {c.x + c.w, c.y}, {c.x, c.y}};
+        Pixels drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            device->SetTarget(i == 0 ? nullptr : target.get());
+            device->SetClip(0, 0, 0, 0);
+            device->FillRect(0, 0, W, H, back);
+            if (i == 0) device->SetClip(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+            device->DrawQuad(texture.get(), corners, c.sx, c.sy, c.sw, c.sh, c.tint);
+            drawn[i].reset(device->ReadPixels());
+            ASSERT_TRUE(drawn[i]);
+        }
+        device->SetClip(0, 0, 0, 0);
+        device->SetTarget(nullptr);
+        int differing = 0, changed = 0;
+        std::string first;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                auto* a = static_cast<uint8_t*>(drawn[0]->pixels) + y * drawn[0]->pitch + 4 * x;
+                const uint8_t* b =
+                    static_cast<uint8_t*>(drawn[1]->pixels) + y * drawn[1]->pitch + 4 * x;
+                SDL_Point p{x, y};
+                const uint8_t backBytes[3] = {51, 77, 102};
+                if (c.clip.w > 0 && !SDL_PointInRect(&p, &c.clip)) b = backBytes;
+                int d = 0;
+                for (int k = 0; k < 3; ++k)
+                    d = std::max(d, std::abs(a[k] - b[k]));
+                if (a[0] != 51 || a[1] != 77 || a[2] != 102) ++changed;
+                if (d > 2 && differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(differing, 0) << "first at " << first;
+        EXPECT_GT(changed, 0) << "nothing was drawn";
+    }
+}
+
+}  // namespace
+}  // namespace rm
