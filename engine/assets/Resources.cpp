@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/SvgRasterizer.h"
@@ -123,6 +125,10 @@ SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string&
     return sprite;
 }
 
+std::string CacheKey(const std::string& norm, float scale) {
+    return norm + "@" + std::to_string(std::lround(scale * 1000));
+}
+
 SpritePtr Load(std::string_view rawPath) {
     auto norm = AssetPaths::Normalize(rawPath);
     if (!norm) {
@@ -133,7 +139,7 @@ SpritePtr Load(std::string_view rawPath) {
     }
     RenderDevice* device = Device();
     float scale = Resources::rasterScale();
-    std::string key = *norm + "@" + std::to_string(std::lround(scale * 1000));
+    std::string key = CacheKey(*norm, scale);
     if (auto it = S().sprites.find(key); it != S().sprites.end()) {
         if (it->second)
             ++S().stats.hits;
@@ -226,6 +232,60 @@ std::vector<SpritePtr> Resources::LoadSprites(std::string_view path) {
     for (const std::string& n : names)
         out.push_back(LoadSprite(*norm + "/" + n));
     return out;
+}
+
+void Resources::Preload(std::span<const std::string> paths) {
+    RenderDevice* device = Device();
+    if (!device) return;
+    float scale = rasterScale();
+    struct Job {
+        std::string key;
+        std::string name;
+        std::string text;
+        Vec2 size;
+        SDL_Surface* pixels = nullptr;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string> queued;
+    for (const std::string& path : paths) {
+        auto norm = AssetPaths::Normalize(path);
+        if (!norm) continue;
+        std::string key = CacheKey(*norm, scale);
+        if (S().sprites.count(key) || !queued.insert(key).second) continue;
+        fs::path file = AssetPaths::Root() / "sprites" / (*norm + ".svg");
+        if (!IsFile(file)) continue;
+        auto text = ReadFile(file);
+        auto size = text ? SvgRasterizer::NaturalSize(*text) : std::nullopt;
+        if (!size) continue;
+        jobs.push_back({key, file.stem().string(), std::move(*text), *size});
+    }
+    if (jobs.empty()) return;
+    // Largest first: the big panels take longest and should not start last.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return a.size.x * a.size.y > b.size.x * b.size.y;
+    });
+    // nanosvg keeps no shared state, so drawings rasterise side by side; textures are made
+    // here afterwards, as the renderer belongs to this thread.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            jobs[i].pixels = SvgRasterizer::RasterizeQuietly(jobs[i].text, jobs[i].size, scale);
+    };
+    size_t helpers = std::min<size_t>(jobs.size() - 1,
+                                      std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (auto& t : threads)
+        t.join();
+    for (Job& j : jobs) {
+        if (!j.pixels) continue;  // the ordinary load tries again and says why
+        ++S().stats.rasterised;
+        SpritePtr sprite = MakeSprite(*device, j.pixels, j.size, j.name);
+        SDL_FreeSurface(j.pixels);
+        if (sprite) S().sprites[j.key] = sprite;
+    }
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ class Resources {
     // Null instead of the placeholder when the sprite is missing (still logged).
     static SpritePtr TryLoadSprite(std::string_view path);
     static std::vector<SpritePtr> LoadSprites(std::string_view path);
+    // Rasterises the SVG sprites among `paths` that are not cached yet, several at a time
+    // on worker threads, and caches them, so a loading screen pays for the slowest core
+    // rather than for the sum. Later loads of these paths are cache hits. Anything that
+    // fails here is left to the ordinary load, which logs why.
+    static void Preload(std::span<const std::string> paths);
     static std::optional<std::string> LoadText(std::string_view path);
     // Instantiate of the core templates, for callers that think of them as resources.
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);

@@ -79,26 +79,25 @@ std::optional<Vec2> SvgRasterizer::NaturalSize(std::string_view svg) {
     return std::nullopt;
 }
 
-SDL_Surface* SvgRasterizer::Rasterize(std::string_view svg, Vec2 naturalSize, float scale,
-                                      std::string_view what) {
+SDL_Surface* SvgRasterizer::RasterizeQuietly(std::string_view svg, Vec2 naturalSize, float scale) {
     int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * scale)));
     int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * scale)));
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) {
-        Log::Error("Resources: cannot read \"" + std::string(what) + "\": " + SDL_GetError());
-        return nullptr;
-    }
+    if (!rw) return nullptr;
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    if (!raw) {
-        Log::Error("Resources: cannot rasterise \"" + std::string(what) + "\": " + IMG_GetError());
-        return nullptr;
-    }
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
+    if (!raw || raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    if (!rgba) Log::Error("Resources: cannot convert \"" + std::string(what) + "\"");
     return rgba;
+}
+
+SDL_Surface* SvgRasterizer::Rasterize(std::string_view svg, Vec2 naturalSize, float scale,
+                                      std::string_view what) {
+    SDL_Surface* s = RasterizeQuietly(svg, naturalSize, scale);
+    if (!s)
+        Log::Error("Resources: cannot rasterise \"" + std::string(what) + "\": " + SDL_GetError());
+    return s;
 }
 
 }  // namespace rm

@@ -19,6 +19,8 @@ class SvgRasterizer {
     // it. Null (with a log line naming `what`) when the text does not parse.
     static SDL_Surface* Rasterize(std::string_view svg, Vec2 naturalSize, float scale,
                                   std::string_view what);
+    // The same without a log line (safe on any thread); the reason is in SDL_GetError().
+    static SDL_Surface* RasterizeQuietly(std::string_view svg, Vec2 naturalSize, float scale);
 };
 
 }  // namespace rm
