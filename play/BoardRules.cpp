@@ -107,6 +107,13 @@ BoomOutcome ClassifyBoom(const Perches& t, int boomSteps) {
     return BoomOutcome::None;
 }
 
+int RowSlot(int index, int rowSize) {
+    // Rows are centred and spread out: one tree in the middle, five across the whole width.
+    static constexpr int kSlots[6][5] = {{}, {5}, {3, 7}, {3, 5, 7}, {2, 4, 6, 8}, {1, 3, 5, 7, 9}};
+    if (rowSize < 1 || rowSize > 5 || index < 0 || index >= rowSize) return 0;
+    return kSlots[rowSize][index];
+}
+
 int WaveForState(int levelState, int levelNum) {
     return levelState >= 4 && levelState <= 9 && levelNum != 1 ? levelState - 3 : 0;
 }

@@ -83,6 +83,10 @@ enum class BoomOutcome { None, Good, Bad };
 // A boom alone on perch 1 explodes harmlessly; one whose steps ran out explodes badly.
 BoomOutcome ClassifyBoom(const Perches& treeOfBoom, int boomSteps);
 
+// The column slot (XPos1..XPos9) of the `index`-th shown tree of a row of `rowSize` trees, in
+// tree-number order; 0 when the row cannot be laid out (more than five trees).
+int RowSlot(int index, int rowSize);
+
 // The wave to resume for a saved state code (level 1 always starts at 0).
 int WaveForState(int levelState, int levelNum);
 // The state code saved for having reached wave `wave` (entry code beyond 1..6).

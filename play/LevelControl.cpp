@@ -217,13 +217,11 @@ void LevelControl::InitTreesPos() {
         }
         (Tree(static_cast<int>(i))->IsUp ? up : down).push_back(static_cast<int>(i));
     }
-    static const std::vector<std::vector<int>> kSlots = {{},        {5},          {3, 7},
-                                                         {3, 5, 7}, {2, 4, 6, 8}, {1, 3, 5, 7, 9}};
     auto place = [&](const std::vector<int>& row, const Ref<Transform>& born) {
         if (row.empty() || row.size() > 5) return;  // more than five: not placed
-        const auto& slots = kSlots[row.size()];
         for (size_t k = 0; k < row.size(); ++k) {
-            Transform* slot = Xpos[slots[k] - 1].get();
+            int xpos = BoardRules::RowSlot(static_cast<int>(k), static_cast<int>(row.size()));
+            Transform* slot = Xpos[xpos - 1].get();
             if (!slot || !born) continue;
             trees[row[k]]->transform()->SetPosition({slot->position().x, born->position().y, 0});
         }

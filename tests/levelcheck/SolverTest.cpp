@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "play/BoardModel.h"
+#include "tools/levelcheck/Solver.h"
+
+namespace rm {
+namespace {
+
+using P = BoardRules::Perches;
+using Status = Solver::Status;
+constexpr int N = BoardRules::kNoPerch;
+constexpr int E = BoardRules::kEmpty;
+constexpr int B = BoardRules::kBoom;
+
+struct TreeSpec {
+    P codes;
+    LeafType leaf = LeafType::normal;
+    int boomStep = 0;
+};
+
+BoardModel Board(int need, std::initializer_list<TreeSpec> trees) {
+    BoardModel m;
+    m.SetNeed(need);
+    for (const auto& t : trees)
+        m.AddTree(t.codes, t.leaf, t.boomStep);
+    return m;
+}
+
+// The fewest moves by plain depth-first search over the board model, with no state merging
+// at all: a reference that shares nothing with the solver but the rules. -1 when no road of
+// at most `limit` moves wins.
+int ReferenceMinimum(const BoardModel& start, int limit) {
+    std::function<bool(const BoardModel&, int)> wins = [&](const BoardModel& b, int left) {
+        if (left == 0) return false;
+        for (int f = 0; f < b.TreeCount(); ++f)
+            for (int t = 0; t < b.TreeCount(); ++t) {
+                BoardModel next = b;
+                auto o = next.ApplyMove(f, t);
+                if (o == BoardModel::Outcome::Won) return true;
+                if (o == BoardModel::Outcome::Played && wins(next, left - 1)) return true;
+            }
+        return false;
+    };
+    for (int d = 1; d <= limit; ++d)
+        if (wins(start, d)) return d;
+    return -1;
+}
+
+void ExpectPathWins(const BoardModel& start, const Solver::Result& r) {
+    ASSERT_EQ(static_cast<int>(r.path.size()), r.minMoves);
+    BoardModel b = start;
+    for (size_t i = 0; i < r.path.size(); ++i) {
+        auto o = b.ApplyMove(r.path[i].from, r.path[i].to);
+        EXPECT_EQ(o,
+                  i + 1 == r.path.size() ? BoardModel::Outcome::Won : BoardModel::Outcome::Played)
+            << "move " << i;
+    }
+}
+
+TEST(Solver, KnownMinimaAndUnsolvableBoards) {
+    struct Case {
+        const char* name;
+        BoardModel board;
+        Status status;
+        int moves;
+    };
+    const Case cases[] = {
+        // Move the 2 aside, bring the 1 over, then the second 2.
+        {"swap two kinds", Board(2, {{{1, 2, N, N}}, {{2, 1, N, N}}, {{E, E, N, N}}}),
+         Status::Solved, 3},
+        {"both trees full, no move at all", Board(1, {{{1, 2, N, N}}, {{2, 1, N, N}}}),
+         Status::Unsolvable, -1},
+        // The only free perch is on a tree whose top no other top matches.
+        {"no bird can move", Board(2, {{{1, 2, 1, E}}, {{2, 1, 2, N}}}), Status::Unsolvable, -1},
+        // The vine holds the 2 on tree 0: that tree can only ever be filled with 2s.
+        {"vine keeps its bird",
+         Board(2, {{{2, 1, E, N}, LeafType::teng}, {{1, 2, E, N}}, {{1, 2, E, N}}}), Status::Solved,
+         5},
+        {"an empty vine tree takes only its kind",
+         Board(1, {{{2, E, E, N}, LeafType::teng}, {{2, 1, N, N}}, {{1, 2, N, N}}}), Status::Solved,
+         2},
+        // A boom with one step buried under two birds: the first move runs it out.
+        {"a bad boom cannot be avoided",
+         Board(1, {{{B, 1, 1, N}, LeafType::normal, 1}, {{E, E, E, N}}, {{1, E, E, N}}}),
+         Status::Unsolvable, -1},
+        // With two steps the second move wins before the boom is checked.
+        {"the winning landing is not checked for booms",
+         Board(1, {{{B, 1, 1, N}, LeafType::normal, 2}, {{E, E, E, N}}, {{1, E, E, N}}}),
+         Status::Solved, 2},
+        // Uncovering the boom on perch 1 sets it off harmlessly, even at zero steps.
+        // Filling the 1s first runs the boom out while a bird still covers it.
+        {"a good boom decides the order",
+         Board(
+             2,
+             {{{B, 2, N, N}, LeafType::normal, 1}, {{2, E, N, N}}, {{1, E, N, N}}, {{1, E, N, N}}}),
+         Status::Solved, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solver::Result r = Solver::Solve(c.board);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.minMoves, c.moves);
+        if (r.status == Status::Solved) ExpectPathWins(c.board, r);
+        EXPECT_EQ(ReferenceMinimum(c.board, 8), c.moves);
+    }
+}
+
+TEST(Solver, LoopTreeTurnsAfterEveryLandingButNotTheWinningOne) {
+    // Tree 0 turns after every landing that does not win; the solver agrees with a plain
+    // search over the same rules.
+    BoardModel loop =
+        Board(2, {{{1, 2, 2, E}, LeafType::loop}, {{2, 1, 1, E}}, {{E, E, E, E}}, {{1, 2, E, E}}});
+    BoardModel plain = Board(2, {{{1, 2, 2, E}}, {{2, 1, 1, E}}, {{E, E, E, E}}, {{1, 2, E, E}}});
+    Solver::Result rl = Solver::Solve(loop), rp = Solver::Solve(plain);
+    ASSERT_EQ(rl.status, Status::Solved);
+    ASSERT_EQ(rp.status, Status::Solved);
+    EXPECT_EQ(rl.minMoves, ReferenceMinimum(loop, 12));
+    EXPECT_EQ(rp.minMoves, ReferenceMinimum(plain, 12));
+    ExpectPathWins(loop, rl);
+    // A bird that lands on a loop tree goes round with it: it ends one perch lower and the
+    // former bottom bird sits on top.
+    BoardModel onto = Board(1, {{{1, 2, E, E}, LeafType::loop}, {{2, E, E, E}}});
+    EXPECT_EQ(onto.ApplyMove(1, 0), BoardModel::Outcome::Played);
+    EXPECT_EQ(onto.TreeAt(0).codes, (P{2, 2, 1, E}));
+
+    // The landing that wins turns nothing.
+    BoardModel m = Board(1, {{{3, 1, 1, N}, LeafType::loop}, {{1, 1, E, N}}, {{2, N, N, N}}});
+    EXPECT_EQ(m.ApplyMove(0, 1), BoardModel::Outcome::Won);
+    EXPECT_EQ(m.TreeAt(0).codes, (P{3, 1, E, N}));
+}
+
+TEST(Solver, MergingAlikeTreesKeepsTheMinimumAndSearchesLess) {
+    const BoardModel boards[] = {
+        Board(3, {{{1, 2, 3, N}}, {{3, 1, 2, N}}, {{2, 3, 1, N}}, {{E, E, E, N}}, {{E, E, E, N}}}),
+        Board(2, {{{1, 2, 1, 2}, LeafType::loop}, {{2, 1, E, E}}, {{2, 1, E, E}}, {{E, E, E, E}}}),
+        Board(2, {{{B, 1, 2, N}, LeafType::normal, 6},
+                  {{2, 1, E, N}},
+                  {{1, 2, E, N}},
+                  {{E, E, E, N}},
+                  {{B, E, E, N}, LeafType::normal, 6}}),
+    };
+    for (const auto& b : boards) {
+        Solver::Options exact;
+        exact.canonical = false;
+        Solver::Result merged = Solver::Solve(b), apart = Solver::Solve(b, exact);
+        EXPECT_EQ(merged.status, apart.status);
+        EXPECT_EQ(merged.minMoves, apart.minMoves);
+        EXPECT_LE(merged.states, apart.states);
+        if (merged.status == Status::Solved) ExpectPathWins(b, merged);
+    }
+}
+
+TEST(Solver, GivesUpBeyondTheStateLimit) {
+    BoardModel b =
+        Board(3, {{{1, 2, 3, N}}, {{3, 1, 2, N}}, {{2, 3, 1, N}}, {{E, E, E, N}}, {{E, E, E, N}}});
+    Solver::Options tight;
+    tight.maxStates = 3;
+    Solver::Result r = Solver::Solve(b, tight);
+    EXPECT_EQ(r.status, Status::Unknown);
+    EXPECT_EQ(r.minMoves, -1);
+}
+
+}  // namespace
+}  // namespace rm

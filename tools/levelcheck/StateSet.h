@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tools/levelcheck/StateKey.h"
+
+namespace rm {
+
+// The states a search has reached, in the order they were first reached, each with the
+// index of the state it came from. An open-addressing table of indices finds duplicates.
+class StateSet {
+  public:
+    static constexpr uint32_t kNoParent = 0xFFFFFFFFu;
+
+    StateSet();
+
+    // Adds `key` unless it is already there; returns whether it was added.
+    bool Insert(const StateKey& key, uint32_t parent);
+    bool Contains(const StateKey& key) const;
+
+    size_t Size() const { return keys_.size(); }
+    const StateKey& Key(size_t i) const { return keys_[i]; }
+    uint32_t Parent(size_t i) const { return parents_[i]; }
+
+  private:
+    void Grow();
+
+    std::vector<StateKey> keys_;
+    std::vector<uint32_t> parents_;
+    std::vector<uint32_t> table_;  // index + 1, 0 = free
+    size_t mask_;
+};
+
+}  // namespace rm
