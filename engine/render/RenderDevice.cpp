@@ -173,12 +173,29 @@ int RenderDevice::targetHeight() const {
 
 void RenderDevice::Clear(Color c) {
     SDL_Color s = ToSdl(c);
+    if (headlessSurface_ && !target_) {
+        // Like SDL's clear: the whole surface, whatever the clip.
+        SDL_RenderFlush(renderer_);
+        if (SoftwareBlitter::Fill(headlessSurface_,
+                                  {0, 0, headlessSurface_->w, headlessSurface_->h}, s))
+            return;
+    }
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_RenderClear(renderer_);
 }
 
 void RenderDevice::FillRect(int x, int y, int w, int h, Color c) {
     SDL_Color s = ToSdl(c);
+    if (headlessSurface_ && !target_) {
+        SDL_Rect r{x, y, w, h}, clip, cut;
+        if (SDL_RenderIsClipEnabled(renderer_)) {
+            SDL_RenderGetClipRect(renderer_, &clip);
+            if (!SDL_IntersectRect(&r, &clip, &cut)) return;
+            r = cut;
+        }
+        SDL_RenderFlush(renderer_);
+        if (SoftwareBlitter::Fill(headlessSurface_, r, s)) return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_Rect r{x, y, w, h};
@@ -274,7 +291,10 @@ bool RenderDevice::TryCopy(const Texture* texture, std::span<const Vertex> v,
     double angle = std::atan2(right.y, right.x) * kRad2Deg;
     if (std::fabs(angle) < 0.01) angle = 0;
     Vec2 centre = origin + (right + down) * 0.5f;
-    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    // SDL truncates the rectangle to whole pixels: a size or corner a rounding error short
+    // of a whole pixel would lose a column of the sprite (and squeeze the rest).
+    auto snap = [](float v) { return NearWhole(v) ? std::round(v) : v; };
+    SDL_FRect dst{snap(centre.x - w / 2), snap(centre.y - h / 2), snap(w), snap(h)};
     SDL_Color c = ToSdl(v[0].color);
 
     if (!texture) {

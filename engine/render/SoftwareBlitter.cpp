@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rm {
 
 namespace {
@@ -16,18 +20,98 @@ inline uint32_t Div255(uint32_t x) {
 // A source pixel (RGBA32 in memory) with SDL's colour and alpha modulation, as ARGB.
 struct Modulate {
     uint32_t r, g, b, a;
+    void Apply(uint32_t& sr, uint32_t& sg, uint32_t& sb, uint32_t& sa) const {
+        sr = Div255(sr * r);
+        sg = Div255(sg * g);
+        sb = Div255(sb * b);
+        sa = Div255(sa * a);
+    }
     uint32_t operator()(uint32_t s) const {
-        uint32_t sr = Div255((s & 0xff) * r), sg = Div255(((s >> 8) & 0xff) * g);
-        uint32_t sb = Div255(((s >> 16) & 0xff) * b), sa = Div255((s >> 24) * a);
+        uint32_t sr = s & 0xff, sg = (s >> 8) & 0xff, sb = (s >> 16) & 0xff, sa = s >> 24;
+        Apply(sr, sg, sb, sa);
         return (sa << 24) | (sr << 16) | (sg << 8) | sb;
     }
+#if defined(__SSE2__)
+    // Two ARGB pixels as eight 16-bit channels (b, g, r, a, b, g, r, a).
+    __m128i Apply16(__m128i s) const {
+        const __m128i t =
+            _mm_set_epi16(static_cast<short>(a), static_cast<short>(r), static_cast<short>(g),
+                          static_cast<short>(b), static_cast<short>(a), static_cast<short>(r),
+                          static_cast<short>(g), static_cast<short>(b));
+        __m128i m = _mm_mullo_epi16(s, t);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(m, _mm_set1_epi16(1)), _mm_srli_epi16(m, 8)), 8);
+    }
+#endif
 };
 
 struct Plain {
+    void Apply(uint32_t&, uint32_t&, uint32_t&, uint32_t&) const {}
+#if defined(__SSE2__)
+    __m128i Apply16(__m128i s) const {
+        return s;
+    }
+#endif
     uint32_t operator()(uint32_t s) const {
         return (s & 0xff00ff00u) | ((s & 0xff) << 16) | ((s >> 16) & 0xff);
     }
 };
+
+// (a * b + c * (255 - b)) / 255 rounded, in 16 bits (the sum is at most 255 * 255), so
+// the compiler can blend eight channels at once.
+inline uint16_t Mix(uint16_t a, uint16_t b, uint16_t c) {
+    uint16_t t = static_cast<uint16_t>(a * b + c * (255 - b) + 128);
+    return static_cast<uint16_t>((t + (t >> 8)) >> 8);
+}
+
+// A run of texels read one after another (Step 1) or backwards (Step -1) over a run of
+// pixels. Without branches, so the compiler can do several pixels at once: a transparent
+// texel leaves the pixel exactly as it was, an opaque one replaces it.
+template <int Step, class Colour>
+void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, the same arithmetic as below in 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto blend = [&](__m128i s16, __m128i d16) {
+        s16 = colour.Apply16(s16);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        s16 = _mm_or_si128(_mm_andnot_si128(alphaLanes, s16), _mm_and_si128(alphaLanes, full));
+        __m128i t =
+            _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+        t = _mm_add_epi16(t, _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s;
+        if constexpr (Step > 0)
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        else
+            s = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
+                                  _MM_SHUFFLE(0, 1, 2, 3));
+        // RGBA32 to ARGB: red and blue change places.
+        __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00ff00ff));
+        s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
+                         _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t s = src[Step * i], d = dst[i];
+        uint32_t sr = s & 0xff, sg = (s >> 8) & 0xff, sb = (s >> 16) & 0xff, sa = s >> 24;
+        colour.Apply(sr, sg, sb, sa);
+        auto a16 = static_cast<uint16_t>(sa);
+        uint32_t r = Mix(static_cast<uint16_t>(sr), a16, static_cast<uint16_t>((d >> 16) & 0xff));
+        uint32_t g = Mix(static_cast<uint16_t>(sg), a16, static_cast<uint16_t>((d >> 8) & 0xff));
+        uint32_t b = Mix(static_cast<uint16_t>(sb), a16, static_cast<uint16_t>(d & 0xff));
+        uint32_t a = Mix(255, a16, static_cast<uint16_t>(d >> 24));
+        dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
 
 // SDL's blend of an ARGB pixel over another (its software blitters' arithmetic).
 inline uint32_t Over(uint32_t s, uint32_t d) {
@@ -61,10 +145,11 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
             }
             const auto* row = reinterpret_cast<const uint32_t*>(src + ty * pitch) + tx;
             row += step * begin;
-            for (int i = begin; i < end; ++i, row += step) {
-                uint32_t s = *row;
-                if (s >> 24) dst[i] = Over(colour(s), dst[i]);
-            }
+            if (end <= begin) return;
+            if (step > 0)
+                Run<1>(dst + begin, row, end - begin, colour);
+            else
+                Run<-1>(dst + begin, row, end - begin, colour);
             return;
         }
     }
@@ -84,6 +169,24 @@ bool Supported(const SDL_Surface* target, const SDL_Surface* source) {
            source->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(target);
 }
 }  // namespace
+
+bool SoftwareBlitter::Fill(SDL_Surface* target, const SDL_Rect& rect, SDL_Color c) {
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target))
+        return false;
+    SDL_Rect all{0, 0, target->w, target->h}, r;
+    if (!SDL_IntersectRect(&rect, &all, &r)) return true;
+    uint32_t v = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) +
+            r.x;
+        std::fill(row, row + r.w, v);
+    }
+    return true;
+}
+
+// Rows of the target fetched ahead of the blending.
+constexpr int kAhead = 3;
 
 bool SoftwareBlitter::DrawUpright(SDL_Surface* target, const SDL_Rect& clip,
                                   const SDL_Surface* source, const SDL_Rect& dst,
@@ -110,6 +213,13 @@ bool SoftwareBlitter::DrawUpright(SDL_Surface* target, const SDL_Rect& clip,
         int j = y - dst.y;
         int64_t v = (int64_t(src.y) << 16) + incY / 2 + (flipY ? dst.h - 1 - j : j) * incY;
         auto* row = reinterpret_cast<uint32_t*>(dstBase + y * target->pitch) + x0;
+#if defined(__SSE2__)
+        // The frame is larger than the caches: ask for a later row while this one blends.
+        if (y + kAhead < y1)
+            for (int x = 0; x < x1 - x0; x += 16)
+                _mm_prefetch(reinterpret_cast<const char*>(row + x) + kAhead * target->pitch,
+                             _MM_HINT_T0);
+#endif
         if (modulate)
             Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
                 src.y + src.h, rowSpans, Modulate{tint.r, tint.g, tint.b, tint.a});

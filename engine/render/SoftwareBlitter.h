@@ -27,6 +27,9 @@ class SoftwareBlitter {
         SDL_Color tint{255, 255, 255, 255};
     };
 
+    // Fills `rect` (cut to the target) with one colour, no blending. SDL's own fill
+    // writes past the caches, so the sprites drawn next would find none of the frame there.
+    static bool Fill(SDL_Surface* target, const SDL_Rect& rect, SDL_Color c);
     // An upright copy of the texels `src` onto the pixels `dst`, scaled to fit and mirrored
     // after scaling, with the texel picks of SDL's nearest-neighbour blits (the i-th pixel
     // from the rectangle's own edge reads at (i + 1/2) steps of a 16.16 step truncated as
