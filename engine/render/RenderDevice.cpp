@@ -85,6 +85,9 @@ RenderDevice* RenderDevice::Current() {
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height,
                                                            const std::string& title) {
     std::unique_ptr<RenderDevice> d(new RenderDevice());
+    // Full pixel density on Windows too (elsewhere SDL_WINDOW_ALLOW_HIGHDPI does it); must
+    // be set before the video system starts.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("RenderDevice: cannot start the video system: ") + SDL_GetError());
         return nullptr;
