@@ -63,9 +63,10 @@ TEST_F(SdlMixerAudioDeviceTest, MusicLoopsEffectsEndAndStopHalts) {
     SdlMixerAudioDevice audio;
     ASSERT_TRUE(audio.IsOpen());
     auto shortClip = Sine("short", 0.05);
+    // The long clip first: converting it takes longer than the short one lasts.
+    audio.Play(AudioChannel::EffectB, Sine("long", 30.0));
     audio.Play(AudioChannel::Music, shortClip);
     audio.Play(AudioChannel::EffectA, shortClip);
-    audio.Play(AudioChannel::EffectB, Sine("long", 30.0));
     EXPECT_TRUE(audio.IsPlaying(AudioChannel::EffectA));
 
     EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(AudioChannel::EffectA); }))
