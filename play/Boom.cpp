@@ -58,6 +58,7 @@ void Boom::ShowStepNum(int n) {
 }
 
 void Boom::BeforeBoom() {
+    settling = true;
     Sequence seq = NewSequence();
     seq.Append(DOShakePosition(transform(), shakeTime, 0.2f, 180, 90, false, true));
     if (boomRenderer)

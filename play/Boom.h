@@ -21,6 +21,9 @@ class Boom : public Component {
     std::vector<SpritePtr> allNums;
     Ref<SpriteRenderer> boomRenderer;
     float shakeTime = 1.0f;
+    // From BeforeBoom on: its end is decided, so later checks pass it by (a good boom must not
+    // turn bad because a move was made while it shook).
+    bool settling = false;
 
     void Awake() override;
     void Start() override;

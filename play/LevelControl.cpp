@@ -910,7 +910,7 @@ void LevelControl::CheckBoom() {
         Transform* perch = b->transform()->parent();
         Transform* tree = perch ? perch->parent() : nullptr;
         int t = tree ? TreeNumOf(tree->gameObject()) : -1;
-        if (!boom || !Tree(t)) continue;
+        if (!boom || boom->settling || !Tree(t)) continue;
         Perches& c = Wave(t).birdsData;
         switch (BoardRules::ClassifyBoom(c, boom->boomStep)) {
             case BoardRules::BoomOutcome::Good:

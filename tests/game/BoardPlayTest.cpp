@@ -307,6 +307,23 @@ TEST_F(BoardPlayTest, GoodBoomLeavesTheBoardAndUndoRestoresSteps) {
     EXPECT_EQ(Sent("Msg_ShowText(Failed)"), 0);
 }
 
+TEST_F(BoardPlayTest, AGoodBoomStaysGoodWhileItShakes) {
+    Open(7);
+    // tree0 (boom with 1 step, 1), tree1 (1, 1), tree2 (2, 2), tree3 (2).
+    Taps({0, 1});  // the 1 leaves the boom alone on perch 1, at 0 steps: good
+    Until([&] { return !board().isMoving; });
+    EXPECT_FALSE(board().Tree(0)->CanBeClicked);
+    // Another move during its shake spends a step it no longer has: it must stay good.
+    Taps({3, 2});
+    game.Seconds(2);
+    EXPECT_EQ(Sent("Msg_ShowText(Failed)"), 0);
+    auto b = SoundsB();
+    EXPECT_EQ(std::count(b.begin(), b.end(), "Roostmere_boom"), 1);
+    EXPECT_EQ(game.Codes()[2], (std::array<int, 4>{2, 2, 2, -1}));
+    for (int t = 0; t < 5; ++t)
+        EXPECT_TRUE(board().Tree(t)->CanBeClicked) << t;
+}
+
 TEST_F(BoardPlayTest, LoopTreeTurnsAfterEveryLanding) {
     Open(5);
     // tree0 is a loop tree (1,2,3); tree1 (4,4), tree2 (4), tree3 empty.
