@@ -40,7 +40,9 @@ const GlyphRunCache::Run* GlyphRunCache::Find(RenderDevice& device, TTF_Font* fo
     Run run;
     run.width = surf->w;
     run.height = surf->h;
-    run.texture = device.CreateTexture(surf, false);
+    // The pixels stay with the texture: the headless blitter tints them itself, far faster
+    // than SDL's generic tinting blit.
+    run.texture = device.CreateTexture(surf, device.headless());
     SDL_FreeSurface(surf);
     if (!run.texture) return nullptr;  // the device logged why
     run.lastUsed = now;
