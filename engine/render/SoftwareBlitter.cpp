@@ -57,16 +57,16 @@ struct Plain {
     }
 };
 
-// (a * b + c * (255 - b)) / 255 rounded, in 16 bits (the sum is at most 255 * 255), so
-// the compiler can blend eight channels at once.
+// (a * b + c * (255 - b)) / 255 rounded; the sum is at most 255 * 255, so it fits the
+// 16-bit lanes the SSE2 path below computes it in.
 inline uint16_t Mix(uint16_t a, uint16_t b, uint16_t c) {
     uint16_t t = static_cast<uint16_t>(a * b + c * (255 - b) + 128);
     return static_cast<uint16_t>((t + (t >> 8)) >> 8);
 }
 
 // A run of texels read one after another (Step 1) or backwards (Step -1) over a run of
-// pixels. Without branches, so the compiler can do several pixels at once: a transparent
-// texel leaves the pixel exactly as it was, an opaque one replaces it.
+// pixels, without branches: a transparent texel leaves the pixel exactly as it was, an
+// opaque one replaces it.
 template <int Step, class Colour>
 void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour colour) {
     int i = 0;
