@@ -1,9 +1,7 @@
 #include "app/ArtSheet.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -45,19 +43,7 @@ SpritePtr LoadForCell(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> ArtSheet::SpritePaths() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> out;
-    fs::path root = AssetPaths::Root() / "sprites";
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
-        auto ext = it->path().extension();
-        if (!it->is_regular_file() || (ext != ".svg" && ext != ".png")) continue;
-        out.push_back(fs::relative(it->path(), root).replace_extension().generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    return Resources::AllSpritePaths();
 }
 
 int ArtSheet::Width() {

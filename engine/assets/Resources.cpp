@@ -206,6 +206,22 @@ SpritePtr Resources::TryLoadSprite(std::string_view path) {
     return Load(path);
 }
 
+std::vector<std::string> Resources::AllSpritePaths() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    fs::path root = AssetPaths::Root() / "sprites";
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        auto ext = it->path().extension();
+        if (!it->is_regular_file() || (ext != ".svg" && ext != ".png")) continue;
+        out.push_back(fs::relative(it->path(), root).replace_extension().generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 std::vector<SpritePtr> Resources::LoadSprites(std::string_view path) {
     std::vector<SpritePtr> out;
     auto norm = AssetPaths::Normalize(path);

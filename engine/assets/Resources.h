@@ -37,6 +37,8 @@ class Resources {
     // rather than for the sum. Later loads of these paths are cache hits. Anything that
     // fails here is left to the ordinary load, which logs why.
     static void Preload(std::span<const std::string> paths);
+    // The path of every sprite file under assets/sprites ("birds/bird1_body"), sorted.
+    static std::vector<std::string> AllSpritePaths();
     static std::optional<std::string> LoadText(std::string_view path);
     // Instantiate of the core templates, for callers that think of them as resources.
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
