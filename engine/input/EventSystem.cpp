@@ -287,6 +287,10 @@ void EventSystem::Release(Vec2 pos) {
         if (data_.eligibleForClick && clickHandler == press && data_.pointerPress)
             EventRouting::Execute(press, EventKind::PointerClick, data_);
     }
+    EndPress();
+}
+
+void EventSystem::EndPress() {
     if (data_.dragging)
         if (GameObject* d = data_.pointerDrag.get())
             EventRouting::Execute(d, EventKind::EndDrag, data_);
@@ -303,15 +307,7 @@ void EventSystem::CancelPress() {
     data_.eligibleForClick = false;
     if (GameObject* press = data_.pointerPress.get())
         EventRouting::Execute(press, EventKind::PointerUp, data_);
-    if (data_.dragging)
-        if (GameObject* d = data_.pointerDrag.get())
-            EventRouting::Execute(d, EventKind::EndDrag, data_);
-    UpdateEnter(nullptr);
-    held_ = false;
-    upThisFrame_ = true;
-    data_.dragging = false;
-    data_.pointerPress = nullptr;
-    data_.pointerDrag = nullptr;
+    EndPress();
 }
 
 void EventSystem::Process() {

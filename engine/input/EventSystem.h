@@ -91,6 +91,8 @@ class EventSystem {
     void Move(Vec2 pos);
     void Release(Vec2 pos);
     void CancelPress();
+    // What every release ends with: the drag ends, the pointer leaves, nothing is held.
+    void EndPress();
     void UpdateEnter(GameObject* now);
     void FillWorld(Vec2 pos, Vec2 delta);
 
