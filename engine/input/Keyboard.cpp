@@ -34,6 +34,11 @@ void Keyboard::Process() {
     State& s = state();
     s.released.swap(s.queued);
     s.queued.clear();
+    if (s.blocked) s.released.clear();
+}
+
+void Keyboard::SetBlocked(bool blocked) {
+    state().blocked = blocked;
 }
 
 bool Keyboard::GetKeyUp(Key key) {

@@ -17,12 +17,16 @@ class Keyboard {
     // Makes the keys queued since the last call this frame's releases (the input step).
     static void Process();
     static bool GetKeyUp(Key key);
+    // While blocked (a full-screen ad covers the game) releases are dropped, as a phone's
+    // back button belongs to the ad then.
+    static void SetBlocked(bool blocked);
     static void Reset();
 
   private:
     struct State {
         std::set<Key> queued;
         std::set<Key> released;
+        bool blocked = false;
     };
     static State& state();
 };

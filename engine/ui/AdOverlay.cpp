@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Keyboard.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -143,6 +144,7 @@ void AdOverlay::Show(double secondsLeft, std::function<void()> onClose) {
     if (!captureId_)
         captureId_ = EventSystem::AddPointerCapture(
             [this](EventSystem::PointerPhase phase, Vec2 p) { return OnPointer(phase, p); });
+    Keyboard::SetBlocked(true);
 }
 
 void AdOverlay::SetSecondsLeft(double secondsLeft) {
@@ -158,7 +160,10 @@ void AdOverlay::Hide() {
 
 void AdOverlay::Uninstall() {
     if (coverId_) RenderSystem::RemoveScreenCover(coverId_);
-    if (captureId_) EventSystem::RemovePointerCapture(captureId_);
+    if (captureId_) {
+        EventSystem::RemovePointerCapture(captureId_);
+        Keyboard::SetBlocked(false);
+    }
     coverId_ = captureId_ = 0;
 }
 

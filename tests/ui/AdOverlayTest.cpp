@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/TapArea.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -196,6 +197,20 @@ TEST_F(AdOverlayTest, AFullViewEarnsAndNoTapReachesTheGameMeanwhile) {
     EXPECT_FALSE(overlay->visible());
     EXPECT_EQ(events, (std::vector<std::string>{"opening", "earned", "closed"}));
     EXPECT_TRUE(game.empty());
+}
+
+TEST_F(AdOverlayTest, KeysDoNotReachTheGameWhileTheAdShows) {
+    Open();
+    Keyboard::InjectKeyUp(Key::Back);
+    Keyboard::Process();
+    EXPECT_FALSE(Keyboard::GetKeyUp(Key::Back));
+    TapScreen(AdOverlay::CloseButtonScreenPoint(), 2.0);
+    Tick(2.1);
+    ASSERT_FALSE(overlay->visible());
+    Keyboard::InjectKeyUp(Key::Back);
+    Keyboard::Process();
+    EXPECT_TRUE(Keyboard::GetKeyUp(Key::Back));
+    Keyboard::Reset();
 }
 
 // A finger already down on the board when the ad opens must not click it on release, nor
