@@ -182,22 +182,25 @@ int AppRunner::RunWindowed() {
 
 int AppRunner::RunArtSheet() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto paths = ArtSheet::SpritePaths();
-    if (paths.empty()) {
+    auto cells = ArtSheet::Cells();
+    size_t sprites = Resources::AllSpritePaths().size();
+    if (sprites == 0) {
         Log::Error("roostmere: no sprites under " + (AssetPaths::Root() / "sprites").string());
         return 1;
     }
     device_ = RenderDevice::CreateHeadless(ArtSheet::Width(),
-                                           ArtSheet::Height(static_cast<int>(paths.size())));
+                                           ArtSheet::Height(static_cast<int>(cells.size())));
     if (!device_) return 1;
     Screen::SetSize(device_->width(), device_->height());
     render_ = std::make_unique<RenderSystem>(*device_);
     render_->Install();
-    ArtSheet::Build(paths);
+    ArtSheet::Build(cells);
     World::Get().Step(kHeadlessStep);
     options_.screenshot = options_.artSheet;
     bool saved = SaveScreenshot();
-    if (saved) Log::Info("roostmere: art sheet of " + std::to_string(paths.size()) + " sprites");
+    if (saved)
+        Log::Info("roostmere: art sheet of " + std::to_string(sprites) + " sprites in " +
+                  std::to_string(cells.size()) + " cells");
     Teardown();
     return saved ? 0 : 1;
 }

@@ -42,8 +42,20 @@ SpritePtr LoadForCell(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> ArtSheet::SpritePaths() {
-    return Resources::AllSpritePaths();
+std::vector<ArtSheet::Cell> ArtSheet::Cells() {
+    std::vector<Cell> out;
+    for (int kind = 1; kind <= 10; ++kind) {
+        std::string b = "birds/bird" + std::to_string(kind);
+        out.push_back({"bird" + std::to_string(kind) + " awake", {b + "_body", b + "_awake"}});
+        out.push_back({"bird" + std::to_string(kind) + " asleep", {b + "_body", b + "_sleep"}});
+    }
+    const std::string big = "birds/bigbird";
+    out.push_back({"big bird asleep", {big + "_wing_down", big + "_body", big + "_sleep"}});
+    out.push_back({"big bird awake", {big + "_wing_down", big + "_body", big + "_awake"}});
+    out.push_back({"big bird flying", {big + "_wing_up", big + "_body", big + "_awake"}});
+    for (std::string& path : Resources::AllSpritePaths())
+        out.push_back({path, {path}});
+    return out;
 }
 
 int ArtSheet::Width() {
@@ -55,15 +67,15 @@ int ArtSheet::Height(int count) {
     return rows * kCellHeight + 2 * kMargin;
 }
 
-void ArtSheet::Build(const std::vector<std::string>& paths) {
+void ArtSheet::Build(const std::vector<Cell>& cells) {
     auto* camObj = GameObject::Create("Main Camera");
     camObj->SetTag("MainCamera");
     camObj->AddComponent<Camera>()->backgroundColor = Color::Hex(0x5b6770);
 
     auto* root = GameObject::CreateWith<RectTransform>("Canvas");
     root->AddComponent<Canvas>();  // no scaler: one unit is one pixel
-    int rows = std::max(1, (static_cast<int>(paths.size()) + kColumns - 1) / kColumns);
-    for (size_t i = 0; i < paths.size(); ++i) {
+    int rows = std::max(1, (static_cast<int>(cells.size()) + kColumns - 1) / kColumns);
+    for (size_t i = 0; i < cells.size(); ++i) {
         int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
         Vec2 at(static_cast<float>(kMargin + col * kCellWidth),
                 static_cast<float>(kMargin + (rows - 1 - row) * kCellHeight));
@@ -73,15 +85,17 @@ void ArtSheet::Build(const std::vector<std::string>& paths) {
         cell->gameObject()->AddComponent<Image>()->color =
             Color::Hex((row + col) % 2 ? 0xdfe6ea : 0xf4f1e8);
         float pad = (static_cast<float>(kCellWidth - 8) - kImageSize) / 2;
-        RectTransform* pic =
-            Box("sprite", cell, Vec2(pad, kLabelHeight), Vec2(kImageSize, kImageSize));
-        auto* img = pic->gameObject()->AddComponent<Image>();
-        img->sprite = LoadForCell(paths[i]);
-        img->preserveAspect = true;
+        for (const std::string& layer : cells[i].layers) {
+            RectTransform* pic =
+                Box("sprite", cell, Vec2(pad, kLabelHeight), Vec2(kImageSize, kImageSize));
+            auto* img = pic->gameObject()->AddComponent<Image>();
+            img->sprite = LoadForCell(layer);
+            img->preserveAspect = true;
+        }
         RectTransform* label =
             Box("label", cell, Vec2(4, 2), Vec2(kCellWidth - 16, kLabelHeight - 4));
         auto* t = label->gameObject()->AddComponent<Text>();
-        t->text = paths[i];
+        t->text = cells[i].label;
         t->fontSize = 15;
         t->alignment = TextAnchor::MiddleCenter;
         t->color = Color::Hex(0x26323a);

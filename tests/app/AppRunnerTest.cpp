@@ -9,6 +9,7 @@
 
 #include "app/AppRunner.h"
 #include "app/ArtSheet.h"
+#include "engine/assets/Resources.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -98,14 +99,18 @@ TEST_F(AppRunnerTest, ArtSheetHoldsEverySprite) {
     o.artSheet = (dir_ / "sheet.png").string();
     LogCapture log;
     ASSERT_EQ(AppRunner(o).Run(), 0);
-    auto count = ArtSheet::SpritePaths().size();
-    EXPECT_GT(count, 100u);
-    EXPECT_TRUE(log.Contains("art sheet of " + std::to_string(count) + " sprites"));
+    auto sprites = Resources::AllSpritePaths().size();
+    auto cells = ArtSheet::Cells();
+    EXPECT_GT(sprites, 100u);
+    // Every sprite has its own cell after the put-together birds.
+    EXPECT_EQ(cells.size(), sprites + 23);
+    EXPECT_TRUE(log.Contains("art sheet of " + std::to_string(sprites) + " sprites in " +
+                             std::to_string(cells.size()) + " cells"));
     EXPECT_FALSE(log.Contains("Resources: cannot"));
     SDL_Surface* img = IMG_Load(o.artSheet->c_str());
     ASSERT_NE(img, nullptr) << IMG_GetError();
     EXPECT_EQ(img->w, ArtSheet::Width());
-    EXPECT_EQ(img->h, ArtSheet::Height(static_cast<int>(count)));
+    EXPECT_EQ(img->h, ArtSheet::Height(static_cast<int>(cells.size())));
     SDL_FreeSurface(img);
 }
 
