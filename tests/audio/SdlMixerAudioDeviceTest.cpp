@@ -31,7 +31,8 @@ class SdlMixerAudioDeviceTest : public testing::Test {
 // real time).
 template <class Fn>
 bool Eventually(Fn done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // generous: CI machines may be busy
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::seconds(10);  // generous: CI machines may be busy
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
