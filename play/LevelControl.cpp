@@ -1267,18 +1267,14 @@ void LevelControl::StopeExchange() {
 }
 
 void LevelControl::BirdCanClick(std::pair<int, int> tb) {
-    if (tb.second < 1 || tb.second > 4 || tb.first < 0 ||
-        tb.first >= static_cast<int>(allTreeDatas.size()))
-        return;
-    GameObject* bird = BirdOn(allTreeDatas[tb.first].BirdPoint(tb.second));
-    if (!bird) {
-        Log::Info("该参数上没有bird");
-        return;
-    }
-    SetBirdTapArea(bird, true);
+    SetBirdTapAreaAt(tb, true);
 }
 
 void LevelControl::BirdCanNotClick(std::pair<int, int> tb) {
+    SetBirdTapAreaAt(tb, false);
+}
+
+void LevelControl::SetBirdTapAreaAt(std::pair<int, int> tb, bool on) {
     if (tb.second < 1 || tb.second > 4 || tb.first < 0 ||
         tb.first >= static_cast<int>(allTreeDatas.size()))
         return;
@@ -1287,7 +1283,7 @@ void LevelControl::BirdCanNotClick(std::pair<int, int> tb) {
         Log::Info("该参数上没有bird");
         return;
     }
-    SetBirdTapArea(bird, false);
+    SetBirdTapArea(bird, on);
 }
 
 }  // namespace rm

@@ -190,6 +190,7 @@ class LevelControl : public Component {
     int LevelCode() const;
     void SaveLevelCode(int code);
     void SetBirdTapArea(GameObject* bird, bool on);
+    void SetBirdTapAreaAt(std::pair<int, int> treeAndBirdNum, bool on);
     static int TreeNumOf(const GameObject* tree);
     static int PerchNumOf(const Transform* perch);
     void RegisterMessages();

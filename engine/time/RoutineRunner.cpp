@@ -73,18 +73,20 @@ void RoutineRunner::Resume(Entry& e) {
     }
 }
 
+bool RoutineRunner::EndIfOwnerDied(Entry& e) {
+    if (ObjectRegistry::Resolve(e.owner)) return false;
+    e.stopped = true;
+    e.h.destroy();
+    e.h = {};
+    return true;
+}
+
 void RoutineRunner::ResumeFrame(double now, double unscaledNow, uint64_t frame) {
     ++depth_;
     const size_t n = entries_.size();  // routines started now wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Entry* e = entries_[i].get();
-        if (!e || e->stopped || !e->h) continue;
-        if (!ObjectRegistry::Resolve(e->owner)) {
-            e->stopped = true;
-            e->h.destroy();
-            e->h = {};
-            continue;
-        }
+        if (!e || e->stopped || !e->h || EndIfOwnerDied(*e)) continue;
         auto& p = e->h.promise();
         if (p.waitFrame >= frame) continue;
         bool ready = false;
@@ -116,13 +118,7 @@ void RoutineRunner::ResumeEndOfFrame(uint64_t frame) {
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         Entry* e = entries_[i].get();
-        if (!e || e->stopped || !e->h) continue;
-        if (!ObjectRegistry::Resolve(e->owner)) {
-            e->stopped = true;
-            e->h.destroy();
-            e->h = {};
-            continue;
-        }
+        if (!e || e->stopped || !e->h || EndIfOwnerDied(*e)) continue;
         auto& p = e->h.promise();
         // A routine that began waiting during this very pass waits for the next frame.
         if (p.wait != WaitKind::EndOfFrame || p.waitFrame > frame) continue;

@@ -37,6 +37,8 @@ class RoutineRunner {
     };
     void Resume(Entry& e);  // entries are heap-held so starts during a resume are safe
     void Compact();
+    // A routine whose owner is gone ends here, without running on.
+    bool EndIfOwnerDied(Entry& e);
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;
     int depth_ = 0;  // > 0 while iterating; removal waits
