@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +16,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/SvgRasterizer.h"
+#include "engine/core/ParallelFor.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -282,19 +282,10 @@ void Resources::Preload(std::span<const std::string> paths) {
     });
     // nanosvg keeps no shared state, so drawings rasterise side by side; textures are made
     // here afterwards, as the renderer belongs to this thread.
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+    ParallelFor(
+        jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u), [&](size_t i) {
             jobs[i].pixels = SvgRasterizer::RasterizeQuietly(jobs[i].text, jobs[i].size, scale);
-    };
-    size_t helpers = std::min<size_t>(jobs.size() - 1,
-                                      std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1);
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (auto& t : threads)
-        t.join();
+        });
     for (Job& j : jobs) {
         if (!j.pixels) continue;  // the ordinary load tries again and says why
         ++S().stats.rasterised;

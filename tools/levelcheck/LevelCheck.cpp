@@ -1,11 +1,10 @@
 #include "tools/levelcheck/LevelCheck.h"
 
-#include <atomic>
 #include <filesystem>
 #include <regex>
 #include <set>
-#include <thread>
 
+#include "engine/core/ParallelFor.h"
 #include "engine/io/Log.h"
 #include "play/LevelLoader.h"
 #include "tools/levelcheck/StateCodec.h"
@@ -105,23 +104,13 @@ void LevelCheck::Run(std::vector<LevelReport>& reports, const Options& options) 
     for (auto& rep : reports)
         for (auto& w : rep.waves)
             if (w.problems.empty()) jobs.push_back(&w);
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            WaveReport& w = *jobs[i];
-            w.solve = Solver::Solve(w.start, options.solver);
-            if (w.solve.status == Solver::Status::Unsupported)
-                w.problems.push_back(w.solve.problem);
-        }
-    };
-    int n = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    n = std::max(1, std::min<int>(n, static_cast<int>(jobs.size())));
-    std::vector<std::thread> threads;
-    for (int k = 1; k < n; ++k)
-        threads.emplace_back(worker);
-    worker();
-    for (auto& t : threads)
-        t.join();
+    ParallelFor(jobs.size(), options.jobs > 0 ? static_cast<unsigned>(options.jobs) : 0,
+                [&](size_t i) {
+                    WaveReport& w = *jobs[i];
+                    w.solve = Solver::Solve(w.start, options.solver);
+                    if (w.solve.status == Solver::Status::Unsupported)
+                        w.problems.push_back(w.solve.problem);
+                });
 }
 
 std::vector<LevelReport> LevelCheck::CheckFiles(const std::vector<std::string>& files,
