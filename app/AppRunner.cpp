@@ -52,9 +52,9 @@ bool AppRunner::Boot() {
     if (!dir) return false;  // Resolve said why
     platform_ = std::make_unique<PlatformSetup>(options_);
     platform_->SetScreenSize(device_->width(), device_->height());
-    // Headless runs use SDL's dummy sound driver: the same mixer, nothing heard.
     // Every sprite rasterised now, on worker threads, so the first frames do not stall on art.
     Resources::Preload(Resources::AllSpritePaths());
+    // Headless runs use SDL's dummy sound driver: the same mixer, nothing heard.
     audio_ = std::make_shared<SdlMixerAudioDevice>();
     SoundBank bank;
     bank.LoadOverrides((AssetPaths::Root() / "audio").string());
