@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/io/FileFaults.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -85,6 +86,10 @@ bool AtomicFile::Write(const fs::path& path, std::string_view content) {
     if (path.empty() || !path.has_filename()) {
         Log::Error("AtomicFile: refusing to write to an empty or directory-like path '" +
                    path.string() + "'");
+        return false;
+    }
+    if (int injected = FileFaults::Injected(FileFaults::Op::Write, path)) {
+        LogWriteFailure(path, "creating the temporary file", injected);
         return false;
     }
     static std::atomic<unsigned long> counter{0};

@@ -3,14 +3,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DamagedFile.h"
 #include "engine/io/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace rm {
 namespace {
@@ -61,24 +62,15 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // Parse errors are reported as exceptions here and caught in Load().
-struct DamagedFile : std::runtime_error {
+struct BadContent : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 const PrefJson* Section(const PrefJson& root, const char* name) {
     auto it = root.find(name);
     if (it == root.end()) return nullptr;
-    if (!it->is_object()) throw DamagedFile(std::string("\"") + name + "\" is not an object");
+    if (!it->is_object()) throw BadContent(std::string("\"") + name + "\" is not an object");
     return &*it;
 }
 
@@ -95,85 +87,93 @@ bool PrefStore::Open(fs::path file) {
 }
 
 void PrefStore::SetAside(const std::string& reason) {
-    fs::path backup = file_;
-    backup += ".damaged-" + Timestamp();
     std::error_code ec;
-    for (int n = 2; fs::exists(backup, ec) && n < 1000; ++n) {
-        backup = file_;
-        backup += ".damaged-" + Timestamp() + "-" + std::to_string(n);
-    }
-    fs::rename(file_, backup, ec);
-    if (ec) {
-        Log::Error("PrefStore: " + file_.string() + " is damaged (" + reason +
-                   ") and could not be moved aside (" + ec.message() +
-                   "); starting with empty preferences, the next save replaces it");
+    if (auto backup = DamagedFile::MoveAside(file_, ec)) {
+        Log::Error("PrefStore: " + file_.string() + " is damaged (" + reason + "); kept it as " +
+                   backup->filename().string() + " and started with empty preferences");
         return;
     }
-    Log::Error("PrefStore: " + file_.string() + " is damaged (" + reason + "); kept it as " +
-               backup.filename().string() + " and started with empty preferences");
+    // Never write over a file that has not been kept.
+    memoryOnly_ = true;
+    Log::Error("PrefStore: " + file_.string() + " is damaged (" + reason +
+               ") and could not be moved aside (" + ec.message() +
+               "); it is left as it is and this run starts with empty preferences, which will "
+               "not be saved");
 }
 
 bool PrefStore::Load() {
     values_.clear();
     dirty_ = false;
+    memoryOnly_ = false;
     if (file_.empty()) return true;  // memory only
 
     AtomicFile::RemoveStaleTemporaries(file_);
-    std::error_code ec;
-    std::optional<std::string> text = AtomicFile::ReadAll(file_, &ec);
-    if (!text) {
-        if (ec == std::errc::no_such_file_or_directory) {
+    RegularFileRead file = ReadRegularFile(file_, kMaxFileBytes);
+    switch (file.failure) {
+        case ReadFailure::Missing:
             Log::Info("PrefStore: no " + file_.filename().string() +
                       " yet; starting with empty preferences");
             return true;
-        }
-        SetAside("unreadable: " + ec.message());
-        return false;
+        case ReadFailure::NotRegular:
+        case ReadFailure::CannotOpen:
+        case ReadFailure::ReadError:
+            // Not damage: the file may be fine, so it is neither moved nor written over.
+            memoryOnly_ = true;
+            Log::Error("PrefStore: cannot read " + file_.string() + " (" + file.reason +
+                       "); it is left as it is and this run starts with empty preferences, "
+                       "which will not be saved");
+            return false;
+        case ReadFailure::TooLarge:
+            SetAside(file.reason);
+            return false;
+        case ReadFailure::None:
+            break;
     }
+    const std::string& text = file.content;
 
     std::map<std::string, Value, std::less<>> loaded;
     try {
-        PrefJson root = PrefJson::parse(*text);
-        if (!root.is_object()) throw DamagedFile("top level is not an object");
+        PrefJson root = PrefJson::parse(text);
+        if (!root.is_object()) throw BadContent("top level is not an object");
         auto version = root.find("version");
         if (version == root.end() || !version->is_number_integer() ||
             version->get<std::int64_t>() != kVersion)
-            throw DamagedFile("missing or unknown version");
+            throw BadContent("missing or unknown version");
 
         auto add = [&](const std::string& key, Value v) {
             if (!loaded.emplace(key, std::move(v)).second)
-                throw DamagedFile("key \"" + key + "\" appears twice");
+                throw BadContent("key \"" + key + "\" appears twice");
         };
         if (const PrefJson* ints = Section(root, "ints")) {
             for (auto& [k, v] : ints->items()) {
-                if (!v.is_number_integer()) throw DamagedFile("int \"" + k + "\" is not an int");
+                if (!v.is_number_integer()) throw BadContent("int \"" + k + "\" is not an int");
                 std::int64_t i = v.is_number_unsigned()
                                      ? static_cast<std::int64_t>(std::min<std::uint64_t>(
                                            v.get<std::uint64_t>(), INT64_MAX))
                                      : v.get<std::int64_t>();
                 if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-                    throw DamagedFile("int \"" + k + "\" is out of range");
+                    throw BadContent("int \"" + k + "\" is out of range");
                 add(k, static_cast<int>(i));
             }
         }
         if (const PrefJson* floats = Section(root, "floats")) {
             for (auto& [k, v] : floats->items()) {
-                if (!v.is_number()) throw DamagedFile("float \"" + k + "\" is not a number");
+                if (!v.is_number()) throw BadContent("float \"" + k + "\" is not a number");
                 float f = v.get<float>();
-                if (!std::isfinite(f)) throw DamagedFile("float \"" + k + "\" is out of range");
+                if (!std::isfinite(f)) throw BadContent("float \"" + k + "\" is out of range");
                 add(k, f);
             }
         }
         if (const PrefJson* strings = Section(root, "strings")) {
             for (auto& [k, v] : strings->items()) {
-                if (!v.is_string()) throw DamagedFile("string \"" + k + "\" is not a string");
+                if (!v.is_string()) throw BadContent("string \"" + k + "\" is not a string");
                 add(k, v.get<std::string>());
             }
         }
     } catch (const PrefJson::exception& e) {
         SetAside(std::string("not valid JSON: ") + e.what());
         return false;
-    } catch (const DamagedFile& e) {
+    } catch (const BadContent& e) {
         SetAside(e.what());
         return false;
     }
@@ -183,6 +183,7 @@ bool PrefStore::Load() {
 
 bool PrefStore::Save() {
     if (!dirty_) return true;
+    if (memoryOnly_) return false;  // said once, at load
     if (file_.empty()) {
         Log::Error("PrefStore: no file to save to; preferences stay in memory only");
         return false;

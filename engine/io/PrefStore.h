@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,14 +18,19 @@ namespace rm {
 // reading it as another type gives the default, and Set* of another type
 // replaces it.
 //
-// Load() reads the file. A missing file is a first run. A damaged file
-// (unreadable, not JSON, wrong shape) is renamed to
-// "<file>.damaged-<YYYYmmdd-HHMMSS>" and the store starts empty; one line
-// says so.
+// Load() reads the file. A missing file is a first run. A damaged file (not
+// JSON, wrong shape, over kMaxFileBytes) is moved aside by DamagedFile
+// ("<file>.damaged-<YYYYmmdd-HHMMSS>") and the store starts empty; one line
+// says so. A file that cannot be read (no permission, not a regular file) or
+// cannot be moved aside is left as it is: the store starts empty and saves
+// nothing this run, so the file is never written over.
 class PrefStore {
   public:
     PrefStore() = default;
     explicit PrefStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+    // Far above any real preferences file; larger ones are refused unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
     // The store the game uses; the app points it at its data directory.
     static PrefStore& Global();
@@ -36,6 +42,7 @@ class PrefStore {
     bool Load();
     // Writes the file if anything changed since the last Load/Save. False
     // (logged) if the write failed; memory is kept and the next Save retries.
+    // Always false (unlogged) in a run that saves nothing (see Load()).
     bool Save();
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -53,6 +60,8 @@ class PrefStore {
     void DeleteAll();
 
     bool IsDirty() const { return dirty_; }
+    // False when Load() left an unreadable or unkept file alone: nothing is saved.
+    bool SavesToFile() const { return !memoryOnly_; }
     const std::filesystem::path& File() const { return file_; }
 
     // The JSON text Save() writes; exposed for tools and tests.
@@ -67,6 +76,7 @@ class PrefStore {
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool memoryOnly_ = false;
 };
 
 }  // namespace rm

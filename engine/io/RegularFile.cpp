@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/io/FileFaults.h"
+
 namespace rm {
 namespace {
 
@@ -47,6 +49,10 @@ struct Fd {
 }  // namespace
 
 RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    if (int injected = FileFaults::Injected(FileFaults::Op::Read, path)) {  // tests only
+        return Fail(injected == ENOENT ? ReadFailure::Missing : ReadFailure::CannotOpen,
+                    std::string("cannot open: ") + std::strerror(injected), injected);
+    }
     // A look before opening keeps devices and sockets from being opened at
     // all (opening some devices does something); the descriptor's own fstat
     // below is what counts, since the path may change in between.

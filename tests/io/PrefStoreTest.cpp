@@ -1,7 +1,9 @@
 #include "engine/io/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +11,7 @@
 
 #include "TestDir.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileFaults.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -130,6 +133,8 @@ TEST(PrefStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         "{\"version\":1,\"ints\":[]}",
         "{\"version\":1,\"ints\":{\"a\":1},\"strings\":{\"a\":\"x\"}}",
         "{\"version\":1,\"strings\":{\"a\":\"\xff\"}}",
+        std::string(20000, '[') + std::string(20000, ']'),  // deep, under the cap
+        std::string(PrefStore::kMaxFileBytes + 1, ' '),     // over the cap: not parsed
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(content);
@@ -168,6 +173,45 @@ TEST(PrefStore, SecondDamageDoesNotOverwriteTheFirstBackup) {
         EXPECT_FALSE(prefs.Load());
     }
     EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// A file the store cannot read or keep is never written over: the run starts empty and
+// saves nothing. Faults are injected, since tests may run as root.
+TEST(PrefStore, AFileItCannotReadOrKeepIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        const char* content;  // nullptr: a FIFO
+        FileFaults::Op op;
+        int error;
+    };
+    const Case cases[] = {
+        {"no permission to read", "{\"version\":1,\"ints\":{\"a\":1}}", FileFaults::Op::Read,
+         EACCES},
+        {"damaged in a read-only folder", "junk", FileFaults::Op::MoveAside, EROFS},
+        {"a FIFO", nullptr, FileFaults::Op::Read, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir dir;
+        auto file = dir / "prefs.json";
+        if (c.content)
+            ASSERT_TRUE(AtomicFile::Write(file, c.content));
+        else
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        FileFaults::Scope fault(c.op, c.error ? "prefs.json" : "", c.error);
+
+        LogCapture log;
+        PrefStore prefs(file);
+        EXPECT_FALSE(prefs.Load());
+        EXPECT_FALSE(prefs.SavesToFile());
+        EXPECT_EQ(log.Count("which will not be saved"), 1) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(prefs.SetInt("a", 2));
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"prefs.json"});
+        if (c.content) {
+            EXPECT_EQ(AtomicFile::ReadAll(file), c.content);
+        }
+    }
 }
 
 TEST(PrefStore, FailedSaveKeepsChangesForTheNextTry) {
