@@ -102,8 +102,13 @@ void Facade::RegisterProxy(std::shared_ptr<Proxy> proxy) {
         return;
     }
     const std::string name = proxy->GetProxyName();
-    if (proxies_.contains(name)) RemoveProxy(name);
+    // A proxy registered again under its name takes over from the old one, which is not
+    // removed: its OnRemove does not run (it would write out what the new one re-reads).
+    std::shared_ptr<Proxy> previous;
+    if (auto it = proxies_.find(name); it != proxies_.end()) previous = std::move(it->second.proxy);
     proxies_.insert_or_assign(name, ProxyEntry{proxy, nextToken_++});
+    if (previous && previous != proxy)
+        Guarded("OnReplace of \"" + name + "\"", [&] { proxy->OnReplace(*previous); });
     Guarded("OnRegister of \"" + name + "\"", [&] { proxy->OnRegister(); });
 }
 

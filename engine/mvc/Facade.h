@@ -28,8 +28,10 @@ namespace rm {
 // mediator is kept alive until its own HandleNotification returns even if
 // it is removed inside it. Sends may nest.
 //
-// Registering a command, mediator or proxy under a name already in use
-// replaces the old one (the old one's OnRemove runs first).
+// Registering a command or mediator under a name already in use replaces the
+// old one (the old one's OnRemove runs first). A proxy registered under a name
+// in use takes over from the old one instead: the new one's OnReplace(old)
+// runs, then its OnRegister; the old one's OnRemove does not run.
 //
 // An exception thrown by a command, handler or hook is caught here, logged
 // and goes no further; the remaining handlers still run.

@@ -17,6 +17,9 @@ class Proxy : public Notifier {
     // Called after it has been registered / after it has been removed.
     virtual void OnRegister() {}
     virtual void OnRemove() {}
+    // Called before OnRegister when this proxy replaces `previous` under the same name;
+    // `previous` is not removed (its OnRemove does not run).
+    virtual void OnReplace(Proxy& previous) { (void)previous; }
 
   private:
     std::string name_;

@@ -158,6 +158,10 @@ class TestProxy : public DataProxy<GlobalData> {
     void OnRemove() override {
         g_trace.push_back("proxy" + std::to_string(GetData().levels) + ":remove");
     }
+    void OnReplace(Proxy& previous) override {
+        g_trace.push_back("proxy" + std::to_string(GetData().levels) + ":replaces " +
+                          std::to_string(static_cast<TestProxy&>(previous).GetData().levels));
+    }
 };
 
 TEST_F(FacadeTest, ProxiesAreRetrievedByNameAndReplaced) {
@@ -172,7 +176,8 @@ TEST_F(FacadeTest, ProxiesAreRetrievedByNameAndReplaced) {
     EXPECT_EQ(facade.RemoveProxy("GlobalDataProxy"), proxy);
     EXPECT_FALSE(facade.HasProxy("GlobalDataProxy"));
     EXPECT_EQ(facade.RemoveProxy("GlobalDataProxy"), nullptr);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"proxy1:register", "proxy1:remove",
+    // The replaced proxy is not removed: it hands over, and its OnRemove never runs.
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"proxy1:register", "proxy2:replaces 1",
                                                  "proxy2:register", "proxy2:remove"}));
 }
 
