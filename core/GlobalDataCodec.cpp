@@ -127,9 +127,12 @@ struct RefTo {
 };
 using Value = std::variant<Null, int64_t, RefTo, std::monostate>;  // monostate: other primitive
 
+struct ClassMeta;
+// A class object points at its metadata, which many objects may share (ClassWithId): a
+// copy per object would let a few bytes of input cost kilobytes each. Its values grow as
+// they are read, never ahead of the input.
 struct ClassObj {
-    std::string name;
-    std::vector<std::string> memberNames;
+    const struct ClassMeta* meta;
     std::vector<Value> values;
 };
 struct IntArray {
@@ -210,7 +213,14 @@ struct Frame {
 
 class Parser {
   public:
-    explicit Parser(std::span<const uint8_t> bytes) : r_(bytes) {}
+    // `knownMemberTypes`: a ClassWithMembers record of GlobalData with exactly its two
+    // members is read with their types from the class itself (Int32[] and a bare Int32),
+    // as .NET writes it when types are written only where needed.
+    Parser(std::span<const uint8_t> bytes, bool knownMemberTypes)
+        : r_(bytes), knownMemberTypes_(knownMemberTypes) {}
+
+    // True once a ClassWithMembers record of GlobalData with its two members was seen.
+    bool SawUntypedGlobalData() const { return sawUntypedGlobalData_; }
 
     GlobalDataCodec::Record Run() {
         if (r_.Byte() != SerializedStreamHeader)
@@ -304,6 +314,10 @@ class Parser {
                 ClassMeta meta = ReadClassInfo(typed);
                 if (type == ClassWithMembersAndTypes || type == ClassWithMembers)
                     CheckLibrary(r_.Int());
+                if (type == ClassWithMembers && IsGlobalDataShape(meta)) {
+                    sawUntypedGlobalData_ = true;
+                    if (knownMemberTypes_) GiveGlobalDataTypes(meta);
+                }
                 auto [it, fresh] = metas_.emplace(id, std::move(meta));
                 if (!fresh) throw Refused("duplicate object id " + std::to_string(id));
                 StartClass(id, &it->second, into);
@@ -368,15 +382,33 @@ class Parser {
         }
     }
 
+    static bool IsLevelState(const std::string& n) {
+        return n == "LevelState" || n == "<LevelState>k__BackingField";
+    }
+    static bool IsExchangeNum(const std::string& n) {
+        return n == "ExchangeNum" || n == "<ExchangeNum>k__BackingField";
+    }
+    static bool IsGlobalDataShape(const ClassMeta& m) {
+        if (m.name != kClassName || m.memberNames.size() != 2) return false;
+        const auto& n = m.memberNames;
+        return (IsLevelState(n[0]) && IsExchangeNum(n[1])) ||
+               (IsExchangeNum(n[0]) && IsLevelState(n[1]));
+    }
+    static void GiveGlobalDataTypes(ClassMeta& m) {
+        m.typed = true;
+        m.types.clear();
+        for (const std::string& n : m.memberNames)
+            m.types.push_back(IsLevelState(n) ? MemberType{BtPrimitiveArray, kInt32}
+                                              : MemberType{BtPrimitive, kInt32});
+    }
+
     void Push(Frame f) {
         if (stack_.size() >= kMaxDepth) throw Refused("objects nested too deeply");
         stack_.push_back(f);
     }
 
     void StartClass(int32_t id, const ClassMeta* meta, Value* into) {
-        ClassObj obj{meta->name, meta->memberNames, {}};
-        obj.values.resize(meta->memberNames.size(), Null{});
-        Define(id, std::move(obj));
+        Define(id, ClassObj{meta, {}});
         if (into) *into = RefTo{id};
         if (!meta->memberNames.empty()) Push({id, meta->memberNames.size(), 0, meta, 0, false, 0});
     }
@@ -425,7 +457,7 @@ class Parser {
         size_t index = f.done++;
         Value* slot = nullptr;
         if (f.meta) {
-            slot = &std::get<ClassObj>(objects_.at(f.objectId)).values[index];
+            slot = &std::get<ClassObj>(objects_.at(f.objectId)).values.emplace_back(Null{});
             if (f.meta->typed && f.meta->types[index].binType == BtPrimitive) {
                 *slot = ReadPrimitive(r_, f.meta->types[index].primitive);
                 return;
@@ -463,11 +495,12 @@ class Parser {
                 // A library may come right before the inline object that needs it.
                 ReadLibrary();
                 --stack_.back().done;
+                if (slot) std::get<ClassObj>(objects_.at(stack_.back().objectId)).values.pop_back();
                 return;
             }
             default:
-                // An inline object; `target` stays valid: objects_ is a map and the slot
-                // vector of a class is never resized after creation.
+                // An inline object; `target` stays valid: objects_ is a map, and the slot
+                // vector of this class grows only after this call, when its frame is on top.
                 ReadObjectRecord(type, target);
                 return;
         }
@@ -487,15 +520,15 @@ class Parser {
         auto root = objects_.find(rootId_);
         if (root == objects_.end()) throw Refused("root object missing");
         const ClassObj* cls = std::get_if<ClassObj>(&root->second);
-        if (!cls || cls->name != kClassName) throw Refused("root is not a GlobalData record");
+        if (!cls || cls->meta->name != kClassName) throw Refused("root is not a GlobalData record");
 
         const Value* levels = nullptr;
         const Value* exchange = nullptr;
-        for (size_t i = 0; i < cls->memberNames.size(); ++i) {
-            const std::string& n = cls->memberNames[i];
-            if (n == "LevelState" || n == "<LevelState>k__BackingField") levels = &cls->values[i];
-            if (n == "ExchangeNum" || n == "<ExchangeNum>k__BackingField")
-                exchange = &cls->values[i];
+        // Every value is present: a class whose members ran short was refused as truncated.
+        for (size_t i = 0; i < cls->values.size(); ++i) {
+            const std::string& n = cls->meta->memberNames[i];
+            if (IsLevelState(n)) levels = &cls->values[i];
+            if (IsExchangeNum(n)) exchange = &cls->values[i];
         }
         if (!levels) throw Refused("member LevelState missing");
         if (!exchange) throw Refused("member ExchangeNum missing");
@@ -521,6 +554,8 @@ class Parser {
     std::vector<int32_t> refs_;
     std::vector<Frame> stack_;
     std::set<int32_t> libraries_;
+    bool knownMemberTypes_;
+    bool sawUntypedGlobalData_ = false;
 };
 
 }  // namespace
@@ -562,10 +597,14 @@ std::vector<uint8_t> GlobalDataCodec::Write(const Record& record) {
     return out;
 }
 
-GlobalDataCodec::ReadResult GlobalDataCodec::Read(std::span<const uint8_t> bytes) {
-    ReadResult res;
+namespace {
+
+// One reading of the stream; `sawUntyped` reports whether the other reading could apply.
+GlobalDataCodec::ReadResult ReadOnce(std::span<const uint8_t> bytes, bool knownMemberTypes,
+                                     bool* sawUntyped) {
+    GlobalDataCodec::ReadResult res;
+    Parser p(bytes, knownMemberTypes);
     try {
-        Parser p(bytes);
         res.record = p.Run();
         res.ok = true;
     } catch (const Refused& e) {
@@ -573,7 +612,26 @@ GlobalDataCodec::ReadResult GlobalDataCodec::Read(std::span<const uint8_t> bytes
     } catch (const std::exception& e) {
         res.error = std::string("unreadable: ") + e.what();
     }
+    if (sawUntyped) *sawUntyped = p.SawUntypedGlobalData();
     return res;
+}
+
+}  // namespace
+
+GlobalDataCodec::ReadResult GlobalDataCodec::Read(std::span<const uint8_t> bytes) {
+    if (bytes.size() > kMaxBytes) {
+        ReadResult res;
+        res.error = "too large (" + std::to_string(bytes.size()) + " bytes; the limit is " +
+                    std::to_string(kMaxBytes) + ")";
+        return res;
+    }
+    // A GlobalData class record without member types holds its values either as typed
+    // records or bare, as the class declares them; the two readings cannot both fit one
+    // stream, so the second is tried only when the first fails.
+    bool sawUntyped = false;
+    ReadResult res = ReadOnce(bytes, false, &sawUntyped);
+    if (res.ok || !sawUntyped) return res;
+    return ReadOnce(bytes, true, nullptr);
 }
 
 }  // namespace rm

@@ -15,6 +15,8 @@ namespace rm {
 class GlobalDataCodec {
   public:
     static constexpr int kLevelCount = 40;
+    // Far above any real save (324 bytes); larger streams are refused unread.
+    static constexpr size_t kMaxBytes = 64 * 1024;
 
     struct Record {
         std::vector<int32_t> levelState;

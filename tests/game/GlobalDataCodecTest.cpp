@@ -119,6 +119,24 @@ TEST(GlobalDataCodec, AcceptsWhatOtherWritersEmit) {
         s.end();
         cases.push_back({"class without types, binary array", s.b});
     }
+    // ClassWithMembers with ExchangeNum as a bare Int32, as .NET writes it when types are
+    // written only where needed; in either member order, with either member naming.
+    for (bool exchangeFirst : {false, true}) {
+        for (const char* suffix : {"", ">k__BackingField"}) {
+            auto name = [&](const char* m) {
+                return *suffix ? std::string("<") + m + suffix : std::string(m);
+            };
+            Stream s;
+            s.header().library(2);
+            s.u8(3).i32(1).str("GlobalData").i32(2);
+            if (exchangeFirst)
+                s.str(name("ExchangeNum")).str(name("LevelState")).i32(2).i32(4).u8(9).i32(3);
+            else
+                s.str(name("LevelState")).str(name("ExchangeNum")).i32(2).u8(9).i32(3).i32(4);
+            s.intArray(3, 40, 3).end();
+            cases.push_back({"class without types, bare Int32", s.b});
+        }
+    }
     // Over-long length prefix for the class name (10 written in two bytes).
     {
         Stream s;
@@ -147,6 +165,11 @@ TEST(GlobalDataCodec, RefusesMalformedStreamsCleanly) {
         return b;
     };
     auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + n); };
+    auto padded = [&](size_t n) {
+        Bytes b = good;
+        b.resize(n, 0);
+        return b;
+    };
     auto classWith = [](const std::string& name, const std::vector<std::string>& members,
                         int arrayLen) {
         Stream s;
@@ -167,6 +190,22 @@ TEST(GlobalDataCodec, RefusesMalformedStreamsCleanly) {
         }
         s.intArray(3, arrayLen).end();
         return s.b;
+    };
+    // ClassWithMembers with bare values is read only for the known class and members.
+    auto untypedWith = [](const std::string& name, const std::vector<std::string>& members) {
+        Stream s;
+        s.header().library(2);
+        s.u8(3).i32(1).str(name).i32(static_cast<int32_t>(members.size()));
+        for (auto& m : members)
+            s.str(m);
+        s.i32(2);
+        for (auto& m : members) {
+            if (m == "LevelState")
+                s.u8(9).i32(3);
+            else
+                s.i32(1);
+        }
+        return s.intArray(3, 40).end().b;
     };
     Stream nullArray;
     nullArray.header().library(2);
@@ -229,6 +268,10 @@ TEST(GlobalDataCodec, RefusesMalformedStreamsCleanly) {
         {"missing member", classWith("GlobalData", {"LevelState"}, 40)},
         {"39 levels", classWith("GlobalData", {"LevelState", "ExchangeNum"}, 39)},
         {"41 levels", classWith("GlobalData", {"LevelState", "ExchangeNum"}, 41)},
+        {"untyped, another class", untypedWith("GlobalDatb", {"LevelState", "ExchangeNum"})},
+        {"untyped, a third member", untypedWith("GlobalData", {"LevelState", "ExchangeNum", "X"})},
+        {"untyped, another member", untypedWith("GlobalData", {"LevelState", "Exchange"})},
+        {"good, but padded past the size cap", padded(64 * 1024 + 1)},
         {"null LevelState", nullArray.b},
         {"duplicate library id", dup.b},
         {"dangling reference", dangling.b},
@@ -236,6 +279,7 @@ TEST(GlobalDataCodec, RefusesMalformedStreamsCleanly) {
         {"array length beyond the data", hugeArray.b},
         {"member count beyond the data", hugeMembers.b},
     };
+    EXPECT_TRUE(GlobalDataCodec::Read(padded(64 * 1024)).ok) << "at the cap is fine";
     for (auto& c : cases) {
         auto r = GlobalDataCodec::Read(c.bytes);
         EXPECT_FALSE(r.ok) << c.what;
