@@ -1,6 +1,8 @@
 #include "core/GlobalDataProxy.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "core/GlobalDataCodec.h"
@@ -8,85 +10,150 @@
 #include "core/ProjectConsts.h"
 #include "engine/io/Application.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DamagedFile.h"
 #include "engine/io/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace rm {
-
-namespace fs = std::filesystem;
 
 std::string GlobalDataProxy::DataFilePath() {
     return Application::persistentDataPath() + "/Data.txt";
 }
 
-void GlobalDataProxy::KeepDamagedFile(const std::string& path, const std::string& why) {
-    // Never overwrite an earlier backup: Data.txt.damaged, then .damaged.2, .damaged.3...
-    std::string backup = path + ".damaged";
-    std::error_code ec;
-    for (int n = 2; fs::exists(backup, ec); ++n)
-        backup = path + ".damaged." + std::to_string(n);
-    fs::rename(path, backup, ec);
-    if (ec) {
-        Log::Error("progress file " + path + " is damaged (" + why +
-                   ") and could not be moved aside: " + ec.message() +
-                   "; starting as a new player");
+GlobalData GlobalDataProxy::NewPlayerRecord() {
+    GlobalData data;
+    data.LevelState.assign(ProjectConfig::levelState.begin(), ProjectConfig::levelState.end());
+    data.ExchangeNum = ProjectConfig::ChangeItemInitNum;
+    return data;
+}
+
+void GlobalDataProxy::OnRegister() {
+    if (!carriedOver_) {
+        DeserializeData();
         return;
     }
-    Log::Error("progress file " + path + " is damaged (" + why + "); kept it as " + backup +
-               " and starting as a new player");
+    // The store this one replaced held progress the file lacks; re-reading the file would
+    // lose it.
+    carriedOver_ = false;
+    if (!savesToFile_) {
+        Log::Warning(
+            "progress store registered again: playing on in memory, progress is not saved");
+        return;
+    }
+    Log::Warning(
+        "progress store registered again with changes the progress file lacks; saving them");
+    SerializeData();
+}
+
+void GlobalDataProxy::OnRemove() {
+    if (savesToFile_ && unsaved_) SerializeData();
+}
+
+void GlobalDataProxy::OnReplace(Proxy& previous) {
+    auto* old = dynamic_cast<GlobalDataProxy*>(&previous);
+    if (!old || (old->savesToFile_ && !old->unsaved_)) return;  // the file equals memory
+    SetData(old->GetData());
+    savesToFile_ = old->savesToFile_;
+    unsaved_ = old->unsaved_;
+    carriedOver_ = true;
 }
 
 void GlobalDataProxy::DeserializeData() {
     const std::string path = DataFilePath();
-    std::error_code ec;
-    if (fs::exists(path, ec)) {
-        std::error_code readError;
-        auto content = AtomicFile::ReadAll(path, &readError);
-        if (content) {
+    savesToFile_ = true;
+    unsaved_ = false;
+    if (int n = AtomicFile::RemoveStaleTemporaries(path))
+        Log::Info("progress file: removed " + std::to_string(n) +
+                  " unfinished temporary file(s) left by an earlier run");
+
+    RegularFileRead file = ReadRegularFile(path, kMaxFileBytes);
+    std::string damage;
+    switch (file.failure) {
+        case ReadFailure::Missing:
+            CreateNewPlayer();
+            return;
+        case ReadFailure::NotRegular:
+        case ReadFailure::CannotOpen:
+        case ReadFailure::ReadError:
+            // Not damage: the file may be fine and readable next time, so it stays untouched.
+            Log::Error("progress file " + path + " cannot be read (" + file.reason +
+                       "); it is left as it is and this run plays as a new player in memory: "
+                       "progress will not be saved");
+            PlayInMemory();
+            return;
+        case ReadFailure::TooLarge:
+            damage = file.reason;
+            break;
+        case ReadFailure::None: {
             auto r = GlobalDataCodec::Read(std::span<const uint8_t>(
-                reinterpret_cast<const uint8_t*>(content->data()), content->size()));
-            if (r.ok) {
-                GlobalData data;
-                data.LevelState.assign(r.record.levelState.begin(), r.record.levelState.end());
-                data.ExchangeNum = r.record.exchangeNum;
-                // Codes outside 0..9 would send the board to a wave that does not exist.
-                for (size_t i = 0; i < data.LevelState.size(); ++i) {
-                    if (data.LevelState[i] < 0 || data.LevelState[i] > 9) {
-                        Log::Warning("progress file: level " + std::to_string(i) +
-                                     " has unknown state " + std::to_string(data.LevelState[i]) +
-                                     "; reset to its starting state");
-                        data.LevelState[i] = ProjectConfig::levelState[i];
-                    }
-                }
-                SetData(std::move(data));
-                Log::Info("用户数据反序列化成功");
-                return;
+                reinterpret_cast<const uint8_t*>(file.content.data()), file.content.size()));
+            if (!r.ok) {
+                damage = r.error;
+                break;
             }
-            KeepDamagedFile(path, r.error);
-        } else {
-            KeepDamagedFile(path, readError ? readError.message() : "unreadable");
+            GlobalData data;
+            data.LevelState.assign(r.record.levelState.begin(), r.record.levelState.end());
+            data.ExchangeNum = r.record.exchangeNum;
+            // Codes outside 0..9 would send the board to a wave that does not exist.
+            for (size_t i = 0; i < data.LevelState.size(); ++i) {
+                if (data.LevelState[i] < 0 || data.LevelState[i] > 9) {
+                    Log::Warning("progress file: level " + std::to_string(i) +
+                                 " has unknown state " + std::to_string(data.LevelState[i]) +
+                                 "; reset to its starting state");
+                    data.LevelState[i] = ProjectConfig::levelState[i];
+                }
+            }
+            SetData(std::move(data));
+            Log::Info("用户数据反序列化成功");
+            return;
         }
     }
-    CreateNewPlayer();
+
+    // Damaged: keep the original before anything is written in its place.
+    std::error_code ec;
+    if (auto backup = DamagedFile::MoveAside(path, ec)) {
+        Log::Error("progress file " + path + " is damaged (" + damage + "); kept it as " +
+                   backup->filename().string() + " and starting as a new player");
+        CreateNewPlayer();
+        return;
+    }
+    Log::Error("progress file " + path + " is damaged (" + damage +
+               ") and could not be moved aside (" + ec.message() +
+               "); it is left as it is and this run plays as a new player in memory: progress "
+               "will not be saved");
+    PlayInMemory();
+}
+
+void GlobalDataProxy::PlayInMemory() {
+    SetData(NewPlayerRecord());
+    savesToFile_ = false;
+    unsaved_ = true;
 }
 
 void GlobalDataProxy::CreateNewPlayer() {
-    GlobalData data;
-    data.LevelState.assign(ProjectConfig::levelState.begin(), ProjectConfig::levelState.end());
-    data.ExchangeNum = ProjectConfig::ChangeItemInitNum;
-    SetData(std::move(data));
-    SerializeData();
-    Log::Info("新用户数据创建成功");
+    SetData(NewPlayerRecord());
+    unsaved_ = true;
+    if (SerializeData()) {
+        Log::Info("新用户数据创建成功");
+    } else {
+        Log::Error("progress file " + DataFilePath() +
+                   " could not be created; the new player's progress is kept in memory and "
+                   "saved at the next change that can be written");
+    }
 }
 
 bool GlobalDataProxy::SerializeData() {
+    if (!savesToFile_) return false;  // said once, at load
     const GlobalData& d = GetData();
     GlobalDataCodec::Record rec;
     rec.levelState.assign(d.LevelState.begin(), d.LevelState.end());
     rec.exchangeNum = d.ExchangeNum;
     auto bytes = GlobalDataCodec::Write(rec);
-    return AtomicFile::Write(
+    bool written = AtomicFile::Write(
         DataFilePath(),
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    unsaved_ = !written;
+    return written;
 }
 
 void GlobalDataProxy::SetLevelData(int levelNum, int levelState) {
@@ -95,7 +162,9 @@ void GlobalDataProxy::SetLevelData(int levelNum, int levelState) {
         Log::Error("SetLevelData: level index " + std::to_string(levelNum) + " out of range");
         return;
     }
+    if (levels[levelNum] == levelState) return;
     levels[levelNum] = levelState;
+    unsaved_ = true;
 }
 
 int GlobalDataProxy::GetAllCompleteLevelNum() const {
@@ -128,7 +197,11 @@ int GlobalDataProxy::GetMaxCompletedLevelNum() const {
 }
 
 void GlobalDataProxy::AddExchangeItem(int changeNum) {
-    GetData().ExchangeNum += changeNum;
+    // Saturates: a file may hold INT_MAX, and the sum must not overflow.
+    const int64_t sum = int64_t{GetData().ExchangeNum} + changeNum;
+    GetData().ExchangeNum = static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    unsaved_ = true;
     SerializeData();
     SendNotification(ProjectConsts::Msg_UpdateExchangeNum);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,13 +102,19 @@ TEST(Startup, DamagedFileIsKeptAsideAndThePlayerStartsFresh) {
         game.Start();
         EXPECT_EQ(ReadFile(game.DataFile()).exchangeNum, 2);
     }
-    std::ifstream first(game.dataDir() / "Data.txt.damaged");
-    std::ifstream second(game.dataDir() / "Data.txt.damaged.2");
-    std::string a, b;
-    std::getline(first, a);
-    std::getline(second, b);
-    EXPECT_EQ(a, "garbage 0");  // the earlier backup is never overwritten
-    EXPECT_EQ(b, "garbage 1");
+    // Both backups are kept (the second, in the same second, gets a "-2"): neither
+    // overwrites the other.
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(game.dataDir())) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("Data.txt.damaged-", 0) != 0) continue;
+        std::ifstream in(e.path());
+        std::string line;
+        std::getline(in, line);
+        kept.push_back(line);
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"garbage 0", "garbage 1"}));
     EXPECT_EQ(game.log().Count("is damaged"), 2);
 }
 
