@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/ProjectConfig.h"
 #include "tools/savetool/SaveTool.h"
 
 namespace rm {
@@ -49,6 +50,29 @@ TEST_F(SaveToolTest, NewWriteAndShowRoundTrip) {
         levels += i < 5 ? ",3" : ",0";
     ASSERT_EQ(Tool({"write", File("w.txt"), "--exchange", "9", "--levels", levels}).code, 0);
     EXPECT_NE(Tool({"show", File("w.txt")}).out.find("[3,3,3,3,3,0,"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h"}) {
+        ToolRun r = Tool({flag});
+        EXPECT_EQ(r.code, 0) << flag;
+        EXPECT_EQ(r.out.rfind("usage: savetool show FILE", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "") << flag;
+    }
+}
+
+TEST_F(SaveToolTest, NewWritesTheGamesOwnNewPlayerRecord) {
+    // Whatever the game gives a new player, the tool writes: changed here to prove it.
+    const auto savedLevels = ProjectConfig::levelState;
+    const int savedItems = ProjectConfig::ChangeItemInitNum;
+    ProjectConfig::levelState[39] = 1;
+    ProjectConfig::ChangeItemInitNum = 5;
+    ToolRun made = Tool({"new", File("Data.txt")});
+    ProjectConfig::levelState = savedLevels;
+    ProjectConfig::ChangeItemInitNum = savedItems;
+    ASSERT_EQ(made.code, 0) << made.err;
+    ToolRun shown = Tool({"show", File("Data.txt")});
+    EXPECT_NE(shown.out.find(",1,1,1],\"ExchangeNum\":5}"), std::string::npos) << shown.out;
 }
 
 TEST_F(SaveToolTest, BadFilesAndArgumentsGiveOneLineAndCode2) {

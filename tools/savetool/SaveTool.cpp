@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/GlobalDataCodec.h"
+#include "core/ProjectConfig.h"
 #include "engine/io/AtomicFile.h"
 
 namespace rm {
@@ -60,6 +61,10 @@ bool WriteRecord(const std::string& file, const GlobalDataCodec::Record& rec, st
 }  // namespace
 
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage << "\n";
+        return 0;
+    }
     if (args.size() < 2) return Fail(err, std::string("missing arguments; ") + kUsage);
     const std::string& cmd = args[0];
     const std::string& file = args[1];
@@ -77,12 +82,10 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     if (cmd == "new" && args.size() == 2) {
+        // The record the game gives a new player.
         GlobalDataCodec::Record rec;
-        rec.levelState.assign(GlobalDataCodec::kLevelCount, 0);
-        rec.levelState[0] = 2;
-        for (int i : {6, 13, 17, 23, 26, 29, 32, 35, 37, 38})
-            rec.levelState[i] = 1;
-        rec.exchangeNum = 2;
+        rec.levelState.assign(ProjectConfig::levelState.begin(), ProjectConfig::levelState.end());
+        rec.exchangeNum = ProjectConfig::ChangeItemInitNum;
         return WriteRecord(file, rec, err) ? 0 : 2;
     }
     if (cmd == "write") {

@@ -10,6 +10,7 @@ namespace rm {
 //   savetool show FILE
 //   savetool write FILE --levels 2,0,... --exchange N
 //   savetool new FILE
+//   savetool --help (or -h): the usage on `out`, exit code 0
 // Returns the process exit code: 0 on success, 2 on a bad file or bad arguments (with a
 // one-line error on `err`).
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
