@@ -2,6 +2,7 @@
 
 #include "content/AudioManagerTemplate.h"
 #include "content/BoardTemplates.h"
+#include "content/CanvasTemplate.h"
 #include "content/LevelScene.h"
 #include "content/MapScene.h"
 #include "core/GlobalDataProxy.h"
@@ -68,6 +69,7 @@ void SetUpGame(const GameSetupOptions& o) {
     AudioManager::UseDevice(o.audio);
     RegisterAudioManagerTemplate(o.clips);
     RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
+    RegisterCanvasTemplate();
     SceneManager::Register(0, {"map", BuildMapScene, {}});
     SceneManager::Register(1, {"level", BuildLevelScene, {}});
     SceneManager::LoadScene(0);

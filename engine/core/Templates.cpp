@@ -3,14 +3,20 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/io/Log.h"
 
 namespace rm {
 namespace {
 
-std::map<std::string, Templates::Builder, std::less<>>& Registry() {
-    static std::map<std::string, Templates::Builder, std::less<>> r;
+struct Entry {
+    Templates::Builder builder;
+    bool rectRoot = false;  // the root carries a rect transform
+};
+
+std::map<std::string, Entry, std::less<>>& Registry() {
+    static std::map<std::string, Entry, std::less<>> r;
     return r;
 }
 
@@ -26,7 +32,11 @@ std::string Templates::Normalize(std::string_view path) {
 }
 
 void Templates::Register(std::string path, Builder builder) {
-    Registry()[Normalize(path)] = std::move(builder);
+    Registry()[Normalize(path)] = {std::move(builder), false};
+}
+
+void Templates::RegisterUI(std::string path, Builder builder) {
+    Registry()[Normalize(path)] = {std::move(builder), true};
 }
 
 bool Templates::Has(std::string_view path) {
@@ -47,9 +57,10 @@ GameObject* Instantiate(std::string_view path, Transform* parent, bool worldPosi
     std::string leaf = key.substr(key.rfind('/') + 1);
     World& w = World::Get();
     w.HoldLifecycle();
-    GameObject* root = GameObject::Create(leaf);
+    GameObject* root = it->second.rectRoot ? GameObject::CreateWith<RectTransform>(leaf)
+                                           : GameObject::Create(leaf);
     Ref<GameObject> keep(root);
-    Templates::Builder builder = it->second;  // copy: a builder may register templates
+    Templates::Builder builder = it->second.builder;  // copy: a builder may register templates
     builder(*root);
     root->SetName(leaf + "(Clone)");
     if (parent && keep) root->transform()->SetParent(parent, worldPositionStays);

@@ -19,6 +19,8 @@ class Templates {
     using Builder = std::function<void(GameObject& root)>;
 
     static void Register(std::string path, Builder builder);
+    // The same for a UI template: its root gets a rect transform (forms, the canvas).
+    static void RegisterUI(std::string path, Builder builder);
     static bool Has(std::string_view path);
     static void Clear();
     static std::string Normalize(std::string_view path);

@@ -29,8 +29,9 @@ namespace rm {
 //                "_Speed" (new bolt shapes a second, 0: fixed); "_Seed" picks the shapes,
 //                "_Color" is the glow colour.
 //  GradientTint  the tint goes from "_Color1" to "_Color2" along "_Axis" (0: left to right,
-//                1: bottom to top); "_Offset" -1..1 slides the ramp: at -1 all "_Color1",
-//                at 1 all "_Color2", at 0 the ramp spans the sprite.
+//                1: bottom to top); "_Offset" -1..1 slides the ramp along the axis: at 0
+//                the ramp spans the sprite, at +1 it has slid past the far end (all
+//                "_Color1"), at -1 past the near end (all "_Color2").
 //
 // Unknown names are stored and ignored; reading a name never set gives the kind's default.
 class Material {

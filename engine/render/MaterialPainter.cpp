@@ -279,18 +279,20 @@ void DrawGradient(RenderDevice& device, const Sprite* s, const QuadMap& m, Color
     bool vertical = mat.GetFloat("_Axis") >= 0.5f;
     float offset = std::clamp(mat.GetFloat("_Offset"), -1.0f, 1.0f);
     Color c1 = Mul(mat.GetColor("_Color1"), tint), c2 = Mul(mat.GetColor("_Color2"), tint);
-    // The ramp runs from s = -offset (all colour 1) to s = 1 - offset (all colour 2); cut
-    // the quad there so vertex colours interpolate exactly.
+    // The ramp slides along the axis with the offset: it runs from s = offset (all colour 1
+    // before it) to s = 1 + offset (all colour 2 after it), so at -1 the sprite is all
+    // colour 2 and at +1 all colour 1. Cut the quad there so vertex colours interpolate
+    // exactly.
     std::vector<float> cuts = {0.0f};
-    for (float c : {-offset, 1 - offset})
+    for (float c : {offset, 1 + offset})
         if (c > 0 && c < 1) cuts.push_back(c);
     cuts.push_back(1.0f);
     std::vector<Vertex> verts;
     std::vector<int> idx;
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         float a = cuts[i], b = cuts[i + 1];
-        Color ca = Color::Lerp(c1, c2, Clamp01(a + offset));
-        Color cb = Color::Lerp(c1, c2, Clamp01(b + offset));
+        Color ca = Color::Lerp(c1, c2, Clamp01(a - offset));
+        Color cb = Color::Lerp(c1, c2, Clamp01(b - offset));
         int f = static_cast<int>(verts.size());
         if (vertical) {
             verts.push_back(m.At(0, a, ca));
