@@ -1,5 +1,6 @@
 #include "fx/SpiriteFlash.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
