@@ -5,6 +5,7 @@
 #include "content/CanvasTemplate.h"
 #include "content/LevelScene.h"
 #include "content/MapScene.h"
+#include "content/SceneSprites.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
 #include "engine/assets/AssetPaths.h"
@@ -70,8 +71,8 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterAudioManagerTemplate(o.clips);
     RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
     RegisterCanvasTemplate();
-    SceneManager::Register(0, {"map", BuildMapScene, {}});
-    SceneManager::Register(1, {"level", BuildLevelScene, {}});
+    SceneManager::Register(0, {"map", BuildMapScene, {}, SceneSprites::LoadMap});
+    SceneManager::Register(1, {"level", BuildLevelScene, {}, SceneSprites::LoadLevel});
     SceneManager::LoadScene(0);
 }
 
@@ -85,6 +86,7 @@ void TearDownGame() {
     Facade::Instance().Reset();
     SceneManager::ClearRegistry();
     Templates::Clear();
+    SceneSprites::Reset();
     AudioManager::ResetForTests();
     AudioManager::UseDevice(nullptr);
 }

@@ -4,11 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -26,6 +29,46 @@ namespace rm {
 
 namespace fs = std::filesystem;
 
+// One background load: items are claimed by whichever thread comes first (a worker, or the
+// main thread when a LoadSprite needs one now), drawn there, and made into textures on the
+// main thread.
+struct SpriteLoad::Impl {
+    struct Item {
+        std::string key, name;
+        fs::path file;
+        std::atomic<int> state{0};  // 0 waiting, 1 being drawn, 2 drawn
+        Vec2 size;
+        SDL_Surface* pixels = nullptr;
+        bool installed = false;
+    };
+    std::vector<std::unique_ptr<Item>> items;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable drawn;
+    std::vector<std::thread> workers;
+    uint64_t deviceSerial = 0;
+    float scale = 1;
+    size_t installed = 0;
+
+    bool Claim(Item& it) {
+        int waiting = 0;
+        return it.state.compare_exchange_strong(waiting, 1);
+    }
+    void Draw(Item& it);
+    void Work() {
+        for (size_t i; !cancel && (i = next.fetch_add(1)) < items.size();)
+            if (Claim(*items[i])) Draw(*items[i]);
+    }
+    // Makes the textures of what is drawn (main thread); true when every item is done.
+    bool Install(Item* only = nullptr);
+    Item* Find(const std::string& key) {
+        for (auto& it : items)
+            if (it->key == key) return it.get();
+        return nullptr;
+    }
+};
+
 namespace {
 
 struct Store {
@@ -35,6 +78,8 @@ struct Store {
     std::set<std::string> warned;
     SpritePtr placeholder;
     Resources::Stats stats;
+    std::vector<SpriteLoad::Impl*> loads;       // running background loads
+    std::optional<std::set<std::string>> keep;  // the scene's sprites (KeepOnly)
 };
 
 Store& S() {
@@ -147,6 +192,21 @@ SpritePtr Load(std::string_view rawPath) {
             ++S().stats.missing;
         return it->second;
     }
+    for (SpriteLoad::Impl* job : S().loads)
+        if (SpriteLoad::Impl::Item* item = job->Find(key)) {
+            // Wanted now: draw it here unless a worker is at it already, then wait for it.
+            if (job->Claim(*item)) job->Draw(*item);
+            {
+                std::unique_lock lock(job->mutex);
+                job->drawn.wait(lock, [&] { return item->state.load() == 2; });
+            }
+            job->Install(item);
+            if (auto it = S().sprites.find(key); it != S().sprites.end() && it->second) {
+                ++S().stats.hits;
+                return it->second;
+            }
+            break;  // it failed there: the ordinary load below says why
+        }
     SpritePtr sprite;
     fs::path base = AssetPaths::Root() / "sprites" / *norm;
     fs::path svg = base.string() + ".svg", png = base.string() + ".png";
@@ -295,6 +355,133 @@ void Resources::Preload(std::span<const std::string> paths) {
     }
 }
 
+void SpriteLoad::Impl::Draw(Item& it) {
+    // Workers never log (the log is not thread-safe): a sprite that fails here is left to
+    // the ordinary load, which says why.
+    if (auto text = ReadFile(it.file))
+        if (auto size = SvgRasterizer::NaturalSize(*text)) {
+            it.size = *size;
+            it.pixels = SvgRasterizer::RasterizeQuietly(*text, *size, scale);
+        }
+    {
+        std::lock_guard lock(mutex);
+        it.state = 2;
+    }
+    drawn.notify_all();
+}
+
+bool SpriteLoad::Impl::Install(Item* only) {
+    RenderDevice* device = Device();
+    bool sameDevice = device && device->serial() == deviceSerial;
+    for (auto& p : items) {
+        Item& it = *p;
+        if (it.installed || (only && &it != only) || it.state.load() != 2) continue;
+        it.installed = true;
+        ++installed;
+        if (!it.pixels) continue;
+        // A load begun for a scene that is no longer coming adds nothing outside the new one.
+        if (sameDevice && !S().sprites.count(it.key) && (!S().keep || S().keep->count(it.key))) {
+            ++S().stats.rasterised;
+            if (SpritePtr sprite = MakeSprite(*device, it.pixels, it.size, it.name))
+                S().sprites[it.key] = sprite;
+        }
+        SDL_FreeSurface(it.pixels);
+        it.pixels = nullptr;
+    }
+    return installed == items.size();
+}
+
+SpriteLoad::SpriteLoad(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SpriteLoad::~SpriteLoad() {
+    impl_->cancel = true;
+    for (auto& t : impl_->workers)
+        t.join();
+    std::erase(S().loads, impl_.get());
+    for (auto& it : impl_->items)
+        if (it->pixels) SDL_FreeSurface(it->pixels);
+}
+
+float SpriteLoad::progress() {
+    if (impl_->items.empty() || impl_->Install()) return 1.0f;
+    return static_cast<float>(impl_->installed) / static_cast<float>(impl_->items.size());
+}
+
+void SpriteLoad::Wait() {
+    impl_->Work();  // the caller draws what no worker has begun
+    {
+        std::unique_lock lock(impl_->mutex);
+        impl_->drawn.wait(lock, [&] {
+            for (auto& it : impl_->items)
+                if (it->state.load() != 2) return false;
+            return true;
+        });
+    }
+    impl_->Install();
+}
+
+std::shared_ptr<SpriteLoad> Resources::LoadInBackground(std::vector<std::string> paths) {
+    auto impl = std::make_unique<SpriteLoad::Impl>();
+    RenderDevice* device = Device();
+    impl->deviceSerial = device ? device->serial() : 0;
+    impl->scale = rasterScale();
+    std::set<std::string> queued;
+    std::vector<std::pair<uintmax_t, std::unique_ptr<SpriteLoad::Impl::Item>>> sized;
+    for (const std::string& path : paths) {
+        auto norm = device ? AssetPaths::Normalize(path) : std::nullopt;
+        if (!norm) continue;
+        std::string key = CacheKey(*norm, impl->scale);
+        if (S().sprites.count(key) || !queued.insert(key).second) continue;
+        fs::path file = AssetPaths::Root() / "sprites" / (*norm + ".svg");
+        std::error_code ec;
+        uintmax_t bytes = fs::file_size(file, ec);
+        if (ec) continue;  // no SVG: PNGs and missing sprites take the ordinary load
+        auto item = std::make_unique<SpriteLoad::Impl::Item>();
+        item->key = key;
+        item->name = file.stem().string();
+        item->file = file;
+        sized.emplace_back(bytes, std::move(item));
+    }
+    // Larger drawings first (file size stands in for the work), so none starts last.
+    std::stable_sort(sized.begin(), sized.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [bytes, item] : sized)
+        impl->items.push_back(std::move(item));
+    SpriteLoad::Impl* raw = impl.get();
+    std::shared_ptr<SpriteLoad> load(new SpriteLoad(std::move(impl)));
+    if (raw->items.empty()) return load;
+    S().loads.push_back(raw);
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned k = 0; k < std::min<size_t>(threads, raw->items.size()); ++k) {
+        try {
+            raw->workers.emplace_back([raw] { raw->Work(); });
+        } catch (const std::system_error&) {
+            break;  // what no worker takes, Wait() or LoadSprite draws on this thread
+        }
+    }
+    return load;
+}
+
+void Resources::KeepOnly(std::span<const std::string> paths) {
+    float scale = rasterScale();
+    std::set<std::string> keep;
+    for (const std::string& path : paths)
+        if (auto norm = AssetPaths::Normalize(path)) keep.insert(CacheKey(*norm, scale));
+    std::erase_if(S().sprites, [&](const auto& kv) { return !keep.count(kv.first); });
+    S().keep = std::move(keep);
+}
+
+std::vector<std::string> Resources::SpritePathsUnder(std::span<const std::string> folders) {
+    std::vector<std::string> out;
+    for (std::string& p : AllSpritePaths())
+        for (const std::string& f : folders)
+            if (p == f || (p.size() > f.size() && p.starts_with(f) && p[f.size()] == '/')) {
+                out.push_back(std::move(p));
+                break;
+            }
+    return out;
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto norm = AssetPaths::Normalize(path);
     if (!norm) {
@@ -360,9 +547,13 @@ SpritePtr Resources::Placeholder() {
 }
 
 void Resources::ClearCache() {
+    // Running loads finish into a cache that is gone: they install nothing more.
+    for (SpriteLoad::Impl* job : S().loads)
+        job->deviceSerial = 0;
     S().sprites.clear();
     S().placeholder.reset();
     S().warned.clear();
+    S().keep.reset();
 }
 
 const Resources::Stats& Resources::stats() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@ namespace rm {
 
 class GameObject;
 class Transform;
+class SpriteLoad;
 
 // The resource store, by path under the assets root (see AssetPaths):
 //  - sprites: "icons/ui_start" is assets/sprites/icons/ui_start.svg, else .png. SVG art is
@@ -37,6 +39,17 @@ class Resources {
     // rather than for the sum. Later loads of these paths are cache hits. Anything that
     // fails here is left to the ordinary load, which logs why.
     static void Preload(std::span<const std::string> paths);
+    // Starts rasterising the SVG sprites among `paths` on worker threads and returns at
+    // once. The handle tells how far it is and can be waited on; a LoadSprite of a path it
+    // holds waits only for that sprite (or draws it at once if no worker has begun it).
+    // Textures are made on this thread whenever the handle is asked, so nothing pops in:
+    // show what needs the sprites when progress() reads 1.
+    static std::shared_ptr<SpriteLoad> LoadInBackground(std::vector<std::string> paths);
+    // Drops cached sprites outside `paths` (a scene change). Sprites still shown stay alive
+    // with their owners; a later load of a dropped path rasterises it again.
+    static void KeepOnly(std::span<const std::string> paths);
+    // Paths under `folders` ("birds", "icons/nums") among AllSpritePaths(), plus `paths`.
+    static std::vector<std::string> SpritePathsUnder(std::span<const std::string> folders);
     // The path of every sprite file under assets/sprites ("birds/bird1_body"), sorted.
     static std::vector<std::string> AllSpritePaths();
     static std::optional<std::string> LoadText(std::string_view path);
@@ -59,6 +72,27 @@ class Resources {
     };
     static const Stats& stats();
     static void ResetStats();
+};
+
+// A background sprite load (Resources::LoadInBackground). Main thread only.
+class SpriteLoad {
+  public:
+    ~SpriteLoad();
+    SpriteLoad(const SpriteLoad&) = delete;
+    SpriteLoad& operator=(const SpriteLoad&) = delete;
+    // 0 to 1: the share of its sprites that are in the cache. Turns finished drawings into
+    // textures first.
+    float progress();
+    bool isDone() { return progress() >= 1.0f; }
+    // Blocks until every sprite is in the cache (the caller's thread helps).
+    void Wait();
+
+    struct Impl;  // opaque: defined and used by Resources.cpp alone
+
+  private:
+    friend class Resources;
+    explicit SpriteLoad(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace rm

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Scene.h"
@@ -44,11 +45,16 @@ bool SceneManager::IsLoading() {
     return State().pending != nullptr || State().pendingSync >= 0;
 }
 
-void SceneManager::Swap(int buildIndex) {
+void SceneManager::Swap(int buildIndex, const LoadPoll& background) {
     auto it = State().registry.find(buildIndex);
     if (it == State().registry.end()) {
         Log::Error("SceneManager: no scene registered at index " + std::to_string(buildIndex));
         return;
+    }
+    if (background) {
+        background(true);
+    } else if (it->second.load) {
+        if (LoadPoll poll = it->second.load()) poll(true);
     }
     World& w = World::Get();
     w.ReplaceActiveScene(std::make_unique<Scene>(it->second.name, buildIndex));
@@ -66,7 +72,7 @@ void SceneManager::LoadScene(int buildIndex) {
         State().pendingSync = buildIndex;
         return;
     }
-    Swap(buildIndex);
+    Swap(buildIndex, nullptr);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
@@ -81,6 +87,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         Log::Warning("SceneManager: a scene load is already in progress; the new one replaces it");
     }
     State().pending = op;
+    if (const auto& start = State().registry[buildIndex].load) op->background_ = start();
     return op;
 }
 
@@ -99,7 +106,9 @@ void SceneManager::AdvanceLoads() {
         if (op->stepsDone_ < steps.size() && steps[op->stepsDone_]) steps[op->stepsDone_]();
         ++op->stepsDone_;
     }
-    op->progress_ = 0.9f * static_cast<float>(op->stepsDone_) / static_cast<float>(total);
+    float share = static_cast<float>(op->stepsDone_) / static_cast<float>(total);
+    if (op->background_) share = std::min(share, op->background_(false));
+    op->progress_ = 0.9f * share;
 }
 
 void SceneManager::SwapIfReady() {
@@ -107,15 +116,17 @@ void SceneManager::SwapIfReady() {
     if (s.pendingSync >= 0) {
         int index = s.pendingSync;
         s.pendingSync = -1;
-        Swap(index);
+        Swap(index, nullptr);
     }
     auto op = s.pending;
     if (!op) return;
     auto it = s.registry.find(op->sceneIndex_);
     size_t total = it == s.registry.end() ? 1 : std::max<size_t>(it->second.prepare.size(), 1);
     if (op->stepsDone_ < total || !op->allowSceneActivation) return;
+    if (op->background_ && op->background_(false) < 1.0f) return;
     s.pending.reset();
-    Swap(op->sceneIndex_);
+    Swap(op->sceneIndex_, op->background_);
+    op->background_ = nullptr;
     op->progress_ = 1.0f;
     op->done_ = true;
 }

@@ -9,12 +9,20 @@ namespace rm {
 
 class Scene;
 
-// A scene in the build list: a builder that fills a fresh scene, and optional preparation
-// steps (loading resources) that run one per frame while the load is in progress.
+// A poll of work that runs off the main thread (a scene's sprites): its progress, 0 to 1;
+// with `wait` it first blocks until the work is done.
+using LoadPoll = std::function<float(bool wait)>;
+
+// A scene in the build list: a builder that fills a fresh scene, optional preparation
+// steps that run one per frame while the load is in progress, and optional background
+// work started with each load (`load` starts it and returns its poll). The scene is built
+// only when the background work is done: a load's progress stays under 0.9 until then, and
+// LoadScene waits for it.
 struct SceneDefinition {
     std::string name;
     std::function<void()> build;
     std::vector<std::function<void()>> prepare;
+    std::function<LoadPoll()> load = nullptr;
 };
 
 // The state of one background scene load, shared with the caller.
@@ -31,6 +39,7 @@ class AsyncOperation {
     bool done_ = false;
     int sceneIndex_ = -1;
     size_t stepsDone_ = 0;
+    LoadPoll background_;
 };
 
 class SceneManager {
@@ -54,7 +63,7 @@ class SceneManager {
     static void AbandonLoads();
 
   private:
-    static void Swap(int buildIndex);
+    static void Swap(int buildIndex, const LoadPoll& background);
 };
 
 }  // namespace rm

@@ -19,6 +19,8 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
         return it->second.texture;
     }
     SDL_Surface* src = source->pixels();
+    SDL_Surface* readBack = nullptr;
+    if (!src && source->sdl() && !device_.software()) src = readBack = device_.ReadTexture(*source);
     if (!src) {
         if (!warned_[source->id()])
             Log::Warning("EffectCache: texture " + std::to_string(source->id()) +
@@ -30,9 +32,11 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
         SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!dst) {
         Log::Error(std::string("EffectCache: cannot make a surface: ") + SDL_GetError());
+        if (readBack) SDL_FreeSurface(readBack);
         return nullptr;
     }
     make(*src, *dst);
+    if (readBack) SDL_FreeSurface(readBack);
     ++builds_;
     auto tex = device_.CreateTexture(dst, false);
     SDL_FreeSurface(dst);

@@ -455,24 +455,86 @@ std::shared_ptr<Texture> RenderDevice::CreateTexture(SDL_Surface* surface, bool 
         Log::Error("RenderDevice: CreateTexture was given no pixels");
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (software_) return CreateSoftwareTexture(surface, keepPixels);
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         Log::Error(std::string("RenderDevice: cannot convert pixels: ") + SDL_GetError());
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, rgba);
+    int w = rgba->w, h = rgba->h;
+    if (rgba != surface) SDL_FreeSurface(rgba);
     if (!tex) {
         Log::Error(std::string("RenderDevice: cannot make a texture: ") + SDL_GetError());
-        SDL_FreeSurface(rgba);
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    int w = rgba->w, h = rgba->h;
-    if (!keepPixels) {
-        SDL_FreeSurface(rgba);
-        rgba = nullptr;
+    // The GPU holds the only copy; effects read it back (ReadTexture) when they need it.
+    return Track(std::make_shared<Texture>(tex, w, h, nullptr));
+}
+
+std::shared_ptr<Texture> RenderDevice::CreateSoftwareTexture(SDL_Surface* surface,
+                                                             bool keepPixels) {
+    // The software renderer keeps a texture as a surface in memory: the pixels go straight
+    // into it, and effects and the blitter read them there, so one copy exists.
+    const int w = surface->w, h = surface->h;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &memory, &pitch) != 0) {
+        Log::Error(std::string("RenderDevice: cannot make a texture: ") + SDL_GetError());
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
     }
-    return Track(std::make_shared<Texture>(tex, w, h, rgba));
+    bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    int rc = SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                               SDL_PIXELFORMAT_RGBA32, memory, pitch);
+    if (locked) SDL_UnlockSurface(surface);
+    SDL_UnlockTexture(tex);  // the software renderer's lock is its surface: nothing moves
+    if (rc != 0) {
+        Log::Error(std::string("RenderDevice: cannot convert pixels: ") + SDL_GetError());
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Surface* view = keepPixels ? SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch,
+                                                                        SDL_PIXELFORMAT_RGBA32)
+                                   : nullptr;
+    return Track(std::make_shared<Texture>(tex, w, h, view, true));
+}
+
+SDL_Surface* RenderDevice::ReadTexture(const Texture& texture) {
+    if (!texture.sdl() || texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                          texture.width(), texture.height());
+    if (!target) {
+        Log::Error(std::string("RenderDevice: cannot read a texture back: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, texture.width(), texture.height(), 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture.sdl(), &mode);
+    SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);  // alpha copied as it is
+    SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.sdl(), 255);
+    bool ok = out && SDL_SetRenderTarget(renderer_, target) == 0 &&
+              SDL_RenderCopy(renderer_, texture.sdl(), nullptr, nullptr) == 0 &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels,
+                                   out->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, target_ ? target_->sdl() : nullptr);
+    SDL_SetTextureBlendMode(texture.sdl(), mode);
+    SDL_DestroyTexture(target);
+    if (!ok) {
+        Log::Error(std::string("RenderDevice: cannot read a texture back: ") + SDL_GetError());
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
 }
 
 std::shared_ptr<Texture> RenderDevice::CreateRenderTarget(int width, int height) {

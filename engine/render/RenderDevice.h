@@ -79,8 +79,12 @@ class RenderDevice {
                   float sh, Color tint, BlendMode blend = BlendMode::Alpha);
 
     // A texture from an RGBA32 (or any) surface; the surface stays the caller's. With
-    // keepPixels the texture keeps an RGBA32 copy for effects that derive variants.
+    // keepPixels on the software renderer, the texture's pixels() show its own memory
+    // (RGBA32) for effects and the blitter; a GPU texture keeps none (see ReadTexture).
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* rgba, bool keepPixels);
+    // A texture's pixels read back as RGBA32 (the caller frees the surface), for effects
+    // on textures that keep none; null (logged) when it cannot be read.
+    SDL_Surface* ReadTexture(const Texture& texture);
     // An off-screen target to draw into (camera capture), cleared to transparent.
     std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
     void SetTarget(Texture* target);  // null: the screen / headless surface
@@ -101,6 +105,7 @@ class RenderDevice {
   private:
     RenderDevice();
     std::shared_ptr<Texture> Track(std::shared_ptr<Texture> t);
+    std::shared_ptr<Texture> CreateSoftwareTexture(SDL_Surface* surface, bool keepPixels);
     // A quad that is a (rotated, mirrored) rectangle of one colour drawn as a copy of a
     // whole-pixel source rectangle: the software renderer's fast blitters, not its
     // triangle filler. False when the quad is anything else.

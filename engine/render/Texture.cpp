@@ -11,12 +11,26 @@ uint64_t NextTextureId() {
 }
 }  // namespace
 
-Texture::Texture(SDL_Texture* tex, int w, int h, SDL_Surface* pixels)
-    : tex_(tex), w_(w), h_(h), pixels_(pixels), id_(NextTextureId()) {}
+Texture::Texture(SDL_Texture* tex, int w, int h, SDL_Surface* pixels, bool pixelsAreTexture)
+    : tex_(tex),
+      w_(w),
+      h_(h),
+      pixels_(pixels),
+      pixelsAreTexture_(pixelsAreTexture),
+      id_(NextTextureId()) {}
 
 Texture::~Texture() {
+    if (pixels_) SDL_FreeSurface(pixels_);  // a view frees only itself, not the memory
     if (tex_) SDL_DestroyTexture(tex_);
-    if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+void Texture::Detach() {
+    tex_ = nullptr;
+    if (pixelsAreTexture_ && pixels_) {
+        SDL_FreeSurface(pixels_);
+        pixels_ = nullptr;
+        rowSpans_.clear();
+    }
 }
 
 const std::vector<uint16_t>& Texture::rowSpans() const {

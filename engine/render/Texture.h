@@ -11,11 +11,15 @@ struct SDL_Surface;
 namespace rm {
 
 // A GPU (or software-renderer) texture owned by the render device's renderer.
-// Pixels keep a CPU copy (`surface`) when effects need to derive variants from them.
+// `pixels` is what effects and the software blitter read: on the software renderer a view
+// of the texture's own pixels (one copy in memory), on a GPU renderer nothing (effects
+// read the texture back when they first need it).
 class Texture {
   public:
-    // Takes ownership of `tex` and of `pixels` (may be null).
-    Texture(SDL_Texture* tex, int w, int h, SDL_Surface* pixels = nullptr);
+    // Takes ownership of `tex` and of `pixels` (may be null). With `pixelsAreTexture`,
+    // `pixels` is a view of the texture's own memory and goes when the texture does.
+    Texture(SDL_Texture* tex, int w, int h, SDL_Surface* pixels = nullptr,
+            bool pixelsAreTexture = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -37,11 +41,12 @@ class Texture {
   private:
     friend class RenderDevice;
     // The device is being destroyed: SDL frees its textures with it.
-    void Detach() { tex_ = nullptr; }
+    void Detach();
 
     SDL_Texture* tex_;
     int w_, h_;
     SDL_Surface* pixels_;
+    bool pixelsAreTexture_;
     uint64_t id_;
     mutable std::vector<uint16_t> rowSpans_;
 };

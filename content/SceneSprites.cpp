@@ -1,0 +1,96 @@
+#include "content/SceneSprites.h"
+
+#include "core/ProjectConfig.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Resources.h"
+#include "play/LevelLoader.h"
+
+namespace rm {
+namespace SceneSprites {
+namespace {
+
+struct StartState {
+    bool started = false;      // the first map load has happened
+    bool restPending = false;  // RestOfFirstScene() has not been asked yet
+};
+
+StartState& Start() {
+    static StartState s;
+    return s;
+}
+
+std::vector<std::string> Under(std::initializer_list<std::string> folders) {
+    std::vector<std::string> f(folders);
+    return Resources::SpritePathsUnder(f);
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+LoadPoll PollOf(std::vector<std::string> paths) {
+    Resources::KeepOnly(paths);
+    std::shared_ptr<SpriteLoad> load = Resources::LoadInBackground(std::move(paths));
+    return [load](bool wait) {
+        if (wait) load->Wait();
+        return load->progress();
+    };
+}
+
+}  // namespace
+
+std::vector<std::string> FirstScreen() {
+    std::vector<std::string> out{"icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title",
+                                 "icons/ui_start",   "icons/ui_setting",   "icons/ui_cloud",
+                                 "bg/bg_green",      "board/tree"};
+    // The start screen's birds (and the demo's) in every pose they take there.
+    for (int kind : {1, 2, 3, 4, 7})
+        for (const char* part : {"_body", "_awake", "_sleep", "_wing"})
+            out.push_back("birds/bird" + std::to_string(kind) + part);
+    return out;
+}
+
+std::vector<std::string> Map() {
+    auto out = Under({"map", "icons", "birds"});
+    // The start screen's own pieces stay with the map, where it is shown.
+    Append(out, FirstScreen());
+    return out;
+}
+
+std::vector<std::string> Level(int levelNum) {
+    auto out = Under({"birds", "board", "icons"});
+    if (levelNum == 1) Append(out, Under({"guide"}));  // the beginner level's pictures
+    static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
+                                         "bg/bg_black"};
+    auto level = LevelLoader::LoadFile(LevelLoader::PathFor(AssetPaths::Root(), levelNum));
+    int theme = level.level ? level.level->ThemeColor : 0;
+    if (theme >= 0 && theme < 4) out.push_back(kBackgrounds[theme]);
+    return out;
+}
+
+LoadPoll LoadMap() {
+    if (!Start().started) {
+        Start().started = true;
+        Start().restPending = true;
+        return PollOf(FirstScreen());
+    }
+    return PollOf(Map());
+}
+
+LoadPoll LoadLevel() {
+    Start().restPending = false;  // the map's rest is of no use now
+    return PollOf(Level(ProjectConfig::CurrentLevelNum));
+}
+
+std::shared_ptr<SpriteLoad> RestOfFirstScene() {
+    if (!Start().restPending) return nullptr;
+    Start().restPending = false;
+    return Resources::LoadInBackground(Map());
+}
+
+void Reset() {
+    Start() = {};
+}
+
+}  // namespace SceneSprites
+}  // namespace rm
