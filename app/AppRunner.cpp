@@ -8,6 +8,7 @@
 #include "app/EngineDemo.h"
 #include "app/PlatformSetup.h"
 #include "content/GameSetup.h"
+#include "content/SceneSprites.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/SdlMixerAudioDevice.h"
@@ -28,6 +29,12 @@ namespace rm {
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr int kDefaultFrameRate = 60;
+
+// Taken as the program starts (static initialisation), for the first frame's log line.
+const uint64_t g_startTicks = SDL_GetPerformanceCounter();
+uint64_t StartTicks() {
+    return g_startTicks;
+}
 
 double Seconds(uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -52,16 +59,17 @@ bool AppRunner::Boot() {
     if (!dir) return false;  // Resolve said why
     platform_ = std::make_unique<PlatformSetup>(options_);
     platform_->SetScreenSize(device_->width(), device_->height());
-    // Every sprite rasterised now, on worker threads, so the first frames do not stall on art.
-    Resources::Preload(Resources::AllSpritePaths());
-    // Headless runs use SDL's dummy sound driver: the same mixer, nothing heard.
-    audio_ = std::make_shared<SdlMixerAudioDevice>();
-    SoundBank bank;
-    bank.LoadOverrides((AssetPaths::Root() / "audio").string());
+    // Headless runs use SDL's dummy sound driver: the same mixer, nothing heard. The device
+    // opens on a worker thread and the sounds are made after the first frame (or when
+    // first played), so neither holds up the first screen.
+    SdlMixerAudioDevice::Options audio;
+    audio.openInBackground = true;
+    audio_ = std::make_shared<SdlMixerAudioDevice>(audio);
+    clips_ = SoundBank::MakeLater((AssetPaths::Root() / "audio").string());
     GameSetupOptions o;
     o.dataDir = dir->Path();
     o.audio = audio_;
-    o.clips = bank.ToAudioClips();
+    o.clips = clips_;
     o.device = device_.get();
     SetUpGame(o);
     gameRunning_ = true;
@@ -70,12 +78,20 @@ bool AppRunner::Boot() {
 
 void AppRunner::AfterFrame() {
     // Start-up runs in the first frame; what needs the facade and the progress store waits.
+    if (restOfFirstScene_ && restOfFirstScene_->isDone()) restOfFirstScene_.reset();
+    if (audio_) audio_->Update();
     if (++frames_ != 1) return;
+    Log::Info(
+        "roostmere: first frame drawn " +
+        std::to_string(std::lround(Seconds(SDL_GetPerformanceCounter() - StartTicks()) * 1000)) +
+        " ms after start");
     if (options_.level) {
         Log::Info("roostmere: opening level " + std::to_string(*options_.level));
         OpenLevel(*options_.level);
     } else {
         EngineDemo::Build();  // until the map's screens exist
+        // What the first screen did not need is drawn on worker threads from now on.
+        restOfFirstScene_ = SceneSprites::RestOfFirstScene();
     }
 }
 
@@ -206,6 +222,7 @@ int AppRunner::RunArtSheet() {
 }
 
 void AppRunner::Teardown() {
+    restOfFirstScene_.reset();  // its workers end before the device goes
     if (gameRunning_) {
         TearDownGame();
         gameRunning_ = false;
@@ -219,6 +236,7 @@ void AppRunner::Teardown() {
     render_.reset();
     platform_.reset();
     audio_.reset();
+    clips_.clear();
     device_.reset();
 }
 

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 #include "app/AppOptions.h"
 
@@ -9,10 +12,11 @@ union SDL_Event;
 
 namespace rm {
 
-class AudioDevice;
+class SdlMixerAudioDevice;
 class PlatformSetup;
 class RenderDevice;
 class RenderSystem;
+class SpriteLoad;
 
 // Runs the game: sets up the platform, boots the game (its start scene, then --level N if
 // asked) and drives frames until the run ends; or draws the art sheet and ends. Windowed: SDL
@@ -48,7 +52,9 @@ class AppRunner {
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderSystem> render_;  // the art sheet's; the game draws its own
     std::unique_ptr<PlatformSetup> platform_;
-    std::shared_ptr<AudioDevice> audio_;
+    std::shared_ptr<SdlMixerAudioDevice> audio_;
+    std::vector<AudioClipPtr> clips_;
+    std::shared_ptr<SpriteLoad> restOfFirstScene_;
     bool gameRunning_ = false;
     long frames_ = 0;
     bool screenshotTaken_ = false;

@@ -59,6 +59,15 @@ std::vector<std::string> Map() {
 
 std::vector<std::string> Level(int levelNum) {
     auto out = Under({"birds", "board", "icons"});
+    // The start screen's and the map's own pieces are not shown on a level; the loading
+    // screen keeps its own picture while it is shown.
+    std::erase_if(out, [](const std::string& p) {
+        for (const char* only :
+             {"icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title", "icons/ui_start",
+              "icons/ui_moreGame", "icons/ui_review", "icons/ui_smallTree", "icons/ui_loadingBg"})
+            if (p == only) return true;
+        return false;
+    });
     if (levelNum == 1) Append(out, Under({"guide"}));  // the beginner level's pictures
     static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
                                          "bg/bg_black"};

@@ -136,10 +136,44 @@ int SoundBank::LoadOverrides(const std::string& dir) {
         clip->samples = std::move(*samples);
         clip->channels = 1;
         done.push_back(name);
+        overridden_.push_back(name);
         Log::Info("SoundBank: \"" + name + "\" overridden by \"" + file.string() + "\" (" +
                   std::to_string(clip->DurationSeconds()) + " s)");
     }
     return static_cast<int>(done.size());
+}
+
+SoundBank::SoundBank(NamesOnly) {
+    for (const std::string& name : Names())
+        clips_.push_back(SynthClip{name, dsp::kSampleRate, 1, {}, SongFor(name).has_value()});
+}
+
+std::vector<AudioClipPtr> SoundBank::MakeLater(const std::string& overridesDir) {
+    SoundBank bank{NamesOnly{}};
+    bank.LoadOverrides(overridesDir);
+    std::vector<AudioClipPtr> out;
+    for (const SynthClip& clip : bank.clips_) {
+        AudioClipPtr c;
+        if (std::find(bank.overridden_.begin(), bank.overridden_.end(), clip.name) !=
+            bank.overridden_.end()) {
+            c = ToAudioClip(clip);
+        } else if (std::optional<Song> song = SongFor(clip.name)) {
+            for (const std::string& problem : MusicRenderer::Problems(*song))
+                Log::Error("SoundBank: music score " + problem);
+            c = AudioClip::Later(clip.name, clip.sampleRate,
+                                 [song = *song] { return MusicRenderer::Render(song); });
+        } else {
+            c = AudioClip::Later(clip.name, clip.sampleRate,
+                                 [name = clip.name] { return Effect(name); });
+        }
+        if (c) out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void SoundBank::PrepareInBackground(const std::vector<AudioClipPtr>& clips) {
+    for (const AudioClipPtr& clip : clips)
+        if (clip) clip->Prepare();
 }
 
 std::vector<AudioClipPtr> SoundBank::ToAudioClips() const {

@@ -37,10 +37,20 @@ class SoundBank {
     // The bank as engine clips, in bank order.
     std::vector<AudioClipPtr> ToAudioClips() const;
 
+    // The game's clips, in bank order, without synthesising anything yet: overrides in
+    // `overridesDir` are read now (as LoadOverrides does), every other clip is made when
+    // it is first played or when PrepareInBackground reaches it. Same sounds as the bank.
+    static std::vector<AudioClipPtr> MakeLater(const std::string& overridesDir);
+    // Starts synthesising every clip not made yet, on worker threads.
+    static void PrepareInBackground(const std::vector<AudioClipPtr>& clips);
+
   private:
+    struct NamesOnly {};
+    explicit SoundBank(NamesOnly);
     SynthClip* FindMutable(std::string_view name);
 
     std::vector<SynthClip> clips_;
+    std::vector<std::string> overridden_;
 };
 
 }  // namespace rm

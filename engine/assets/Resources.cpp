@@ -408,16 +408,21 @@ float SpriteLoad::progress() {
 }
 
 void SpriteLoad::Wait() {
-    impl_->Work();  // the caller draws what no worker has begun
-    {
-        std::unique_lock lock(impl_->mutex);
-        impl_->drawn.wait(lock, [&] {
-            for (auto& it : impl_->items)
-                if (it->state.load() != 2) return false;
-            return true;
+    // Textures are made as drawings come in, so few drawings wait beside their textures.
+    Impl& job = *impl_;
+    while (!job.Install()) {
+        size_t i = job.next.fetch_add(1);
+        if (i < job.items.size()) {
+            if (job.Claim(*job.items[i])) job.Draw(*job.items[i]);
+            continue;
+        }
+        std::unique_lock lock(job.mutex);
+        job.drawn.wait(lock, [&] {
+            for (auto& it : job.items)
+                if (it->state.load() == 2 && !it->installed) return true;
+            return false;
         });
     }
-    impl_->Install();
 }
 
 std::shared_ptr<SpriteLoad> Resources::LoadInBackground(std::vector<std::string> paths) {

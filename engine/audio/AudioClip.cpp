@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "engine/io/Log.h"
 
@@ -30,21 +31,60 @@ bool CheckFormat(const std::string& name, std::size_t sampleCount, int channels,
 
 }  // namespace
 
+std::vector<std::int16_t> AudioClip::ToInt16(std::span<const float> samples) {
+    std::vector<std::int16_t> out(samples.size());
+    std::transform(samples.begin(), samples.end(), out.begin(), [](float s) {
+        float c = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+        // -1 and 1 map to the ends of the range; 0.5 is 16384, as the int16 reader reads it.
+        return static_cast<std::int16_t>(std::clamp(std::lround(c * 32768.0f), -32768l, 32767l));
+    });
+    return out;
+}
+
 AudioClipPtr AudioClip::FromFloat(std::string name, std::vector<float> samples, int channels,
                                   int sampleRate) {
     if (!CheckFormat(name, samples.size(), channels, sampleRate)) return nullptr;
-    for (float& s : samples)
-        s = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
-    return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
+    return AudioClipPtr(new AudioClip(std::move(name), ToInt16(samples), channels, sampleRate));
 }
 
 AudioClipPtr AudioClip::FromInt16(std::string name, std::span<const std::int16_t> samples,
                                   int channels, int sampleRate) {
     if (!CheckFormat(name, samples.size(), channels, sampleRate)) return nullptr;
-    std::vector<float> f(samples.size());
-    std::transform(samples.begin(), samples.end(), f.begin(),
-                   [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
-    return AudioClipPtr(new AudioClip(std::move(name), std::move(f), channels, sampleRate));
+    return AudioClipPtr(
+        new AudioClip(std::move(name), {samples.begin(), samples.end()}, channels, sampleRate));
+}
+
+AudioClipPtr AudioClip::Later(std::string name, int sampleRate,
+                              std::function<std::vector<float>()> make) {
+    if (!make || !CheckFormat(name, 0, 1, sampleRate)) return nullptr;
+    auto* clip = new AudioClip(std::move(name), {}, 1, sampleRate);
+    clip->ready_ = false;
+    clip->make_ = std::move(make);
+    return AudioClipPtr(clip);
+}
+
+std::span<const std::int16_t> AudioClip::Samples() const {
+    if (!ready_.load()) {
+        std::lock_guard lock(mutex_);
+        if (!ready_.load()) {
+            samples_ = running_.valid() ? running_.get() : ToInt16(make_());
+            make_ = nullptr;
+            ready_ = true;
+        }
+    }
+    return samples_;
+}
+
+void AudioClip::Prepare() const {
+    if (ready_.load()) return;
+    std::lock_guard lock(mutex_);
+    if (ready_.load() || running_.valid()) return;
+    try {
+        running_ = std::async(std::launch::async, [make = make_] { return ToInt16(make()); });
+        make_ = nullptr;
+    } catch (const std::system_error&) {
+        // No thread to be had: the clip is made when it is first played.
+    }
 }
 
 }  // namespace rm

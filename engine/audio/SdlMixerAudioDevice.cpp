@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "engine/io/Log.h"
 
@@ -21,24 +22,49 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
+bool SdlMixerAudioDevice::OpenMixer(const Options& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SdlMixerAudioDevice: no audio (SDL audio init failed: ") +
+                SDL_GetError() + "); the game runs silent";
+        return false;
+    }
+    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, 2, options.chunkSize, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
+        error = std::string("SdlMixerAudioDevice: no audio (opening the device failed: ") +
+                Mix_GetError() + "); the game runs silent";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 SdlMixerAudioDevice::SdlMixerAudioDevice(const Options& options) {
     if (g_deviceOpen) {
         Log::Error("SdlMixerAudioDevice: another device is already open; this one stays silent");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("SdlMixerAudioDevice: no audio (SDL audio init failed: ") +
-                   SDL_GetError() + "); the game runs silent");
+    g_deviceOpen = true;  // taken from now on, even while it opens
+    if (options.openInBackground) {
+        opening_ = 1;
+        try {
+            opener_ =
+                std::thread([this, options] { opening_ = OpenMixer(options, openError_) ? 2 : 3; });
+            return;
+        } catch (const std::system_error&) {
+            opening_ = 0;  // no thread to be had: open here
+        }
+    }
+    std::string error;
+    if (!OpenMixer(options, error)) {
+        Log::Error(error);
+        g_deviceOpen = false;
         return;
     }
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, 2, options.chunkSize, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
-        Log::Error(std::string("SdlMixerAudioDevice: no audio (opening the device failed: ") +
-                   Mix_GetError() + "); the game runs silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
+    FinishOpen();
+}
+
+void SdlMixerAudioDevice::FinishOpen() {
     int frequency = 0;
     int channels = 0;
     Uint16 format = 0;
@@ -52,13 +78,35 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(const Options& options) {
     for (int ch = 0; ch < kAudioChannelCount; ++ch)
         Mix_Volume(ch, MixerVolume(Volume(static_cast<AudioChannel>(ch))));
     open_ = true;
-    g_deviceOpen = true;
     Log::Info("SdlMixerAudioDevice: " + std::to_string(frequency_) + " Hz, " +
               std::to_string(channels_) + " channels, driver " +
               (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
 }
 
+void SdlMixerAudioDevice::Adopt() const {
+    int state = opening_.load();
+    if (state < 2) return;
+    auto* self = const_cast<SdlMixerAudioDevice*>(this);
+    self->opener_.join();
+    self->opening_ = 0;
+    if (state == 3) {
+        Log::Error(openError_);
+        g_deviceOpen = false;
+        return;
+    }
+    self->FinishOpen();
+    if (self->musicWanted_ && CurrentClip(AudioChannel::Music))
+        self->OnPlay(AudioChannel::Music, CurrentClip(AudioChannel::Music),
+                     Volume(AudioChannel::Music), Pitch(AudioChannel::Music));
+    self->musicWanted_ = false;
+}
+
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+    if (opener_.joinable()) {
+        opener_.join();
+        if (opening_ == 2) FinishOpen();  // opened as we leave: closed below
+        g_deviceOpen = false;
+    }
     if (!open_) return;
     Mix_HaltChannel(-1);
     converted_.clear();  // after the halt: the mixer no longer reads our buffers
@@ -80,7 +128,7 @@ Mix_Chunk* SdlMixerAudioDevice::ChunkFor(const AudioClipPtr& clip, float pitch) 
     // Resampling from rate × pitch plays the clip faster or slower.
     const int sourceRate = static_cast<int>(std::lround(clip->SampleRate() * pitch));
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()), sourceRate, format_,
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), sourceRate, format_,
                            static_cast<Uint8>(channels_), frequency_);
     if (stream == nullptr) {
         Log::Error("SdlMixerAudioDevice: cannot convert clip \"" + clip->Name() +
@@ -91,9 +139,9 @@ Mix_Chunk* SdlMixerAudioDevice::ChunkFor(const AudioClipPtr& clip, float pitch) 
     // little silence goes in after the clip and the output is cut back to
     // the clip's exact length.
     auto samples = clip->Samples();
-    const std::vector<float> padding(
+    const std::vector<std::int16_t> padding(
         static_cast<std::size_t>(sourceRate / 10 + 1) * static_cast<std::size_t>(clip->Channels()),
-        0.0f);
+        0);
     const std::size_t frameBytes =
         static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * channels_);
     const auto outFrames = static_cast<std::size_t>(std::llround(
@@ -103,7 +151,7 @@ Mix_Chunk* SdlMixerAudioDevice::ChunkFor(const AudioClipPtr& clip, float pitch) 
         samples.size_bytes() <= static_cast<std::size_t>(INT_MAX / 2) &&
         (samples.empty() ||
          SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size_bytes())) == 0) &&
-        SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size() * 4)) == 0 &&
+        SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size() * 2)) == 0 &&
         SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         c->pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
@@ -136,6 +184,7 @@ Mix_Chunk* SdlMixerAudioDevice::ChunkFor(const AudioClipPtr& clip, float pitch) 
 }
 
 bool SdlMixerAudioDevice::Prepare(AudioChannel channel, const AudioClipPtr& clip) {
+    Adopt();
     if (!open_ || !clip) return false;
     return ChunkFor(clip, Pitch(channel)) != nullptr;
 }
@@ -149,6 +198,8 @@ std::size_t SdlMixerAudioDevice::ConvertedBytes() const {
 
 void SdlMixerAudioDevice::OnPlay(AudioChannel channel, const AudioClipPtr& clip, float volume,
                                  float pitch) {
+    Adopt();
+    if (channel == AudioChannel::Music) musicWanted_ = !open_ && opening_ == 1;
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (chunk == nullptr) return;
@@ -165,14 +216,18 @@ void SdlMixerAudioDevice::OnPlay(AudioChannel channel, const AudioClipPtr& clip,
 }
 
 void SdlMixerAudioDevice::OnStop(AudioChannel channel) {
+    Adopt();
+    if (channel == AudioChannel::Music) musicWanted_ = false;
     if (open_) Mix_HaltChannel(Index(channel));
 }
 
 void SdlMixerAudioDevice::OnVolume(AudioChannel channel, float volume) {
+    Adopt();
     if (open_) Mix_Volume(Index(channel), MixerVolume(volume));
 }
 
 bool SdlMixerAudioDevice::IsPlaying(AudioChannel channel) const {
+    Adopt();
     return open_ && Mix_Playing(Index(channel)) != 0;
 }
 

@@ -2,7 +2,10 @@
 
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -17,11 +20,17 @@ namespace rm {
 // If the audio device cannot be opened the failure is logged and the device
 // stays silent: every call still works, nothing sounds. Only one can be open
 // at a time, since SDL_mixer is process-wide.
+//
+// With `openInBackground` the device is opened on a worker thread (a machine without
+// sound can take a tenth of a second to say so) and taken into use by the first call, or
+// Update(), after it is open; until then effects are skipped, and music asked for is
+// started when the device is ready.
 class SdlMixerAudioDevice : public AudioDevice {
   public:
     struct Options {
         int frequency = 48000;
         int chunkSize = 1024;  // sample frames per mix; smaller means less latency
+        bool openInBackground = false;
     };
 
     SdlMixerAudioDevice() : SdlMixerAudioDevice(Options{}) {}
@@ -30,6 +39,8 @@ class SdlMixerAudioDevice : public AudioDevice {
     SdlMixerAudioDevice(const SdlMixerAudioDevice&) = delete;
     SdlMixerAudioDevice& operator=(const SdlMixerAudioDevice&) = delete;
 
+    // Takes the device into use if its background opening has ended (call once a frame).
+    void Update() { Adopt(); }
     bool IsOpen() const { return open_; }
     // The format the device runs at (valid when open).
     int DeviceFrequency() const { return frequency_; }
@@ -59,7 +70,16 @@ class SdlMixerAudioDevice : public AudioDevice {
 
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip, float pitch);
     bool IsInUse(const Converted& c) const;
+    // Opens SDL's audio and the mixer; false with `error` set. Safe on a worker thread.
+    static bool OpenMixer(const Options& options, std::string& error);
+    // The main thread's half of opening: channels, volumes, the log line.
+    void FinishOpen();
+    void Adopt() const;
 
+    std::thread opener_;
+    std::atomic<int> opening_{0};  // 0 none, 1 opening, 2 opened, 3 failed
+    std::string openError_;
+    bool musicWanted_ = false;  // music was asked for while the device was opening
     bool open_ = false;
     int frequency_ = 0;
     int channels_ = 0;

@@ -102,14 +102,34 @@ TEST(AudioClip, ValidatesFormatAndConvertsSamples) {
     ASSERT_NE(stereo, nullptr);
     EXPECT_EQ(stereo->FrameCount(), 2u);
     EXPECT_DOUBLE_EQ(stereo->DurationSeconds(), 2.0 / 22050.0);
-    EXPECT_EQ(stereo->Samples()[0], -1.0f);
-    EXPECT_EQ(stereo->Samples()[2], 0.5f);
+    EXPECT_EQ(stereo->Samples()[0], -32768);
+    EXPECT_EQ(stereo->Samples()[2], 16384);
 
     auto wild =
         AudioClip::FromFloat("w", {std::numeric_limits<float>::quiet_NaN(), 7.0f, -7.0f}, 1, 8000);
     ASSERT_NE(wild, nullptr);
-    EXPECT_EQ(std::vector<float>(wild->Samples().begin(), wild->Samples().end()),
-              (std::vector<float>{0.0f, 1.0f, -1.0f}));
+    EXPECT_EQ(std::vector<std::int16_t>(wild->Samples().begin(), wild->Samples().end()),
+              (std::vector<std::int16_t>{0, 32767, -32768}));
+    // Half scale stays exact both ways.
+    EXPECT_EQ(AudioClip::FromFloat("h", {0.5f, -0.5f}, 1, 8000)->Samples()[1], -16384);
+}
+
+TEST(AudioClip, MadeLaterIsMadeOnceWhetherPreparedOrPlayedFirst) {
+    for (bool prepareFirst : {false, true}) {
+        int calls = 0;
+        auto clip = AudioClip::Later("music", 8000, [&calls] {
+            ++calls;
+            return std::vector<float>(400, 0.25f);
+        });
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->IsReady());
+        if (prepareFirst) clip->Prepare();
+        EXPECT_EQ(clip->FrameCount(), 400u);
+        EXPECT_EQ(clip->Samples()[399], 8192);
+        clip->Prepare();  // ready: nothing more to do
+        EXPECT_TRUE(clip->IsReady());
+        EXPECT_EQ(calls, 1) << (prepareFirst ? "prepared" : "played") << " first";
+    }
 }
 
 }  // namespace
