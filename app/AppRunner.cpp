@@ -49,14 +49,18 @@ AppRunner::~AppRunner() {
 
 int AppRunner::Run() {
     if (options_.artSheet) return RunArtSheet();
+    // Before any window opens: a folder that cannot be used ends the run like a bad option.
+    dataDir_ = DataDir::Resolve(options_.dataDir);
+    if (!dataDir_) return kDataDirError;  // Resolve said why
+    if (auto why = dataDir_->WriteProblem())
+        Log::Warning("DataDir: " + dataDir_->Path().string() + " cannot be written (" + *why +
+                     "): the game plays, but progress and settings will not be saved");
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
 bool AppRunner::Boot() {
     Screen::SetSize(device_->width(), device_->height());
     Screen::SetPixelRatio(device_->pixelRatio());
-    auto dir = DataDir::Resolve(options_.dataDir);
-    if (!dir) return false;  // Resolve said why
     platform_ = std::make_unique<PlatformSetup>(options_);
     platform_->SetScreenSize(device_->width(), device_->height());
     // Headless runs use SDL's dummy sound driver: the same mixer, nothing heard. The device
@@ -67,7 +71,7 @@ bool AppRunner::Boot() {
     audio_ = std::make_shared<SdlMixerAudioDevice>(audio);
     clips_ = SoundBank::MakeLater((AssetPaths::Root() / "audio").string());
     GameSetupOptions o;
-    o.dataDir = dir->Path();
+    o.dataDir = dataDir_->Path();
     o.audio = audio_;
     o.clips = clips_;
     o.device = device_.get();

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "app/AppOptions.h"
+#include "engine/io/DataDir.h"
 
 union SDL_Event;
 
@@ -30,9 +31,10 @@ class AppRunner {
     AppRunner(const AppRunner&) = delete;
     AppRunner& operator=(const AppRunner&) = delete;
 
-    // The process exit code: 0, or 1 when the platform cannot be set up or the
-    // screenshot cannot be written.
+    // The process exit code: 0; 2 when the data folder cannot be used (before any window
+    // opens); 1 when the platform cannot be set up or the screenshot cannot be written.
     int Run();
+    static constexpr int kDataDirError = 2;
 
   private:
     int RunHeadless();
@@ -49,6 +51,7 @@ class AppRunner {
     void Teardown();
 
     AppOptions options_;
+    std::optional<DataDir> dataDir_;
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderSystem> render_;  // the art sheet's; the game draws its own
     std::unique_ptr<PlatformSetup> platform_;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -11,7 +12,8 @@ namespace rm {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+// What real screens have: a larger frame costs seconds and gigabytes per drawn frame.
+constexpr int kMaxSide = 4096;
 constexpr double kMaxSeconds = 86400;
 constexpr int kLevelCount = ProjectConfig::kLevelCount;
 
@@ -29,6 +31,12 @@ std::optional<double> ParseSeconds(std::string_view s) {
         v < 0 || v > kMaxSeconds)
         return std::nullopt;
     return v;
+}
+
+// "--headless", "-h": a next argument that is an option, not a value ("-1" is a value).
+bool LooksLikeOption(std::string_view s) {
+    return s.starts_with("--") ||
+           (s.size() >= 2 && s[0] == '-' && std::isalpha(static_cast<unsigned char>(s[1])));
 }
 
 bool ParseSize(std::string_view s, int* w, int* h) {
@@ -64,7 +72,7 @@ std::string CommandLine::Usage() {
 
 CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
     AppOptions o;
-    auto fail = [](std::string msg) { return Result{std::nullopt, std::move(msg)}; };
+    auto failLine = [](std::string msg) { return Result{std::nullopt, std::move(msg)}; };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view name = arg, value;
@@ -75,19 +83,29 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             inlineValue = true;
         }
         auto flag = [&](bool& out) -> std::optional<Result> {
-            if (inlineValue) return fail(std::string(name) + " takes no value");
+            if (inlineValue) return failLine(std::string(name) + " takes no value");
             out = true;
             return std::nullopt;
         };
-        // The value of an option: after '=' or the next argument.
+        // The value of an option: after '=' or the next argument. A next argument that is an
+        // option is no value ("--data-dir --headless" forgot the folder); "=" takes anything.
+        std::string optionAsValue;
         auto take = [&](std::string_view* out) -> bool {
             if (inlineValue) {
                 *out = value;
                 return true;
             }
             if (i + 1 >= args.size()) return false;
+            if (LooksLikeOption(args[i + 1])) {
+                optionAsValue = args[i + 1];
+                return false;
+            }
             *out = args[++i];
             return true;
+        };
+        auto fail = [&](std::string msg) {
+            if (!optionAsValue.empty()) msg += ", not the option '" + optionAsValue + "'";
+            return Result{std::nullopt, std::move(msg)};
         };
         std::string_view v;
         if (name == "--help" || name == "-h") {
@@ -97,7 +115,8 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
         } else if (name == "--window") {
             int w = 0, h = 0;
             if (!take(&v) || !ParseSize(v, &w, &h))
-                return fail("--window needs a size like 540x960 (1 to 16384 each way)");
+                return fail("--window needs a size like 540x960 (1 to " + std::to_string(kMaxSide) +
+                            " each way)");
             o.width = w;
             o.height = h;
         } else if (name == "--data-dir") {
@@ -139,9 +158,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             return fail("unknown option '" + std::string(arg) + "'");
         }
     }
-    if (o.at && !o.screenshot) return fail("--at needs --screenshot");
+    if (o.at && !o.screenshot) return failLine("--at needs --screenshot");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)
-        return fail("--at is after the end of the run (--seconds)");
+        return failLine("--at is after the end of the run (--seconds)");
     return Result{o, {}};
 }
 

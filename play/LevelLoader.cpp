@@ -1,12 +1,14 @@
 #include "play/LevelLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/io/RegularFile.h"
 
 namespace rm {
 namespace {
 
 using json = nlohmann::json;
+
+// Outside text quoted in a message (a number, a token) is cut to this many characters.
+constexpr size_t kMaxQuoted = 40;
 
 struct Refusal {
     std::string field, problem;
@@ -94,32 +96,110 @@ LevelData ParseLevel(const json& root) {
             throw Refusal{"trees",
                           "wave " + std::to_string(w) + " shows more than 5 trees in a row"};
     }
-    if (root.contains("tutorial")) L.tutorial = root.at("tutorial");
     return L;
+}
+
+// How deep arrays and objects nest, counted without parsing, stopping as soon as `limit` is
+// passed. Strings are skipped by JSON's own rule, so brackets inside them do not count; on a
+// malformed file the count may differ from the parser's view only after the point where the
+// parser fails anyway.
+bool ScanDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The parser's message without its "[json.exception...] " tag, and with every quoted piece of
+// the file (a 5,000-digit number, a long token) cut short.
+std::string ParserMessage(const char* what) {
+    std::string m = what;
+    if (m.rfind("[json.exception.", 0) == 0) {
+        size_t close = m.find("] ");
+        if (close != std::string::npos) m.erase(0, close + 2);
+    }
+    std::string out;
+    size_t i = 0;
+    while (i < m.size()) {
+        size_t open = m.find('\'', i);
+        size_t close = open == std::string::npos ? open : m.find('\'', open + 1);
+        if (close == std::string::npos) {
+            out.append(m, i);
+            break;
+        }
+        out.append(m, i, open + 1 - i);
+        const size_t len = close - open - 1;
+        if (len > kMaxQuoted)
+            out.append(m, open + 1, kMaxQuoted)
+                .append("... (" + std::to_string(len) + " characters)");
+        else
+            out.append(m, open + 1, len);
+        out += '\'';
+        i = close + 1;
+    }
+    return out;
 }
 
 }  // namespace
 
+bool LevelLoader::NestsDeeperThan(std::string_view text, int limit) {
+    return ScanDeeperThan(text, limit);
+}
+
+LevelLoader::Result LevelLoader::Refused(const std::string& fileName, const std::string& field,
+                                         const std::string& problem) {
+    Result r;
+    r.problem = field + ": " + problem;
+    r.error = fileName + ": " + r.problem;
+    return r;
+}
+
 LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::string& fileName) {
+    // Both limits keep a hostile file from costing more than a real one: the whole file is held
+    // once, and nothing recurses deeper than a few dozen calls over it.
+    if (text.size() > kMaxFileBytes)
+        return Refused(fileName, "(file)",
+                       "too large (" + std::to_string(text.size()) + " bytes; the limit is " +
+                           std::to_string(kMaxFileBytes) + ")");
+    if (ScanDeeperThan(text, kMaxDepth))
+        return Refused(fileName, "(file)",
+                       "nested deeper than " + std::to_string(kMaxDepth) + " levels");
     Result r;
     try {
         json root = json::parse(text);
         if (!root.is_object()) throw Refusal{"(root)", "must be a JSON object"};
         r.level = ParseLevel(root);
+        // Moved, not copied: the file's own tree becomes the level's.
+        if (auto it = root.find("tutorial"); it != root.end()) {
+            if (!it->is_object()) throw Refusal{"tutorial", "must be an object"};
+            r.level->tutorial = std::move(*it);
+        }
     } catch (const Refusal& e) {
-        r.error = fileName + ": " + e.field + ": " + e.problem;
+        r = Refused(fileName, e.field, e.problem);
     } catch (const json::exception& e) {
-        r.error = fileName + ": (file): not valid JSON: " + e.what();
+        r = Refused(fileName, "(file)", "not valid JSON: " + ParserMessage(e.what()));
     }
     return r;
 }
 
 LevelLoader::Result LevelLoader::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": (file): cannot be opened"};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    RegularFileRead file = ReadRegularFile(path, kMaxFileBytes);
+    if (!file.ok()) return Refused(path, "(file)", file.reason);
+    return Parse(file.content, path);
 }
 
 std::string LevelLoader::PathFor(const std::filesystem::path& assetsRoot, int levelNum) {

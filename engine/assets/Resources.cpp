@@ -9,11 +9,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -22,6 +20,7 @@
 #include "engine/core/ParallelFor.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Log.h"
+#include "engine/io/RegularFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
 
@@ -104,13 +103,40 @@ bool IsFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-std::optional<std::string> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+// Something is there (a file, or a FIFO, folder or device the reader refuses with its reason).
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// The pixel size a PNG's header gives, without decoding it; nullopt if it is no PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(std::string_view data) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (data.size() < 24 || !data.starts_with(kSignature) || data.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(data[at + i]);
+        return v;
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
+// Art and text files of the game are tens of KB; these caps are far above them and keep a
+// stray huge file from being read into memory at all.
+constexpr std::uintmax_t kMaxSpriteBytes = 4 << 20;
+constexpr std::uintmax_t kMaxTextBytes = 1 << 20;
+
+// The whole file, if it is a regular file within `cap` (a FIFO or a device is refused without
+// blocking); otherwise nullopt, with the reason in `why`.
+std::optional<std::string> ReadFile(const fs::path& p, std::uintmax_t cap, std::string* why) {
+    RegularFileRead r = ReadRegularFile(p, cap);
+    if (!r.ok()) {
+        if (why) *why = r.reason;
+        return std::nullopt;
+    }
+    return std::move(r.content);
 }
 
 void WarnOnce(const std::string& key, const std::string& line) {
@@ -131,15 +157,22 @@ SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, s
 
 SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string& path,
                   float scale) {
-    auto text = ReadFile(file);
+    std::string why;
+    auto text = ReadFile(file, kMaxSpriteBytes, &why);
     if (!text) {
-        Log::Error("Resources: cannot read sprite \"" + path + "\" (" + file.string() + ")");
+        Log::Error("Resources: cannot read sprite \"" + path + "\" (" + file.string() +
+                   "): " + why);
         return nullptr;
     }
     auto size = SvgRasterizer::NaturalSize(*text);
     if (!size) {
         Log::Error("Resources: sprite \"" + path + "\" (" + file.string() +
                    ") has no usable width and height or viewBox");
+        return nullptr;
+    }
+    if (auto problem = SvgRasterizer::SizeProblem(*size, scale)) {
+        WarnOnce("size:" + path,
+                 "Resources: sprite \"" + path + "\" (" + file.string() + ") refused: " + *problem);
         return nullptr;
     }
     SDL_Surface* rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
@@ -151,7 +184,29 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
 }
 
 SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string& path) {
-    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    std::string why;
+    auto data = ReadFile(file, kMaxSpriteBytes, &why);
+    if (!data) {
+        Log::Error("Resources: cannot read sprite \"" + path + "\" (" + file.string() +
+                   "): " + why);
+        return nullptr;
+    }
+    // A few bytes of header can promise any size; refuse big ones before decoding.
+    auto dims = PngSize(*data);
+    if (!dims) {
+        Log::Error("Resources: sprite \"" + path + "\" (" + file.string() + ") is not a PNG");
+        return nullptr;
+    }
+    if (dims->first > static_cast<uint32_t>(SvgRasterizer::kMaxSide) ||
+        dims->second > static_cast<uint32_t>(SvgRasterizer::kMaxSide)) {
+        Log::Error("Resources: sprite \"" + path + "\" (" + file.string() + ") is " +
+                   std::to_string(dims->first) + " x " + std::to_string(dims->second) +
+                   " pixels, more than " + std::to_string(SvgRasterizer::kMaxSide) +
+                   " a side; refused");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+    SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     if (!raw) {
         Log::Error("Resources: cannot load sprite \"" + path + "\" (" + file.string() +
                    "): " + IMG_GetError());
@@ -216,9 +271,9 @@ SpritePtr Load(std::string_view rawPath) {
         ++S().stats.missing;
         return nullptr;
     }
-    if (IsFile(svg))
+    if (Exists(svg))
         sprite = LoadSvg(*device, svg, *norm, scale);
-    else if (IsFile(png))
+    else if (Exists(png))
         sprite = LoadPng(*device, png, *norm);
     else
         WarnOnce("missing:" + *norm, "Resources: no sprite \"" + *norm + "\" (looked for " +
@@ -330,9 +385,14 @@ void Resources::Preload(std::span<const std::string> paths) {
         if (S().sprites.count(key) || !queued.insert(key).second) continue;
         fs::path file = AssetPaths::Root() / "sprites" / (*norm + ".svg");
         if (!IsFile(file)) continue;
-        auto text = ReadFile(file);
+        auto text = ReadFile(file, kMaxSpriteBytes, nullptr);  // the ordinary load says why
         auto size = text ? SvgRasterizer::NaturalSize(*text) : std::nullopt;
         if (!size) continue;
+        if (auto problem = SvgRasterizer::SizeProblem(*size, scale)) {
+            WarnOnce("size:" + *norm, "Resources: sprite \"" + *norm + "\" (" + file.string() +
+                                          ") refused: " + *problem);
+            continue;
+        }
         jobs.push_back({key, file.stem().string(), std::move(*text), *size});
     }
     if (jobs.empty()) return;
@@ -496,10 +556,12 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     fs::path base = AssetPaths::Root() / *norm;
     for (const char* ext : {".json", ".txt"}) {
         fs::path file = base.string() + ext;
-        if (!IsFile(file)) continue;
-        auto text = ReadFile(file);
+        if (!Exists(file)) continue;
+        std::string why;
+        auto text = ReadFile(file, kMaxTextBytes, &why);
         if (!text)
-            Log::Error("Resources: cannot read text \"" + *norm + "\" (" + file.string() + ")");
+            Log::Error("Resources: cannot read text \"" + *norm + "\" (" + file.string() +
+                       "): " + why);
         return text;
     }
     Log::Warning("Resources: no text \"" + *norm + "\" (looked for " + base.string() +

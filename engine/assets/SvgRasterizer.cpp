@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/io/Log.h"
@@ -79,9 +80,24 @@ std::optional<Vec2> SvgRasterizer::NaturalSize(std::string_view svg) {
     return std::nullopt;
 }
 
+std::optional<std::string> SvgRasterizer::SizeProblem(Vec2 naturalSize, float scale) {
+    // In double, so that no size, however absurd, overflows before it is checked.
+    const double w = std::round(static_cast<double>(naturalSize.x) * scale);
+    const double h = std::round(static_cast<double>(naturalSize.y) * scale);
+    if (w <= kMaxSide && h <= kMaxSide) return std::nullopt;
+    char text[160];
+    std::snprintf(text, sizeof text, "the drawing would be %.0f x %.0f pixels, more than %d a side",
+                  w, h, kMaxSide);
+    return text;
+}
+
 SDL_Surface* SvgRasterizer::RasterizeQuietly(std::string_view svg, Vec2 naturalSize, float scale) {
-    int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * scale)));
-    int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * scale)));
+    if (auto problem = SizeProblem(naturalSize, scale)) {
+        SDL_SetError("%s", problem->c_str());
+        return nullptr;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * scale)));
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);

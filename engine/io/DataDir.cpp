@@ -1,8 +1,12 @@
 #include "engine/io/DataDir.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/io/Log.h"
@@ -98,6 +102,19 @@ fs::path DataDir::File(std::string_view name) const {
         return {};
     }
     return path_ / fs::path(std::string(n));
+}
+
+std::optional<std::string> DataDir::WriteProblem() const {
+    const fs::path probe = path_ / (".write-check-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // Left over from a process with our pid: the folder is writable.
+        if (errno == EEXIST) return std::nullopt;
+        return std::string(std::strerror(errno));
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
 }
 
 }  // namespace rm

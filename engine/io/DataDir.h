@@ -40,6 +40,11 @@ class DataDir {
     // write to it fails instead of landing elsewhere.
     std::filesystem::path File(std::string_view name) const;
 
+    // Why no file can be created here (a read-only folder or disk: "Permission denied",
+    // "Read-only file system"); nullopt when one can. Tries it with a file of its own, created
+    // and removed at once, since permission bits do not tell (root, read-only mounts, ACLs).
+    std::optional<std::string> WriteProblem() const;
+
     static const char* SourceName(Source source);
 
   private:

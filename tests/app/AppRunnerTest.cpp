@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "app/AppRunner.h"
 #include "app/ArtSheet.h"
 #include "engine/assets/Resources.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -124,14 +126,45 @@ TEST_F(AppRunnerTest, UnwritableScreenshotFailsTheRun) {
     EXPECT_FALSE(fs::exists(o.screenshot.value()));
 }
 
+// A data folder that cannot be used ends the run with 2, as a bad option does, and says why.
 TEST_F(AppRunnerTest, UnusableDataDirFailsTheRun) {
-    AppOptions o = Headless();
     fs::path file = dir_ / "plain-file";
     { std::ofstream(file) << "x"; }
-    o.dataDir = file.string();
-    o.seconds = 0.1;
+    const std::pair<std::string, const char*> cases[] = {
+        {file.string(), "Not a directory"},
+        {"/dev/null", "Not a directory"},
+        {(file / "below").string(), "Not a directory"},
+    };
+    for (const auto& [folder, reason] : cases) {
+        SCOPED_TRACE(folder);
+        AppOptions o = Headless();
+        o.dataDir = folder;
+        o.seconds = 0.1;
+        LogCapture log;
+        AppRunner runner(o);
+        EXPECT_EQ(runner.Run(), AppRunner::kDataDirError);
+        EXPECT_TRUE(log.Contains("cannot use " + folder)) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains(reason));
+    }
+}
+
+// A folder that can be read but not written: said once at start-up; the game still runs.
+TEST_F(AppRunnerTest, ReadOnlyDataDirIsSaidOnceAndTheGamePlaysOn) {
+    fs::path folder = dir_ / "read-only";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes through permission bits, but not into sysfs.
+    if (::geteuid() == 0) folder = "/sys";
+    auto probe = DataDir::Open(folder, DataDir::Source::CommandLine);
+    if (!probe || !probe->WriteProblem()) GTEST_SKIP() << "no read-only folder here";
+    AppOptions o = Headless();
+    o.dataDir = folder.string();
+    o.seconds = 0.2;
+    LogCapture log;
     AppRunner runner(o);
-    EXPECT_EQ(runner.Run(), 1);
+    EXPECT_EQ(runner.Run(), 0);
+    EXPECT_EQ(log.Count("cannot be written"), 1) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("will not be saved"));
 }
 
 }  // namespace

@@ -57,6 +57,13 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--window", "540x960x2"}, "--window"},
         {{"--window", "-540x960"}, "--window"},
         {{"--window", "99999x960"}, "--window"},
+        // A frame larger than real screens costs gigabytes per frame.
+        {{"--window", "4097x960", "--headless"}, "1 to 4096 each way"},
+        {{"--window", "16384x16384", "--headless"}, "1 to 4096 each way"},
+        // An option where a value belongs: a forgotten value, not a folder named "--headless".
+        {{"--data-dir", "--headless"}, "--data-dir needs a folder, not the option '--headless'"},
+        {{"--screenshot", "-h"}, "not the option '-h'"},
+        {{"--level", "--seconds", "3"}, "not the option '--seconds'"},
         {{"--seconds", "abc"}, "--seconds"},
         {{"--seconds", "0"}, "--seconds"},
         {{"--seconds", "-1"}, "--seconds"},
@@ -86,6 +93,14 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << line << "-> " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << line;
     }
+}
+
+TEST(CommandLineTest, LargestFrameAndOptionLikeValuesAfterEquals) {
+    auto r = Parse({"--window", "4096x4096", "--data-dir=--headless"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->frameWidth(), 4096);
+    EXPECT_EQ(r.options->dataDir, "--headless");
+    EXPECT_FALSE(r.options->headless);
 }
 
 TEST(CommandLineTest, UsageNamesEveryOption) {

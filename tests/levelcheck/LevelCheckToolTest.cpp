@@ -36,7 +36,7 @@ TEST(LevelCheckTool, ExitCodeSaysWhetherEveryWaveIsValidAndSolved) {
     EXPECT_NE(out.find("invalid"), std::string::npos);
 
     EXPECT_EQ(Check({kData + "no-such-level.json"}, out), 1);
-    EXPECT_NE(out.find("cannot be opened"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot open: No such file or directory"), std::string::npos) << out;
 
     EXPECT_EQ(Check({"--jobs", "zero", kData + "level2.json"}, out), 2);
     EXPECT_EQ(Check({"--report", kData + "level2.json"}, out), 2);

@@ -1,10 +1,10 @@
 #include "tools/levelcheck/GuideCheck.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "core/ProjectConfig.h"
+#include "engine/io/RegularFile.h"
+#include "play/LevelLoader.h"
 
 namespace rm {
 namespace {
@@ -31,9 +31,12 @@ std::vector<Fact> GuideCheck::Run(const std::vector<LevelReport>& reports,
               false, ""};
     nlohmann::json guides;
     try {
-        std::ifstream in(guidesFile);
-        if (!in) throw std::runtime_error("cannot be opened");
-        guides = nlohmann::json::parse(in).at("guides");
+        RegularFileRead in = ReadRegularFile(guidesFile, LevelLoader::kMaxFileBytes);
+        if (!in.ok()) throw std::runtime_error(in.reason);
+        if (LevelLoader::NestsDeeperThan(in.content, LevelLoader::kMaxDepth))
+            throw std::runtime_error("nested deeper than " +
+                                     std::to_string(LevelLoader::kMaxDepth) + " levels");
+        guides = std::move(nlohmann::json::parse(in.content).at("guides"));
         if (!guides.is_array() || guides.size() != ProjectConfig::GuideLevelNum.size())
             throw std::runtime_error("needs one entry per guide");
         for (const auto& g : guides)

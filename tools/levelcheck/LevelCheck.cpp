@@ -62,7 +62,8 @@ LevelReport LevelCheck::Load(const std::string& file) {
     auto r = LevelLoader::LoadFile(file);
     if (!r.level) {
         Log::Warning("levelcheck: " + r.error);
-        rep.problems.push_back(r.error);
+        // The report names the file already.
+        rep.problems.push_back(r.problem);
         return rep;
     }
     rep.level = std::move(r.level);

@@ -1,5 +1,6 @@
 #include "tools/levelcheck/TutorialCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -101,6 +102,12 @@ bool TreeCentre(const LevelData& level, int wave, int tree, float& x, float& y) 
     return true;
 }
 
+// A gesture point's coordinate as a float; a number beyond any screen is kept far off it
+// rather than turned into an out-of-range float.
+float Coordinate(const nlohmann::json& v) {
+    return static_cast<float>(std::clamp(v.get<double>(), -1e6, 1e6));
+}
+
 // The hand of waves 0 and 1 points at the trees the script highlights: tree 9 (picked up in
 // both waves), then from tree 9 to tree 8. A point is on a tree when it lies on the tree's
 // picture (2 x 6.6 units round its centre) and no other shown tree's column is nearer.
@@ -112,7 +119,7 @@ Fact Gestures(const LevelData& level) {
         if (p.is_object() && p.value("name", nlohmann::json()).is_string() &&
             p.value("x", nlohmann::json()).is_number() &&
             p.value("y", nlohmann::json()).is_number())
-            at[p["name"].get<std::string>()] = {p["x"].get<float>(), p["y"].get<float>()};
+            at[p["name"].get<std::string>()] = {Coordinate(p["x"]), Coordinate(p["y"])};
     auto fail = [&](const std::string& why) {
         if (f.ok) f.detail = why;
         f.ok = false;
