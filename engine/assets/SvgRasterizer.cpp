@@ -85,10 +85,14 @@ std::optional<std::string> SvgRasterizer::SizeProblem(Vec2 naturalSize, float sc
     const double w = std::round(static_cast<double>(naturalSize.x) * scale);
     const double h = std::round(static_cast<double>(naturalSize.y) * scale);
     if (w <= kMaxSide && h <= kMaxSide) return std::nullopt;
-    char text[160];
-    std::snprintf(text, sizeof text, "the drawing would be %.0f x %.0f pixels, more than %d a side",
-                  w, h, kMaxSide);
-    return text;
+    // Whole pixels as such; absurd sizes short ("3e+77", "nan") so the line stays readable.
+    auto pixels = [](double v) {
+        char out[32];
+        std::snprintf(out, sizeof out, std::fabs(v) < 1e9 ? "%.0f" : "%.3g", v);
+        return std::string(out);
+    };
+    return "the drawing would be " + pixels(w) + " x " + pixels(h) + " pixels, more than " +
+           std::to_string(kMaxSide) + " a side";
 }
 
 SDL_Surface* SvgRasterizer::RasterizeQuietly(std::string_view svg, Vec2 naturalSize, float scale) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
@@ -95,6 +96,29 @@ TEST_F(SaveToolTest, BadFilesAndArgumentsGiveOneLineAndCode2) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_FALSE(fs::exists(File("x")));
+}
+
+// Each refusal says why; none blocks (a FIFO used to hang "show").
+TEST_F(SaveToolTest, RefusalsNameTheirReason) {
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0600), 0);
+    fs::create_directory(File("folder"));
+    std::ofstream(File("big")) << "";
+    fs::resize_file(File("big"), 100 * 1024);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"show", File("a"), File("b")}, "show takes one FILE, not 2 arguments"},
+        {{"new", File("a"), File("b")}, "new takes one FILE, not 2 arguments"},
+        {{"show", "/dev/zero"}, "cannot read /dev/zero: not a regular file (a character device)"},
+        {{"show", File("fifo")}, "not a regular file (a FIFO)"},
+        {{"show", File("folder")}, "not a regular file (a directory)"},
+        {{"show", File("missing")}, "cannot open: No such file or directory"},
+        {{"show", File("big")}, "too large (102400 bytes; the limit is 65536)"},
+    };
+    for (const auto& [args, reason] : cases) {
+        ToolRun r = Tool(args);
+        EXPECT_EQ(r.code, 2) << args[1];
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(File("a")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/GlobalDataCodec.h"
 #include "core/ProjectConfig.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/RegularFile.h"
 
 namespace rm {
 namespace {
@@ -69,11 +70,11 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string& cmd = args[0];
     const std::string& file = args[1];
     if (cmd == "show" && args.size() == 2) {
-        std::error_code ec;
-        auto content = AtomicFile::ReadAll(file, &ec);
-        if (!content) return Fail(err, "cannot read " + file);
+        // As the game reads it: a regular file within the progress file's cap, never a FIFO.
+        RegularFileRead content = ReadRegularFile(file, GlobalDataCodec::kMaxBytes);
+        if (!content.ok()) return Fail(err, "cannot read " + file + ": " + content.reason);
         auto r = GlobalDataCodec::Read(std::span<const uint8_t>(
-            reinterpret_cast<const uint8_t*>(content->data()), content->size()));
+            reinterpret_cast<const uint8_t*>(content.content.data()), content.content.size()));
         if (!r.ok) return Fail(err, file + " is not a valid progress file: " + r.error);
         out << "{\"LevelState\":[";
         for (size_t i = 0; i < r.record.levelState.size(); ++i)
@@ -110,6 +111,10 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
             return Fail(err, std::string("write needs --levels and --exchange; ") + kUsage);
         return WriteRecord(file, rec, err) ? 0 : 2;
     }
+    // A known command with the wrong arguments is not an unknown command.
+    if (cmd == "show" || cmd == "new")
+        return Fail(err, cmd + " takes one FILE, not " + std::to_string(args.size() - 1) +
+                             " arguments; " + kUsage);
     return Fail(err, "unknown command \"" + cmd + "\"; " + kUsage);
 }
 

@@ -1,0 +1,147 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "play/LevelLoader.h"
+#include "tools/levelcheck/LevelCheckTool.h"
+
+namespace rm {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kLevel = R"({"ThemeColor": 1, "NeedFullTreeNums": [1], "trees": [
+  {"IsUp": true, "waves": [{"leafType": 0, "boomStep": 0, "birdsData": [1, 2, -2, -2], "IsShow": true}]},
+  {"IsUp": false, "waves": [{"leafType": 0, "boomStep": 0, "birdsData": [2, 1, -2, -2], "IsShow": true}]}
+  ], "tutorial": TUTORIAL})";
+
+std::string WithTutorial(const std::string& tutorial) {
+    std::string s = kLevel;
+    s.replace(s.find("TUTORIAL"), 8, tutorial);
+    return s;
+}
+
+class HostileLevelTest : public ::testing::Test {
+  public:
+    void SetUp() override {
+        dir_ =
+            fs::temp_directory_path() /
+            ("hostile-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    }
+    fs::path dir_;
+};
+
+struct Case {
+    const char* name;
+    std::function<fs::path(HostileLevelTest&)> make;
+    const char* problem;  // what the loader and levelcheck say after the file's name
+};
+
+// Files that once crashed, hung or ate gigabytes. Each is refused with one clear line naming
+// the file once, by the loader the game and levelcheck share and by levelcheck itself.
+TEST_F(HostileLevelTest, RefusedWithOneClearLine) {
+    const Case cases[] = {
+        // 200 KB of '[' as the tutorial: a recursive copy of it overflowed the stack.
+        {"deeply nested tutorial",
+         [](HostileLevelTest& t) {
+             return t.Write("deep.json",
+                            WithTutorial(std::string(100000, '[') + std::string(100000, ']')));
+         },
+         "(file): nested deeper than 32 levels"},
+        {"nesting that never closes",
+         [](HostileLevelTest& t) { return t.Write("open.json", std::string(200000, '[')); },
+         "(file): nested deeper than 32 levels"},
+        // 100 MB (sparse: no disk used) took 2.36 GB before it was refused.
+        {"huge file",
+         [](HostileLevelTest& t) {
+             fs::path p = t.Write("huge.json", WithTutorial("{}"));
+             fs::resize_file(p, 100u << 20);
+             return p;
+         },
+         "(file): too large (104857600 bytes; the limit is 1048576)"},
+        {"FIFO",
+         [](HostileLevelTest& t) {
+             mkfifo((t.dir_ / "fifo.json").c_str(), 0600);
+             return t.dir_ / "fifo.json";
+         },
+         "(file): not a regular file (a FIFO)"},
+        {"directory",
+         [](HostileLevelTest& t) {
+             fs::create_directory(t.dir_ / "folder.json");
+             return t.dir_ / "folder.json";
+         },
+         "(file): not a regular file (a directory)"},
+        {"5,000-digit number",
+         [](HostileLevelTest& t) {
+             return t.Write("digits.json", WithTutorial("{\"x\": " + std::string(5000, '9') + "}"));
+         },
+         "(file): not valid JSON: number overflow parsing "
+         "'9999999999999999999999999999999999999999... (5000 "
+         "characters)'"},
+        {"tutorial that is no object",
+         [](HostileLevelTest& t) { return t.Write("tutorial.json", WithTutorial("[1, 2]")); },
+         "tutorial: must be an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = c.make(*this);
+        const std::string path = file.string();
+
+        LevelLoader::Result r = LevelLoader::LoadFile(path);
+        EXPECT_FALSE(r.level);
+        EXPECT_EQ(r.problem, c.problem);
+        EXPECT_EQ(r.error, path + ": " + c.problem);
+
+        std::ostringstream out, err;
+        EXPECT_EQ(RunLevelCheck({path}, out, err), 1);
+        const std::string text = out.str();
+        EXPECT_NE(text.find(path + ": " + c.problem + "\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find(path), text.rfind(path)) << "the path is named once: " << text;
+        EXPECT_LT(text.size(), 1000u);
+    }
+}
+
+// What is within the bounds still loads: brackets inside strings do not count as nesting, a
+// tutorial nested to the limit is kept (moved, not copied), and a file of exactly the cap is
+// read.
+TEST_F(HostileLevelTest, WithinTheBoundsStillLoads) {
+    std::string tutorial = "{\"hints\": \"" + std::string(5000, '[') +
+                           "\\\"[[\", \"deep\": " + std::string(LevelLoader::kMaxDepth - 2, '[') +
+                           std::string(LevelLoader::kMaxDepth - 2, ']') + "}";
+    auto ok = LevelLoader::Parse(WithTutorial(tutorial), "ok.json");
+    ASSERT_TRUE(ok.level) << ok.error;
+    EXPECT_TRUE(ok.level->tutorial.contains("deep"));
+    EXPECT_EQ(ok.level->tutorial["hints"].get<std::string>().size(), 5003u);
+
+    auto tooDeep = LevelLoader::Parse(
+        WithTutorial("{\"deep\": " + std::string(LevelLoader::kMaxDepth - 1, '[') +
+                     std::string(LevelLoader::kMaxDepth - 1, ']') + "}"),
+        "deep.json");
+    EXPECT_EQ(tooDeep.problem, "(file): nested deeper than 32 levels");
+
+    std::string padded = WithTutorial("{}");
+    padded += std::string(LevelLoader::kMaxFileBytes - padded.size(), ' ');
+    fs::path atCap = Write("cap.json", padded);
+    auto capped = LevelLoader::LoadFile(atCap.string());
+    EXPECT_TRUE(capped.level) << capped.error;
+    Write("over.json", padded + " ");
+    EXPECT_NE(LevelLoader::LoadFile((dir_ / "over.json").string()).problem.find("too large"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace rm

@@ -1,0 +1,141 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SvgRasterizer.h"
+#include "engine/io/Log.h"
+#include "media/MediaFixture.h"
+
+namespace rm {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SvgRasterizerSize, RefusesRastersOver4096PixelsASide) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Vec2 size;
+        float scale;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 2.13f, true},  // the full-screen art on a 4096-pixel-tall screen
+        {{4096, 4096}, 1, true},      // exactly at the cap
+        {{4097, 10}, 1, false},       // one over, either side
+        {{10, 4097}, 1, false},
+        {{8192, 8192}, 0.5f, true},  // the drawn size counts, not the declared one
+        {{2048, 2048}, 2.5f, false},
+        {{24000, 24000}, 1, false},      // crashed the preload
+        {{3e38f, 3e38f}, 3e38f, false},  // would overflow an int, or a float
+        {{nan, 10}, 1, false},
+        {{inf, 10}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " at " << c.scale);
+        auto problem = SvgRasterizer::SizeProblem(c.size, c.scale);
+        EXPECT_EQ(!problem, c.ok) << problem.value_or("");
+        if (problem) {
+            EXPECT_NE(problem->find("more than 4096 a side"), std::string::npos);
+        }
+        if (!c.ok) {
+            EXPECT_EQ(
+                SvgRasterizer::RasterizeQuietly("<svg width='1' height='1'/>", c.size, c.scale),
+                nullptr);
+        }
+    }
+}
+
+// Art from a folder anyone can write to: each bad file becomes the placeholder with one line
+// saying why, and nothing hangs, crashes or takes gigabytes.
+class HostileArtTest : public test::MediaFixture {
+  protected:
+    void SetUp() override {
+        MakeDevice(540, 960);  // art is drawn at half its own size
+        dir_ = fs::temp_directory_path() /
+               ("hostile-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "sprites");
+        saved_ = AssetPaths::Root();
+        AssetPaths::SetRoot(dir_);
+        Resources::ClearCache();
+    }
+    void TearDown() override {
+        Resources::ClearCache();
+        AssetPaths::SetRoot(saved_);
+        fs::remove_all(dir_);
+        MediaFixture::TearDown();
+    }
+    fs::path Sprite(const std::string& name) const { return dir_ / "sprites" / name; }
+    void Put(const std::string& name, const std::string& text) const {
+        std::ofstream(Sprite(name), std::ios::binary) << text;
+    }
+    // A PNG whose header claims w x h pixels (the rest is a real 2 x 2 image's).
+    void PngClaiming(const std::string& name, uint32_t w, uint32_t h) const {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        IMG_SavePNG(s, Sprite(name).c_str());
+        SDL_FreeSurface(s);
+        std::fstream f(Sprite(name), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                f.put(static_cast<char>((v >> shift) & 0xff));
+    }
+    fs::path dir_, saved_;
+};
+
+TEST_F(HostileArtTest, BadArtIsRefusedWithItsReason) {
+    Put("fine.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+        "<rect width='40' height='20' fill='#ff0000'/></svg>");
+    Put("huge.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='24000' height='24000'>"
+        "<rect width='24000' height='24000' fill='#ff0000'/></svg>");
+    ASSERT_EQ(::mkfifo(Sprite("fifo.svg").c_str(), 0600), 0);
+    fs::create_directory(Sprite("folder.svg"));
+    Put("heavy.svg", "<svg width='10' height='10'/>");
+    fs::resize_file(Sprite("heavy.svg"), 5u << 20);
+    PngClaiming("small.png", 2, 2);
+    PngClaiming("giant.png", 100000, 100000);
+    Put("fake.png", "GIF89a and then some");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"huge", "would be 12000 x 12000 pixels, more than 4096 a side"},
+        {"fifo", "not a regular file (a FIFO)"},
+        {"folder", "not a regular file (a directory)"},
+        {"heavy", "too large (5242880 bytes; the limit is 4194304)"},
+        {"giant", "is 100000 x 100000 pixels, more than 4096 a side"},
+        {"fake", "is not a PNG"},
+    };
+    LogCapture log;
+    // What start-up does first: everything in the folder at once.
+    Resources::Preload(Resources::AllSpritePaths());
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Resources::TryLoadSprite(name), nullptr);
+        EXPECT_EQ(Resources::LoadSprite(name), Resources::Placeholder());
+        EXPECT_EQ(log.Count(std::string("\"") + name + "\""), 1)
+            << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains(reason)) << testing::PrintToString(log.Lines());
+    }
+    auto fine = Resources::TryLoadSprite("fine");
+    ASSERT_TRUE(fine && fine->texture);
+    EXPECT_EQ(fine->texture->width(), 20);
+    auto small = Resources::TryLoadSprite("small");
+    ASSERT_TRUE(small && small->texture);
+    EXPECT_EQ(small->texture->width(), 2);
+}
+
+}  // namespace
+}  // namespace rm
