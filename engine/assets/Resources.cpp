@@ -418,7 +418,7 @@ void Resources::Preload(std::span<const std::string> paths) {
 void SpriteLoad::Impl::Draw(Item& it) {
     // Workers never log (the log is not thread-safe): a sprite that fails here is left to
     // the ordinary load, which says why.
-    if (auto text = ReadFile(it.file))
+    if (auto text = ReadFile(it.file, kMaxSpriteBytes, nullptr))
         if (auto size = SvgRasterizer::NaturalSize(*text)) {
             it.size = *size;
             it.pixels = SvgRasterizer::RasterizeQuietly(*text, *size, scale);
