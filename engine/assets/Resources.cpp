@@ -33,8 +33,9 @@ namespace fs = std::filesystem;
 // main thread.
 struct SpriteLoad::Impl {
     struct Item {
-        std::string key, name;
+        std::string key, name, path;
         fs::path file;
+        std::string problem;        // why it was not drawn, said on the main thread
         std::atomic<int> state{0};  // 0 waiting, 1 being drawn, 2 drawn
         Vec2 size;
         SDL_Surface* pixels = nullptr;
@@ -143,6 +144,13 @@ void WarnOnce(const std::string& key, const std::string& line) {
     if (S().warned.insert(key).second) Log::Warning(line);
 }
 
+// Art that cannot be used (unreadable, too large to draw) is said once per sprite, whichever
+// load finds it first.
+void RefusedOnce(const std::string& path, const fs::path& file, const std::string& why) {
+    if (S().warned.insert("refused:" + path).second)
+        Log::Error("Resources: sprite \"" + path + "\" (" + file.string() + ") refused: " + why);
+}
+
 SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name) {
     auto tex = device.CreateTexture(rgba, true);
     if (!tex) return nullptr;
@@ -160,8 +168,7 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
     std::string why;
     auto text = ReadFile(file, kMaxSpriteBytes, &why);
     if (!text) {
-        Log::Error("Resources: cannot read sprite \"" + path + "\" (" + file.string() +
-                   "): " + why);
+        RefusedOnce(path, file, why);
         return nullptr;
     }
     auto size = SvgRasterizer::NaturalSize(*text);
@@ -171,8 +178,7 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
         return nullptr;
     }
     if (auto problem = SvgRasterizer::SizeProblem(*size, scale)) {
-        WarnOnce("size:" + path,
-                 "Resources: sprite \"" + path + "\" (" + file.string() + ") refused: " + *problem);
+        RefusedOnce(path, file, *problem);
         return nullptr;
     }
     SDL_Surface* rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
@@ -389,8 +395,7 @@ void Resources::Preload(std::span<const std::string> paths) {
         auto size = text ? SvgRasterizer::NaturalSize(*text) : std::nullopt;
         if (!size) continue;
         if (auto problem = SvgRasterizer::SizeProblem(*size, scale)) {
-            WarnOnce("size:" + *norm, "Resources: sprite \"" + *norm + "\" (" + file.string() +
-                                          ") refused: " + *problem);
+            RefusedOnce(*norm, file, *problem);
             continue;
         }
         jobs.push_back({key, file.stem().string(), std::move(*text), *size});
@@ -417,11 +422,14 @@ void Resources::Preload(std::span<const std::string> paths) {
 
 void SpriteLoad::Impl::Draw(Item& it) {
     // Workers never log (the log is not thread-safe): a sprite that fails here is left to
-    // the ordinary load, which says why.
-    if (auto text = ReadFile(it.file, kMaxSpriteBytes, nullptr))
+    // the ordinary load, which says why; art refused for its file or size is said by Install.
+    if (auto text = ReadFile(it.file, kMaxSpriteBytes, &it.problem))
         if (auto size = SvgRasterizer::NaturalSize(*text)) {
             it.size = *size;
-            it.pixels = SvgRasterizer::RasterizeQuietly(*text, *size, scale);
+            if (auto problem = SvgRasterizer::SizeProblem(*size, scale))
+                it.problem = *problem;
+            else
+                it.pixels = SvgRasterizer::RasterizeQuietly(*text, *size, scale);
         }
     {
         std::lock_guard lock(mutex);
@@ -438,6 +446,7 @@ bool SpriteLoad::Impl::Install(Item* only) {
         if (it.installed || (only && &it != only) || it.state.load() != 2) continue;
         it.installed = true;
         ++installed;
+        if (!it.pixels && !it.problem.empty()) RefusedOnce(it.path, it.file, it.problem);
         if (!it.pixels) continue;
         // A load begun for a scene that is no longer coming adds nothing outside the new one.
         if (sameDevice && !S().sprites.count(it.key) && (!S().keep || S().keep->count(it.key))) {
@@ -504,6 +513,7 @@ std::shared_ptr<SpriteLoad> Resources::LoadInBackground(std::vector<std::string>
         auto item = std::make_unique<SpriteLoad::Impl::Item>();
         item->key = key;
         item->name = file.stem().string();
+        item->path = *norm;
         item->file = file;
         sized.emplace_back(bytes, std::move(item));
     }

@@ -118,8 +118,10 @@ TEST_F(HostileArtTest, BadArtIsRefusedWithItsReason) {
         {"giant", "is 100000 x 100000 pixels, more than 4096 a side"},
         {"fake", "is not a PNG"},
     };
+    // Both bulk loads (the scenes' background load, the preload) meet the files first; each
+    // bad one is then said once, whichever load finds it.
     LogCapture log;
-    // What start-up does first: everything in the folder at once.
+    Resources::LoadInBackground(Resources::AllSpritePaths())->Wait();
     Resources::Preload(Resources::AllSpritePaths());
     for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
