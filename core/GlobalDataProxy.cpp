@@ -36,8 +36,7 @@ void GlobalDataProxy::OnRegister() {
     // lose it.
     carriedOver_ = false;
     if (!savesToFile_) {
-        Log::Warning(
-            "progress store registered again: playing on in memory, progress is not saved");
+        Log::Info("progress store registered again: playing on in memory, progress is not saved");
         return;
     }
     Log::Warning(
