@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GlobalDataCodec.h"
+#include "support/NrbfStream.h"
 
 namespace rm {
 namespace {
@@ -21,33 +22,7 @@ std::vector<int32_t> NewPlayerLevels() {
     return v;
 }
 
-// A small builder for hand-made streams.
-struct Stream {
-    Bytes b;
-    Stream& u8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Stream& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Stream& str(const std::string& s) {
-        u8(static_cast<uint8_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Stream& header(int32_t root = 1) { return u8(0).i32(root).i32(-1).i32(1).i32(0); }
-    Stream& library(int32_t id) { return u8(12).i32(id).str("Lib"); }
-    Stream& intArray(int32_t id, int n, int32_t first = 0) {
-        u8(15).i32(id).i32(n).u8(8);
-        for (int i = 0; i < n; ++i)
-            i32(i == 0 ? first : 0);
-        return *this;
-    }
-    Stream& end() { return u8(11); }
-};
+using Stream = test::NrbfStream;
 
 // Header, library, class record, member values, array record header: 163 bytes.
 const char kHexPrefix[] =
@@ -170,17 +145,21 @@ TEST(GlobalDataCodec, RefusesMalformedStreamsCleanly) {
         b.resize(n, 0);
         return b;
     };
+    // `typed`: ClassWithMembersAndTypes; otherwise ClassWithMembers with bare values, which
+    // is read only for the known class and members.
     auto classWith = [](const std::string& name, const std::vector<std::string>& members,
-                        int arrayLen) {
+                        int arrayLen, bool typed = true) {
         Stream s;
         s.header().library(2);
-        s.u8(5).i32(1).str(name).i32(static_cast<int32_t>(members.size()));
+        s.u8(typed ? 5 : 3).i32(1).str(name).i32(static_cast<int32_t>(members.size()));
         for (auto& m : members)
             s.str(m);
-        for (auto& m : members)
-            s.u8(m == "LevelState" ? 7 : 0);
-        for (size_t i = 0; i < members.size(); ++i)
-            s.u8(8);
+        if (typed) {
+            for (auto& m : members)
+                s.u8(m == "LevelState" ? 7 : 0);
+            for (size_t i = 0; i < members.size(); ++i)
+                s.u8(8);
+        }
         s.i32(2);
         for (auto& m : members) {
             if (m == "LevelState")
@@ -191,21 +170,8 @@ TEST(GlobalDataCodec, RefusesMalformedStreamsCleanly) {
         s.intArray(3, arrayLen).end();
         return s.b;
     };
-    // ClassWithMembers with bare values is read only for the known class and members.
-    auto untypedWith = [](const std::string& name, const std::vector<std::string>& members) {
-        Stream s;
-        s.header().library(2);
-        s.u8(3).i32(1).str(name).i32(static_cast<int32_t>(members.size()));
-        for (auto& m : members)
-            s.str(m);
-        s.i32(2);
-        for (auto& m : members) {
-            if (m == "LevelState")
-                s.u8(9).i32(3);
-            else
-                s.i32(1);
-        }
-        return s.intArray(3, 40).end().b;
+    auto untypedWith = [&](const std::string& name, const std::vector<std::string>& members) {
+        return classWith(name, members, 40, false);
     };
     Stream nullArray;
     nullArray.header().library(2);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GlobalDataCodec.h"
+#include "support/NrbfStream.h"
 
 namespace {
 
@@ -58,35 +59,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Stream {
-    Bytes b;
-    Stream& u8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Stream& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Stream& str(const std::string& s) {  // 7-bit length prefix
-        size_t n = s.size();
-        do {
-            uint8_t byte = n & 0x7f;
-            n >>= 7;
-            u8(n ? byte | 0x80 : byte);
-        } while (n);
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-};
+using Stream = test::NrbfStream;
 
 // A class of 3000 members declared once (a byte each), then objects of it by ClassWithId
 // (9 bytes each), nested as deep as the reader allows.
 Bytes SharedMetadataNested() {
     const int members = 3000;
     Stream s;
-    s.u8(0).i32(1).i32(-1).i32(1).i32(0).u8(12).i32(2).str("Lib");
+    s.header().library(2);
     s.u8(3).i32(1).str("GlobalData").i32(members).str("LevelState").str("ExchangeNum");
     for (int i = 2; i < members; ++i)
         s.str("");
@@ -100,7 +80,7 @@ Bytes SharedMetadataNested() {
 // 3000 bytes long, 10 bytes each.
 Bytes SharedMetadataAccepted() {
     Stream s;
-    s.u8(0).i32(1).i32(-1).i32(1).i32(0).u8(12).i32(2).str("Lib");
+    s.header().library(2);
     s.u8(5).i32(1).str("GlobalData").i32(3).str("LevelState").str("ExchangeNum").str("Junk");
     s.u8(7).u8(0).u8(5).u8(8).u8(8).i32(2);
     s.u8(9).i32(3).i32(4);
@@ -109,11 +89,7 @@ Bytes SharedMetadataAccepted() {
     s.u8(5).i32(100).str(std::string(3000, 'x')).i32(1).str("m").u8(2).i32(2).u8(10);
     for (int i = 1; i < objects; ++i)
         s.u8(1).i32(100 + i).i32(100).u8(10);
-    s.u8(15).i32(3).i32(40).u8(8);
-    for (int i = 0; i < 40; ++i)
-        s.i32(i == 0 ? 3 : 0);
-    s.u8(11);
-    return s.b;
+    return s.intArray(3, 40, 3).end().b;
 }
 
 TEST(CodecMemory, ObjectsShareTheirClassMetadata) {
