@@ -3,11 +3,13 @@
 #include "content/AudioManagerTemplate.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
+#include "content/LevelPanelTemplate.h"
 #include "content/LevelScene.h"
 #include "content/MapScene.h"
 #include "content/SceneSprites.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
+#include "core/ProjectConsts.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -20,6 +22,7 @@
 #include "engine/mvc/Facade.h"
 #include "engine/render/RenderSystem.h"
 #include "fx/AudioManager.h"
+#include "ui/UIManager.h"
 
 namespace rm {
 
@@ -57,6 +60,9 @@ void OpenLevel(int levelNum) {
     ProjectConfig::CurrentLevelState = p && levelNum >= 1 && levelNum <= ProjectConfig::kLevelCount
                                            ? p->GetGlobalData().LevelState[levelNum - 1]
                                            : 0;
+    // No loading screen on this path: the HUD is shown here, before the board is built and
+    // starts sending it captions and counts.
+    UIManager::GetInstance()->ShowUIForms(ProjectConsts::LevelPanel);
     SceneManager::LoadScene(1);
 }
 
@@ -71,6 +77,7 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterAudioManagerTemplate(o.clips);
     RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
     RegisterCanvasTemplate();
+    RegisterLevelPanelTemplate();
     SceneManager::Register(0, {"map", BuildMapScene, {}, SceneSprites::LoadMap});
     SceneManager::Register(1, {"level", BuildLevelScene, {}, SceneSprites::LoadLevel});
     SceneManager::LoadScene(0);

@@ -1,0 +1,112 @@
+#include "content/LevelPanelTemplate.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "screens/LevelPanel.h"
+
+namespace rm {
+
+namespace {
+constexpr float kBarHeight = 200;
+constexpr float kButton = 160;  // a thumb's width on a phone
+constexpr float kEdge = 110;    // button centres from the screen's sides
+constexpr float kBadge = 72;
+
+RectTransform* Rect(GameObject* g) {
+    return static_cast<RectTransform*>(g->transform());
+}
+
+GameObject* Node(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* g = GameObject::CreateWith<RectTransform>(name, parent);
+    RectTransform* rt = Rect(g);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return g;
+}
+
+Image* Picture(GameObject* g, const char* sprite, bool takesTaps) {
+    auto* img = g->AddComponent<Image>();
+    img->sprite = Resources::LoadSprite(sprite);
+    img->raycastTarget = takesTaps;
+    return img;
+}
+
+// A round button with a glyph on it.
+GameObject* RoundButton(const char* name, Transform* bar, Vec2 anchor, float x, const char* glyph) {
+    GameObject* g = Node(name, bar, anchor, {x, 0}, {kButton, kButton});
+    Picture(g, "icons/ui_buttonBase", true);
+    auto* b = g->AddComponent<Button>();
+    // Greyed by its colour effect when it cannot be pressed; no second darkening.
+    b->disabledColor = Color::White();
+    Picture(Node("icon", g->transform(), {0.5f, 0.5f}, {0, 2}, {120, 120}), glyph, false);
+    return g;
+}
+
+// The count disc at a button's top-right: the badge and its number on one object.
+void Badge(const char* name, GameObject* button) {
+    GameObject* g = Node(name, button->transform(), {1, 1}, {-22, -22}, {kBadge, kBadge});
+    Picture(g, "icons/ui_badge", false);
+    auto* t = g->AddComponent<Text>();
+    t->fontSize = 42;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->wrap = false;
+    t->color = Color::White();
+    t->raycastTarget = false;
+}
+
+void BuildLevelPanel(GameObject& root) {
+    RectTransform* rt = Rect(&root);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+
+    // The bar along the top; the form insets it below the notch.
+    GameObject* up = GameObject::CreateWith<RectTransform>("Img_up", rt);
+    RectTransform* upRt = Rect(up);
+    upRt->SetAnchors({0, 1}, {1, 1});
+    upRt->SetPivot({0.5f, 1});
+    upRt->SetSizeDelta({0, kBarHeight});
+    upRt->SetAnchoredPosition({0, 0});
+    Picture(up, "icons/ui_hudBar", false);
+
+    Transform* bar = up->transform();
+    RoundButton("button_menu", bar, {0, 0.5f}, kEdge, "icons/ui_menu");
+    // Evenly spaced between menu and swap once the form is first shown; placed so already.
+    const float third = (1080 - 2 * kEdge) / 3;
+    RoundButton("button_restart", bar, {0.5f, 0.5f}, -third / 2, "icons/ui_restart");
+    GameObject* undo = RoundButton("button_undo", bar, {0.5f, 0.5f}, third / 2, "icons/ui_undo");
+    Badge("text_undoNum", undo);
+    GameObject* swap = RoundButton("buttpn_skip", bar, {1, 0.5f}, -kEdge, "icons/ui_swap");
+    Badge("text_changeNum", swap);
+    GameObject* stop =
+        RoundButton("button_stopExchange", bar, {1, 0.5f}, -kEdge, "icons/ui_stopSwap");
+    // A light veil while the board locks it during a swap.
+    stop->GetComponent<Button>()->disabledColor = Color(0.85f, 0.85f, 0.85f, 0.7f);
+    stop->SetActive(false);
+
+    // The caption grows from below the middle to the middle of the screen.
+    Node("text_waveStartPoint", rt, {0.5f, 0.5f}, {0, -520}, {10, 10});
+    Node("text_waveEndPoint", rt, {0.5f, 0.5f}, {0, 160}, {10, 10});
+    GameObject* wave = Node("text_wave", rt, {0.5f, 0.5f}, {0, 160}, {1000, 220});
+    auto* caption = wave->AddComponent<Text>();
+    caption->fontSize = 130;
+    caption->alignment = TextAnchor::MiddleCenter;
+    caption->wrap = false;
+    caption->raycastTarget = false;
+    wave->SetActive(false);
+
+    root.AddComponent<LevelPanel>();
+}
+}  // namespace
+
+void RegisterLevelPanelTemplate() {
+    Templates::RegisterUI("prefabs/UI/LevelPanel", BuildLevelPanel);
+}
+
+}  // namespace rm

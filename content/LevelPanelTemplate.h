@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rm {
+
+// The level HUD's template "prefabs/UI/LevelPanel".
+void RegisterLevelPanelTemplate();
+
+}  // namespace rm

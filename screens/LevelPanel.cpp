@@ -1,0 +1,305 @@
+#include "screens/LevelPanel.h"
+
+#include <memory>
+
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/mvc/Facade.h"
+#include "engine/tween/ColorTweens.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIColorEffect.h"
+#include "screens/LevelPanelMediator.h"
+#include "ui/SafeAreaInset.h"
+#include "ui/SysDefine.h"
+
+namespace rm {
+
+namespace {
+const Color kCaption(0.19607843f, 0.19607843f, 0.19607843f, 1);
+constexpr float kMove = 0.5f;
+
+template <class T>
+T* Child(Transform* root, std::string_view path) {
+    Transform* t = root ? root->Find(path) : nullptr;
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+float WorldY(const Ref<Button>& b) {
+    return b ? b->transform()->position().y : 0;
+}
+
+bool IsTutorial() {
+    return ProjectConfig::CurrentLevelNum == 1;
+}
+}  // namespace
+
+std::function<bool()>& LevelPanel::adLoaded() {
+    static std::function<bool()> fn;
+    return fn;
+}
+
+void LevelPanel::FindChildren() {
+    Transform* t = transform();
+    button_menu = Child<Button>(t, "Img_up/button_menu");
+    button_restart = Child<Button>(t, "Img_up/button_restart");
+    button_undo = Child<Button>(t, "Img_up/button_undo");
+    buttpn_skip = Child<Button>(t, "Img_up/buttpn_skip");
+    button_stopExchange = Child<Button>(t, "Img_up/button_stopExchange");
+    text_undoNum = Child<Text>(button_undo ? button_undo->transform() : nullptr, "text_undoNum");
+    text_wave = Child<Text>(t, "text_wave");
+    text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
+    text_waveStartPoint = t->Find("text_waveStartPoint");
+    text_waveEndPoint = t->Find("text_waveEndPoint");
+}
+
+void LevelPanel::Awake() {
+    CurrentUIType().UIForms_ShowMode = UIFormShowMode::HideOther;
+    Facade::Instance().RegisterMediator(
+        std::make_shared<LevelPanelMediator>(Ref<LevelPanel>(this)));
+    FindChildren();
+    tempUndoNums = ProjectConfig::InitUndoNums;
+    initUpImagePos();
+    // The board locks the stop button while two chosen birds swap places.
+    if (Button* stop = button_stopExchange.get())
+        stop->OnMessage("SetInteractable", [stop](const MessageArg& arg) {
+            if (const bool* on = std::get_if<bool>(&arg)) stop->SetInteractable(*on);
+        });
+}
+
+void LevelPanel::OnDestroy() {
+    // Only the mediator of this form: a newer run may have registered its own.
+    auto m = Facade::Instance().RetrieveMediatorAs<LevelPanelMediator>(LevelPanelMediator::NAME);
+    if (m && m->GetViewComponent().get() == this)
+        Facade::Instance().RemoveMediator(LevelPanelMediator::NAME);
+}
+
+void LevelPanel::initUpImagePos() {
+    // The canvas covers the whole screen; the bar keeps clear of the notch by the inset,
+    // once, in canvas units.
+    Transform* up = transform()->Find("Img_up");
+    auto* rt = up ? dynamic_cast<RectTransform*>(up) : nullptr;
+    if (!rt) return;
+    GameObject* canvasObj = GameObject::FindWithTag(SysDefine::SYS_TAG_CANVAS);
+    const Canvas* canvas = canvasObj ? canvasObj->GetComponent<Canvas>() : nullptr;
+    float inset = static_cast<float>(static_cast<int>(TopInsetInCanvasUnits(canvas)));
+    Vec2 p = rt->anchoredPosition();
+    rt->SetAnchoredPosition({p.x, -inset});
+}
+
+void LevelPanel::InitPanel() {
+    Button* menu = button_menu.get();
+    Button* exchange = buttpn_skip.get();
+    if (menu && exchange) {
+        Vec3 m = menu->transform()->position(), e = exchange->transform()->position();
+        for (auto [button, k] :
+             {std::pair{button_restart.get(), 1.0f}, {button_undo.get(), 2.0f}}) {
+            if (!button) continue;
+            Vec3 p = button->transform()->position();
+            button->transform()->SetPosition({m.x + k * (e.x - m.x) / 3, p.y, p.z});
+        }
+    }
+    menuInitY = WorldY(button_menu);
+    restartInitY = WorldY(button_restart);
+    undoInitY = WorldY(button_undo);
+    exchangeInitY = WorldY(buttpn_skip);
+    stopExchangeInitY = WorldY(button_stopExchange);
+    if (Button* stop = button_stopExchange.get()) {
+        Vec3 p = stop->transform()->position();
+        stop->transform()->SetPosition({p.x, p.y + 2, p.z});
+        stop->gameObject()->SetActive(false);
+    }
+}
+
+void LevelPanel::RegisterComponent() {
+    auto wire = [this](const Ref<Button>& b, void (LevelPanel::*click)()) {
+        if (Button* button = b.get()) button->onClick.Add([this, click] { (this->*click)(); });
+    };
+    wire(button_menu, &LevelPanel::MenuButtonOnClick);
+    wire(button_restart, &LevelPanel::RestartButtonOnClick);
+    wire(button_undo, &LevelPanel::UndoButtonOnClick);
+    wire(buttpn_skip, &LevelPanel::SkipButtonOnClick);
+    wire(button_stopExchange, &LevelPanel::StopExchangeButtonOnClick);
+}
+
+void LevelPanel::OnEnable() {
+    Facade::Instance().SendNotification(ProjectConsts::Msg_LevelPanelButtonsCanClick);
+    NotShowAll4Buttons();
+    ShowUndoNum();
+    ShowExchangeNum();
+    CheckUndoCanClick();
+    InvokeRepeating(
+        "CheckUndoCanClick", [this] { CheckUndoCanClick(); }, 5, 5);
+}
+
+void LevelPanel::OnDisable() {
+    CancelInvoke();
+}
+
+void LevelPanel::NotShowAll4Buttons() {
+    for (Button* b :
+         {button_menu.get(), button_restart.get(), button_undo.get(), buttpn_skip.get()}) {
+        if (IsTutorial())
+            ButtonNotShow(b);
+        else
+            ButtonShow(b);
+    }
+}
+
+void LevelPanel::ShowCount(Text* text, int count) {
+    if (!text) return;
+    if (IsTutorial())
+        text->text.clear();
+    else
+        text->text = count <= 0 ? "+" : std::to_string(count);
+    // The badge behind the number goes with it.
+    if (auto* badge = text->GetComponent<Image>()) badge->SetEnabled(!text->text.empty());
+}
+
+void LevelPanel::ShowUndoNum() {
+    ShowCount(text_undoNum.get(), tempUndoNums);
+}
+
+void LevelPanel::ShowExchangeNum() {
+    auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    ShowCount(text_exchangeNum.get(), p ? p->ExchangeNum() : 0);
+}
+
+void LevelPanel::CheckUndoCanClick() {
+    if (allButtonChanging) return;
+    if (tempUndoNums > 0 || RewardedAdLoaded())
+        ButtonNormal(button_undo.get());
+    else
+        ButtonCanNotClick(button_undo.get());
+}
+
+void LevelPanel::ShowText(const std::string& text) {
+    Text* t = text_wave.get();
+    Transform* from = text_waveStartPoint.get();
+    Transform* to = text_waveEndPoint.get();
+    if (!t || !from || !to) return;
+    // A new caption replaces one still on its way, whose end would hide the new one.
+    caption_.Kill();
+    t->gameObject()->SetActive(true);
+    t->color = kCaption;
+    t->text = text;
+    Transform* tt = t->transform();
+    tt->SetPosition(from->position());
+    tt->SetLocalScale({0, 0, 0});
+    Ref<Text> keep(t);
+    Color clear = kCaption;
+    clear.a = 0;
+    caption_ = NewSequence()
+                   .Append(DOMove(tt, to->position(), kMove))
+                   .Join(DOScale(tt, 1.0f, kMove))
+                   .AppendInterval(0.5f)
+                   .Append(DOColor(t, clear, kMove))
+                   .SetTarget(t)
+                   .OnComplete([keep] {
+                       if (Text* done = keep.get()) done->gameObject()->SetActive(false);
+                   });
+}
+
+void LevelPanel::UndoButtonShake() {
+    if (Button* b = button_undo.get())
+        DOShakePosition(b->transform(), 0.1f, 10, 10, 90, false, true);
+}
+
+void LevelPanel::ButtonCanNotClick(Button* button) {
+    if (!button) return;
+    auto* effect = button->GetComponent<UIColorEffect>();
+    if (!effect) {
+        effect = button->gameObject()->AddComponent<UIColorEffect>();
+        effect->SetGreyScale(1);
+        effect->SetSubtract(0.2f);
+    } else {
+        effect->SetEnabled(true);
+    }
+    button->SetInteractable(false);
+}
+
+void LevelPanel::ButtonNormal(Button* button) {
+    if (!button) return;
+    if (auto* effect = button->GetComponent<UIColorEffect>()) effect->SetEnabled(false);
+    button->SetInteractable(true);
+}
+
+void LevelPanel::ButtonNotShow(Button* button) {
+    if (button) button->gameObject()->SetActive(false);
+}
+
+void LevelPanel::ButtonShow(Button* button) {
+    if (button) button->gameObject()->SetActive(true);
+}
+
+void LevelPanel::ShowStopExchangeButton() {
+    Button* four[] = {button_menu.get(), button_restart.get(), button_undo.get(),
+                      buttpn_skip.get()};
+    Button* stop = button_stopExchange.get();
+    // Whichever move started last wins: the other one stops here, completion and all, so a
+    // quick show-then-close cannot hide the buttons the close brought back.
+    closeStop_.Kill();
+    showStop_.Kill();
+    Sequence s = NewSequence();
+    const float heights[] = {menuInitY, restartInitY, undoInitY, exchangeInitY};
+    bool first = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!four[i]) continue;
+        Tween up = DOMoveY(four[i]->transform(), heights[i] + 3, kMove);
+        s = first ? s.Append(up) : s.Join(up);
+        first = false;
+    }
+    if (stop) s = s.Append(DOMoveY(stop->transform(), stopExchangeInitY, kMove));
+    Ref<LevelPanel> self(this);
+    showStop_ = s.SetTarget(this).OnComplete([self] {
+        if (LevelPanel* p = self.get())
+            for (Button* b : {p->button_menu.get(), p->button_restart.get(), p->buttpn_skip.get(),
+                              p->button_undo.get()})
+                ButtonNotShow(b);
+    });
+    for (Button* b : four)
+        if (b) b->SetInteractable(false);
+    if (stop) {
+        stop->SetInteractable(true);
+        ButtonShow(stop);
+    }
+}
+
+void LevelPanel::CloseStopExchangeButton() {
+    Button* four[] = {button_menu.get(), button_restart.get(), button_undo.get(),
+                      buttpn_skip.get()};
+    Button* stop = button_stopExchange.get();
+    showStop_.Kill();
+    closeStop_.Kill();
+    Sequence s = NewSequence();
+    if (stop) s = s.Append(DOMoveY(stop->transform(), stopExchangeInitY + 3, kMove));
+    const float heights[] = {menuInitY, restartInitY, undoInitY, exchangeInitY};
+    bool first = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!four[i]) continue;
+        Tween down = DOMoveY(four[i]->transform(), heights[i], kMove);
+        s = first ? s.Append(down) : s.Join(down);
+        first = false;
+    }
+    Ref<LevelPanel> self(this);
+    closeStop_ = s.SetTarget(this).OnComplete([self] {
+        if (LevelPanel* p = self.get()) ButtonNotShow(p->button_stopExchange.get());
+    });
+    for (Button* b : four)
+        if (b) b->SetInteractable(true);
+    if (stop) stop->SetInteractable(false);
+    if (!IsTutorial()) {
+        ButtonShow(button_menu.get());
+        ButtonShow(button_restart.get());
+        ButtonShow(button_undo.get());
+    }
+    ButtonShow(buttpn_skip.get());
+}
+
+}  // namespace rm

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/input/CallbackList.h"
+#include "engine/tween/Sequence.h"
+#include "ui/BaseUIForm.h"
+
+namespace rm {
+
+class Button;
+class GameObject;
+class Text;
+class Transform;
+
+// The level HUD: a top bar ("Img_up") with menu, restart, undo (count badge) and exchange
+// (count badge, "buttpn_skip") buttons, a stop-exchange button that takes their place
+// while two birds are being chosen, and the wave caption that flies in and fades out.
+// Taps go to the action lists, which the mediator fills.
+class LevelPanel : public BaseUIForm {
+  public:
+    Ref<Button> button_menu, button_restart, button_undo, buttpn_skip, button_stopExchange;
+    Ref<Text> text_undoNum, text_wave, text_exchangeNum;
+    Ref<Transform> text_waveStartPoint, text_waveEndPoint;
+
+    int tempUndoNums = 0;
+    bool allButtonChanging = false;
+    float menuInitY = 0, restartInitY = 0, undoInitY = 0, exchangeInitY = 0, stopExchangeInitY = 0;
+
+    CallbackList<> MenuAction, RestartAction, UndoAction, SkipAction, StopExchangeAction;
+
+    // Whether a rewarded ad is loaded and ready; the ads service sets it. None: no ad.
+    static void SetRewardedAdLoaded(std::function<bool()> query) { adLoaded() = std::move(query); }
+    static bool RewardedAdLoaded() { return adLoaded() && adLoaded()(); }
+
+    void ShowUndoNum();
+    void ShowExchangeNum();
+    void ShowText(const std::string& text);
+    void CheckUndoCanClick();
+    void UndoButtonShake();
+    static void ButtonCanNotClick(Button* button);
+    static void ButtonNormal(Button* button);
+    static void ButtonNotShow(Button* button);
+    static void ButtonShow(Button* button);
+    void ShowStopExchangeButton();
+    void CloseStopExchangeButton();
+    void NotShowAll4Buttons();
+    void initUpImagePos();
+
+    void MenuButtonOnClick() { MenuAction.Invoke(); }
+    void RestartButtonOnClick() { RestartAction.Invoke(); }
+    void UndoButtonOnClick() { UndoAction.Invoke(); }
+    void SkipButtonOnClick() { SkipAction.Invoke(); }
+    void StopExchangeButtonOnClick() { StopExchangeAction.Invoke(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  protected:
+    void InitPanel() override;
+    void InitDataAndSetComponentState() override {}
+    void RegisterComponent() override;
+    void RegisterCommand() override {}
+    void RegisterMediator() override {}
+
+  private:
+    static std::function<bool()>& adLoaded();
+    void FindChildren();
+    // The number shown on a badge: empty on level 1, "+" at 0 or less, else the number.
+    static void ShowCount(Text* text, int count);
+
+    Sequence caption_, showStop_, closeStop_;
+};
+
+}  // namespace rm
