@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/mvc/Facade.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIColorEffect.h"
+#include "play/LevelControl.h"
+#include "screens/LevelPanel.h"
+#include "support/GameHarness.h"
+#include "ui/UIManager.h"
+
+namespace rm {
+namespace {
+
+using C = ProjectConsts;
+
+class LevelPanelTest : public ::testing::Test {
+  protected:
+    void TearDown() override { LevelPanel::SetRewardedAdLoaded(nullptr); }
+    void Open(int level) {
+        game.Start();
+        game.Frames(2);
+        game.OpenLevel(level);
+        ASSERT_NE(game.Board(), nullptr);
+        game.Seconds(3.5);  // the trees have slid in and the caption has gone
+        game.log().Clear();
+        game.sent().Clear();
+        game.audio().Clear();
+    }
+    LevelPanel& hud() {
+        auto* p = dynamic_cast<LevelPanel*>(UIManager::GetInstance()->FindForm(C::LevelPanel));
+        EXPECT_TRUE(p);
+        return *p;
+    }
+    static GameObject* At(const std::string& path) {
+        GameObject* canvas = UIManager::GetInstance()->canvasRoot();
+        Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    static std::string Path(const char* button) {
+        return std::string("Normal/LevelPanel(Clone)/Img_up/") + button;
+    }
+    void Tap(const char* button) {
+        GameObject* g = At(Path(button));
+        ASSERT_TRUE(g) << button;
+        ASSERT_TRUE(game.Tap(g)) << button;
+    }
+    bool Shown(const char* button) {
+        GameObject* g = At(Path(button));
+        return g && g->activeInHierarchy();
+    }
+    static bool Grey(const Ref<Button>& b) {
+        auto* fx = b->GetComponent<UIColorEffect>();
+        return !b->interactable() && fx && fx->enabled();
+    }
+    int Sent(const std::string& line) {
+        int n = 0;
+        for (const auto& l : game.sent().Lines())
+            n += l == line;
+        return n;
+    }
+    int Clicks() {
+        int n = 0;
+        for (const auto& c : game.audio().PlayedClips(AudioChannel::EffectA))
+            n += c == "click";
+        return n;
+    }
+    // Moves the top bird of tree 2 onto tree 0 on level 2 (both tops are the same kind).
+    void MakeAMove() {
+        ASSERT_TRUE(game.TapTree(2));
+        ASSERT_TRUE(game.TapTree(0));
+        game.Seconds(1.5);
+    }
+    // Whether the slide started (its snapshot is on the screen).
+    static bool Sliding() { return At("cutImg/jieping") != nullptr; }
+    test::GameHarness game;
+};
+
+TEST_F(LevelPanelTest, ALevelOpenedStraightAwayHasItsHud) {
+    Open(2);
+    ASSERT_TRUE(At("Normal/LevelPanel(Clone)"));
+    EXPECT_TRUE(At("Normal/LevelPanel(Clone)")->activeInHierarchy());
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+        EXPECT_TRUE(Shown(b)) << b;
+    EXPECT_FALSE(Shown("button_stopExchange"));
+    EXPECT_EQ(hud().text_undoNum->text, "5");
+    EXPECT_EQ(hud().text_exchangeNum->text, "2");
+    // Restart and undo evenly between menu and swap, all on one line and thumb-sized.
+    float m = hud().button_menu->transform()->position().x;
+    float e = hud().buttpn_skip->transform()->position().x;
+    EXPECT_NEAR(hud().button_restart->transform()->position().x, m + (e - m) / 3, 1e-3f);
+    EXPECT_NEAR(hud().button_undo->transform()->position().x, m + 2 * (e - m) / 3, 1e-3f);
+    for (const Ref<Button>& b : {hud().button_menu, hud().button_restart, hud().button_undo,
+                                 hud().buttpn_skip, hud().button_stopExchange}) {
+        auto* rt = static_cast<RectTransform*>(b->transform());
+        EXPECT_GE(rt->rect().width, 120);
+        EXPECT_GE(rt->rect().height, 120);
+    }
+    for (const Ref<Button>& b :
+         {hud().button_menu, hud().button_restart, hud().button_undo, hud().buttpn_skip})
+        EXPECT_NEAR(b->transform()->position().y, hud().menuInitY, 1e-3f);
+    // The hidden stop button waits 2 units above its place.
+    EXPECT_NEAR(hud().button_stopExchange->transform()->position().y, hud().stopExchangeInitY + 2,
+                1e-3f);
+    // The bar is at the very top of the screen (no notch here).
+    GameObject* canvas = UIManager::GetInstance()->canvasRoot();
+    Vec3 corners[4];
+    static_cast<RectTransform*>(canvas->transform())->GetWorldCorners(corners);
+    Vec3 bar[4];
+    static_cast<RectTransform*>(At("Normal/LevelPanel(Clone)/Img_up")->transform())
+        ->GetWorldCorners(bar);
+    EXPECT_NEAR(bar[1].y, corners[1].y, 1e-3f);
+}
+
+TEST_F(LevelPanelTest, UndoTaps) {
+    Open(2);
+    // No history yet: the log line, the click, nothing spent.
+    Tap("button_undo");
+    EXPECT_TRUE(game.log().Contains("临时数据等于空"));
+    EXPECT_EQ(Sent(C::Reg_UndoCommand), 0);
+    EXPECT_EQ(hud().tempUndoNums, 5);
+    EXPECT_EQ(Clicks(), 1);
+
+    // A move to take back: one undo spent.
+    MakeAMove();
+    Tap("button_undo");
+    EXPECT_EQ(Sent(C::Reg_UndoCommand), 1);
+    EXPECT_EQ(hud().tempUndoNums, 4);
+    EXPECT_EQ(hud().text_undoNum->text, "4");
+    game.Seconds(1);
+
+    // The history is empty now: the button shakes, nothing is spent.
+    ASSERT_TRUE(game.Board()->TempBirdDatas && game.Board()->TempBirdDatas->empty());
+    Vec3 rest = hud().button_undo->transform()->localPosition();
+    Tap("button_undo");
+    game.Frames(2);
+    EXPECT_NE(hud().button_undo->transform()->localPosition(), rest);
+    game.Seconds(0.3);
+    EXPECT_EQ(hud().button_undo->transform()->localPosition(), rest);
+    EXPECT_EQ(hud().tempUndoNums, 4);
+    EXPECT_EQ(Sent(C::Reg_UndoCommand), 1);
+}
+
+TEST_F(LevelPanelTest, NoUndosLeft) {
+    Open(2);
+    hud().tempUndoNums = 0;
+    hud().ShowUndoNum();
+    EXPECT_EQ(hud().text_undoNum->text, "+");
+    hud().CheckUndoCanClick();
+    EXPECT_TRUE(Grey(hud().button_undo));
+    // An ad that becomes loaded turns the button normal at the next 5 s check.
+    LevelPanel::SetRewardedAdLoaded([] { return true; });
+    game.Seconds(5.1);
+    EXPECT_FALSE(Grey(hud().button_undo));
+    // The tap opens the get-item pop-up with a slide.
+    Tap("button_undo");
+    EXPECT_TRUE(Sliding());
+    EXPECT_TRUE(UIManager::GetInstance()->FindForm(C::GetItemPanel) ||
+                game.log().Contains("uiFormName=GetItemPanel"));
+    EXPECT_EQ(Sent(C::Reg_UndoCommand), 0);
+    // "Msg_AddItem" gives five, whatever was left.
+    Facade::Instance().SendNotification(C::Msg_AddItem);
+    EXPECT_EQ(hud().tempUndoNums, 5);
+    EXPECT_EQ(hud().text_undoNum->text, "5");
+}
+
+TEST_F(LevelPanelTest, UndoWithoutALevelObjectOnlyClicks) {
+    Open(2);
+    DestroyImmediate(GameObject::FindWithTag("_TagLevel"));
+    Tap("button_undo");
+    EXPECT_TRUE(game.log().Contains("no level controller"));
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_EQ(hud().tempUndoNums, 5);
+    EXPECT_FALSE(Sliding());
+    EXPECT_EQ(game.sent().Sent().size(), 0u);
+}
+
+TEST_F(LevelPanelTest, RestartKeepsTheButtonsGreyForFiveSeconds) {
+    Open(2);
+    Tap("button_restart");
+    EXPECT_EQ(Sent(C::Reg_RestartCommand), 1);
+    EXPECT_EQ(Clicks(), 1);
+    const std::vector<Ref<Button>> four = {hud().button_menu, hud().button_restart,
+                                           hud().button_undo, hud().buttpn_skip};
+    for (const auto& b : four)
+        EXPECT_TRUE(Grey(b));
+    // The periodic undo check runs meanwhile and leaves them alone; a tap does nothing.
+    game.Seconds(4.8);
+    for (const auto& b : four)
+        EXPECT_TRUE(Grey(b));
+    Tap("button_restart");
+    EXPECT_EQ(Sent(C::Reg_RestartCommand), 1);
+    game.Seconds(0.3);
+    for (const auto& b : four)
+        EXPECT_FALSE(Grey(b));
+    EXPECT_FALSE(hud().allButtonChanging);
+}
+
+TEST_F(LevelPanelTest, SwapModeAndBack) {
+    Open(2);
+    Tap("buttpn_skip");
+    EXPECT_EQ(Sent(C::Reg_ExchangeCommand + std::string("(start)")), 1);
+    EXPECT_EQ(hud().text_exchangeNum->text, "1");
+    // The stop button is there at once; the four leave upwards and are hidden at 1 s.
+    EXPECT_TRUE(Shown("button_stopExchange"));
+    EXPECT_FALSE(hud().button_menu->interactable());
+    game.Seconds(0.5);
+    EXPECT_NEAR(hud().button_menu->transform()->position().y, hud().menuInitY + 3, 0.05f);
+    game.Seconds(0.6);
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+        EXPECT_FALSE(Shown(b)) << b;
+    EXPECT_NEAR(hud().button_stopExchange->transform()->position().y, hud().stopExchangeInitY,
+                1e-3f);
+
+    Tap("button_stopExchange");
+    EXPECT_EQ(Sent(C::Reg_ExchangeCommand + std::string("(stop)")), 1);
+    EXPECT_EQ(Clicks(), 2);
+    EXPECT_EQ(hud().text_exchangeNum->text, "2");
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+        EXPECT_TRUE(Shown(b)) << b;
+    game.Seconds(1.1);
+    EXPECT_FALSE(Shown("button_stopExchange"));
+    EXPECT_NEAR(hud().button_undo->transform()->position().y, hud().undoInitY, 1e-3f);
+    EXPECT_TRUE(hud().button_undo->interactable());
+}
+
+TEST_F(LevelPanelTest, StoppingASwapAtOnceKeepsTheButtons) {
+    Open(2);
+    Tap("buttpn_skip");
+    game.Seconds(0.9);
+    Tap("button_stopExchange");
+    game.Seconds(2);
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"}) {
+        EXPECT_TRUE(Shown(b)) << b;
+    }
+    EXPECT_FALSE(Shown("button_stopExchange"));
+    EXPECT_NEAR(hud().button_menu->transform()->position().y, hud().menuInitY, 1e-3f);
+    // And the other way round: a swap started while the close runs stays in swap mode.
+    Tap("buttpn_skip");
+    game.Seconds(0.9);
+    Tap("button_stopExchange");
+    game.Seconds(0.3);
+    Facade::Instance().SendNotification(C::Msg_ShowStopExchangeButton);
+    game.Seconds(2);
+    EXPECT_TRUE(Shown("button_stopExchange"));
+    EXPECT_FALSE(Shown("button_menu"));
+}
+
+TEST_F(LevelPanelTest, SwapWithNoItemsOpensTheSkipPopUp) {
+    Open(2);
+    auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    p->AddExchangeItem(-p->ExchangeNum());
+    Facade::Instance().SendNotification(C::Msg_UpdateExchangeNum);
+    EXPECT_EQ(hud().text_exchangeNum->text, "+");
+    Tap("buttpn_skip");
+    EXPECT_TRUE(Sliding());
+    EXPECT_TRUE(UIManager::GetInstance()->FindForm(C::SkipLevelPanel) ||
+                game.log().Contains("uiFormName=SkipLevelPanel"));
+    EXPECT_EQ(game.sent().Count(C::Reg_ExchangeCommand), 0);
+}
+
+TEST_F(LevelPanelTest, MenuSlidesAndOpensTheMenu) {
+    Open(2);
+    Tap("button_menu");
+    EXPECT_TRUE(Sliding());
+    EXPECT_TRUE(UIManager::GetInstance()->FindForm(C::MenuPanel) ||
+                game.log().Contains("uiFormName=MenuPanel"));
+    EXPECT_EQ(Clicks(), 1);
+    game.Seconds(1);
+    EXPECT_FALSE(Sliding());
+}
+
+TEST_F(LevelPanelTest, TheTutorialLevelShowsSingleButtons) {
+    Open(1);
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+        EXPECT_FALSE(Shown(b)) << b;
+    EXPECT_EQ(hud().text_undoNum->text, "");
+    EXPECT_EQ(hud().text_exchangeNum->text, "");
+    struct Case {
+        const char* msg;
+        const char* only;
+    };
+    for (const Case& c : {Case{C::Msg_LevelPanelOnlyShowRestartButton, "button_restart"},
+                          Case{C::Msg_levelPanelOnlyShowUndoButton, "button_undo"},
+                          Case{C::Msg_levelPanelOnlyShowSkipButton, "buttpn_skip"},
+                          Case{C::Msg_LevelPanelShowNothingButton, ""}}) {
+        Facade::Instance().SendNotification(c.msg);
+        for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+            EXPECT_EQ(Shown(b), std::string(b) == c.only) << c.msg << " " << b;
+    }
+    // The tutorial's swap and stop.
+    Facade::Instance().SendNotification(C::Msg_levelPanelOnlyShowSkipButton);
+    Tap("buttpn_skip");
+    EXPECT_EQ(Sent(C::Reg_ExchangeCommand + std::string("(learnStart)")), 1);
+    game.Seconds(1.1);
+    Tap("button_stopExchange");
+    EXPECT_EQ(Sent(C::Reg_ExchangeCommand + std::string("(learnStop)")), 1);
+    game.Seconds(1.1);
+    // The close shows the swap button on every level, the others not on this one.
+    EXPECT_TRUE(Shown("buttpn_skip"));
+    EXPECT_FALSE(Shown("button_menu"));
+}
+
+TEST_F(LevelPanelTest, GreyAndNormalNotifications) {
+    Open(2);
+    Facade::Instance().SendNotification(C::Msg_LevelPanelButtonsGrey);
+    EXPECT_TRUE(hud().allButtonChanging);
+    EXPECT_TRUE(Grey(hud().button_menu));
+    // Normal again; undo only when there is an undo or an ad.
+    hud().tempUndoNums = 0;
+    Facade::Instance().SendNotification(C::Msg_LevelPanelButtonsCanClick);
+    EXPECT_FALSE(Grey(hud().button_menu));
+    EXPECT_TRUE(Grey(hud().button_undo));
+    EXPECT_FALSE(hud().allButtonChanging);
+}
+
+TEST_F(LevelPanelTest, TheCaptionFliesInHoldsAndFades) {
+    Open(2);
+    Text* t = hud().text_wave.get();
+    Facade::Instance().SendNotification(C::Msg_ShowText, std::string("CLEAR"));
+    EXPECT_TRUE(t->gameObject()->activeSelf());
+    EXPECT_EQ(t->text, "CLEAR");
+    Vec3 from = hud().text_waveStartPoint->position(), to = hud().text_waveEndPoint->position();
+    game.Seconds(0.25);
+    float s = t->transform()->localScale().x;
+    EXPECT_GT(s, 0.2f);
+    EXPECT_LT(s, 1);
+    float y = t->transform()->position().y;
+    EXPECT_GT(y, from.y);
+    EXPECT_LT(y, to.y);
+    game.Seconds(0.5);  // holding at the middle, fully opaque
+    EXPECT_NEAR(t->transform()->position().y, to.y, 1e-3f);
+    EXPECT_FLOAT_EQ(t->color.a, 1);
+    EXPECT_NEAR(t->color.r, 0.19607843f, 1e-6f);
+    game.Seconds(0.5);
+    EXPECT_GT(t->color.a, 0);
+    EXPECT_LT(t->color.a, 1);
+    // A second caption on the way replaces the first, whose end no longer hides it.
+    Facade::Instance().SendNotification(C::Msg_ShowText, std::string("Failed"));
+    game.Seconds(0.6);
+    EXPECT_TRUE(t->gameObject()->activeSelf());
+    EXPECT_EQ(t->text, "Failed");
+    game.Seconds(1);
+    EXPECT_FALSE(t->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace rm
