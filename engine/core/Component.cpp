@@ -18,6 +18,11 @@ const std::string& Component::name() const {
     return gameObject_ ? gameObject_->name() : kNone;
 }
 
+std::span<const std::unique_ptr<Component>> Component::Siblings() const {
+    if (!gameObject_) return {};
+    return gameObject_->components();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,8 +35,13 @@ class Component : public Object {
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
+    // The first live component of type T on this component's object.
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        for (const auto& c : Siblings())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        return nullptr;
+    }
 
     // Timed calls owned by this component: cancelled when it is destroyed, not when it is
     // deactivated. A delay of 0 runs on the next frame. Named calls can be cancelled by name.
@@ -68,6 +75,10 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
+
+    // The components of this component's object, in order (empty when detached). Out of
+    // line, so the template above needs no GameObject definition.
+    std::span<const std::unique_ptr<Component>> Siblings() const;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

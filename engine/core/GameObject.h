@@ -143,11 +143,6 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 
-template <class T>
-T* Component::GetComponent() const {
-    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
-}
-
 // Marks an object or a component for destruction; it is freed at the end of the frame
 // (or `delay` seconds of game time later). Destroying an object destroys its children.
 void Destroy(Object* obj, float delay = 0);
