@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/time/Time.h"
 #include "engine/tween/TweenData.h"
 #include "engine/tween/TweenId.h"
 #include "engine/tween/TweenManager.h"
@@ -76,8 +77,6 @@ struct TweenManager::Impl {
 namespace detail {
 // The manager of the running world.
 TweenManager::Impl& Tweens();
-// Time epsilon against float accumulation of frame deltas.
-inline constexpr double kTimeEpsilon = 1e-6;
 }  // namespace detail
 
 }  // namespace rm

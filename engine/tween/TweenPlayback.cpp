@@ -9,8 +9,6 @@ namespace rm {
 
 namespace {
 
-using detail::kTimeEpsilon;
-
 // Where a timeline position falls: the loop and the time within it.
 struct LoopPoint {
     int64_t loop = 0;
@@ -21,7 +19,7 @@ LoopPoint LoopAt(const TweenData& t, double to, bool completes) {
     const double d = t.duration;
     if (d <= 0) return {std::max(t.loops, 1) - 1, 0};
     if (completes) return {std::max<int64_t>(0, std::llround(to / d) - 1), d};
-    const auto loop = static_cast<int64_t>(std::floor((to + kTimeEpsilon) / d));
+    const auto loop = static_cast<int64_t>(std::floor((to + kTimeTolerance) / d));
     return {loop, std::clamp(to - static_cast<double>(loop) * d, 0.0, d)};
 }
 
@@ -51,7 +49,7 @@ double SequenceTime(const TweenData& s, LoopPoint p) {
 // last loop, or of the current one when it loops forever.
 double CompletionPoint(const TweenData& t) {
     if (t.loops >= 0 || t.duration <= 0) return t.FullDuration();
-    return (std::floor((t.position + kTimeEpsilon) / t.duration) + 1) * t.duration;
+    return (std::floor((t.position + kTimeTolerance) / t.duration) + 1) * t.duration;
 }
 
 }  // namespace
@@ -80,7 +78,7 @@ void TweenManager::Impl::Advance(uint32_t index, double dt) {
     t.touched = true;
     if (!t.delayDone) {
         t.delayElapsed += dt;
-        if (t.delayElapsed < t.delay - kTimeEpsilon) return;
+        if (t.delayElapsed < t.delay - kTimeTolerance) return;
         // What is left of this frame after the delay goes to the tween itself.
         dt = std::max(0.0, t.delayElapsed - t.delay);
         t.delayDone = true;
@@ -116,7 +114,7 @@ bool TweenManager::Impl::Goto(uint32_t index, uint32_t root, double to, bool for
 bool TweenManager::Impl::GotoTweener(uint32_t index, uint32_t root, double to, bool forceComplete) {
     TweenData& t = pool[index];
     const double full = t.FullDuration();
-    const bool completes = forceComplete || to >= full - kTimeEpsilon;
+    const bool completes = forceComplete || to >= full - kTimeTolerance;
     if (completes) to = forceComplete ? CompletionPoint(t) : full;
     to = std::max(0.0, to);
     const double from = t.position;
@@ -144,7 +142,7 @@ bool TweenManager::Impl::GotoSequence(uint32_t index, uint32_t root, double to,
                                       bool forceComplete) {
     TweenData& s = pool[index];
     const double full = s.FullDuration();
-    const bool completes = forceComplete || to >= full - kTimeEpsilon;
+    const bool completes = forceComplete || to >= full - kTimeTolerance;
     if (completes) to = forceComplete ? CompletionPoint(s) : full;
     to = std::max(0.0, to);
     const LoopPoint p = LoopAt(s, to, completes);

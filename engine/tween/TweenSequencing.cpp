@@ -85,6 +85,8 @@ void TweenManager::Impl::AddTween(uint32_t seqIndex, Place place, double at, Twe
             pos = 0;
             break;
     }
+    // A join goes where this tween was placed, not where its delay makes it start.
+    seq.lastInsert = pos;
     // The nested tween's own delay moves it along the timeline; the sequence drives it
     // from now on.
     pos += c->delay;
@@ -92,7 +94,6 @@ void TweenManager::Impl::AddTween(uint32_t seqIndex, Place place, double at, Twe
     c->delayDone = true;
     c->parent = seqIndex;
     seq.items.push_back({pos, pos + full, childId.index, 0, {}});
-    seq.lastInsert = pos;
     s.duration = std::max(s.duration, pos + full);
 }
 

@@ -324,6 +324,31 @@ TEST_F(BoardPlayTest, AGoodBoomStaysGoodWhileItShakes) {
         EXPECT_TRUE(board().Tree(t)->CanBeClicked) << t;
 }
 
+// A turn of L birds lasts 0.1 + 0.3 + 0.15 x (L - 1) + 0.2 seconds: the bottom bird leaves,
+// the others step down one by one, the first comes back on top.
+TEST_F(BoardPlayTest, LoopTurnLastsByTheNumberOfBirds) {
+    struct Case {
+        int birds;
+        std::vector<std::vector<int>> moves;  // the turn after the last move is timed
+    };
+    // Level 8: tree0 is a loop tree (1,2); tree1 (2), tree2 (1), tree3 empty.
+    const Case cases[] = {{1, {{0, 3}}}, {2, {{2, 3}}}, {3, {{1, 0}}}, {4, {{1, 0}, {2, 0}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("L = " + std::to_string(c.birds));
+        Open(8);
+        for (const auto& move : c.moves) {
+            Until([&] { return board().Tree(0)->CanBeClicked && !board().isMoving; });
+            for (int t : move)
+                ASSERT_TRUE(game.TapTree(t));
+            Until([&] { return !board().isMoving; });  // landed: the turn begins
+        }
+        const double turn = Until([&] { return board().Tree(0)->CanBeClicked; });
+        const auto codes = game.Codes()[0];
+        EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](int k) { return k >= 0; }), c.birds);
+        EXPECT_NEAR(turn, 0.6 + 0.15 * (c.birds - 1), 2.5 / 60);
+    }
+}
+
 TEST_F(BoardPlayTest, LoopTreeTurnsAfterEveryLanding) {
     Open(5);
     // tree0 is a loop tree (1,2,3); tree1 (4,4), tree2 (4), tree3 empty.

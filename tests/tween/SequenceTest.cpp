@@ -124,7 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
                            .Append(f.Piece("d", 0.25f));
                    },
                    1.5f,
-                   {{"a", 0.25}, {"b", 0.25}, {"c", 0.75}, {"d", 1.25}}},
+                   {{"a", 0.25}, {"b", 0}, {"c", 0.75}, {"d", 1.25}}},
+        // A join starts where the tween before it was placed, plus its own delay only.
+        LayoutCase{"JoinAfterADelayedTweenStartsWhereThatOneWasPlaced",
+                   [](SequenceTest& t) {
+                       auto& f = static_cast<SequenceLayoutTest&>(t);
+                       return NewSequence()
+                           .Append(f.Piece("a", 0.5f))
+                           .Append(f.Piece("b", 0.25f).SetDelay(0.25f))
+                           .Join(f.Piece("c", 0.25f).SetDelay(0.25f))
+                           .Join(f.Piece("d", 0.5f));
+                   },
+                   1.0f,
+                   {{"a", 0}, {"b", 0.75}, {"c", 0.75}, {"d", 0.5}}},
         LayoutCase{"NestedSequence",
                    [](SequenceTest& t) {
                        auto& f = static_cast<SequenceLayoutTest&>(t);
