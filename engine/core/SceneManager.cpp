@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "engine/core/Scene.h"
@@ -12,7 +13,8 @@ namespace {
 
 struct SceneState {
     std::map<int, SceneDefinition> registry;
-    std::shared_ptr<AsyncOperation> pending;
+    // Background loads in request order; only the first one advances.
+    std::deque<std::shared_ptr<AsyncOperation>> pending;
     int pendingSync = -1;  // LoadScene called during a frame: swap at its end
 };
 
@@ -33,7 +35,7 @@ void SceneManager::ClearRegistry() {
 }
 
 void SceneManager::AbandonLoads() {
-    State().pending.reset();
+    State().pending.clear();
     State().pendingSync = -1;
 }
 
@@ -42,7 +44,7 @@ Scene& SceneManager::GetActiveScene() {
 }
 
 bool SceneManager::IsLoading() {
-    return State().pending != nullptr || State().pendingSync >= 0;
+    return !State().pending.empty() || State().pendingSync >= 0;
 }
 
 void SceneManager::Swap(int buildIndex, const LoadPoll& background) {
@@ -83,22 +85,34 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         op->done_ = true;
         return op;
     }
-    if (State().pending) {
-        Log::Warning("SceneManager: a scene load is already in progress; the new one replaces it");
-    }
-    State().pending = op;
-    if (const auto& start = State().registry[buildIndex].load) op->background_ = start();
+    // A load already under way finishes first (a loading screen polling it must see it
+    // done); this one waits its turn at progress 0, its background work not yet begun.
+    if (!State().pending.empty())
+        Log::Info("SceneManager: a scene load is already in progress; scene " +
+                  std::to_string(buildIndex) + " loads after it");
+    State().pending.push_back(op);
+    if (State().pending.size() == 1) BeginBackground(*op);
     return op;
 }
 
+void SceneManager::BeginBackground(AsyncOperation& op) {
+    if (op.backgroundBegun_) return;
+    op.backgroundBegun_ = true;
+    auto it = State().registry.find(op.sceneIndex_);
+    if (it != State().registry.end() && it->second.load) op.background_ = it->second.load();
+}
+
 void SceneManager::AdvanceLoads() {
-    auto op = State().pending;
-    if (!op) return;
+    if (State().pending.empty()) return;
+    auto op = State().pending.front();
     auto it = State().registry.find(op->sceneIndex_);
     if (it == State().registry.end()) {
-        State().pending.reset();
+        // Unregistered since the request: nothing to load; it ends as done.
+        State().pending.pop_front();
+        op->done_ = true;
         return;
     }
+    BeginBackground(*op);
     const auto& steps = it->second.prepare;
     // At least one frame of preparation even for a scene with nothing to prepare.
     size_t total = std::max<size_t>(steps.size(), 1);
@@ -118,13 +132,13 @@ void SceneManager::SwapIfReady() {
         s.pendingSync = -1;
         Swap(index, nullptr);
     }
-    auto op = s.pending;
-    if (!op) return;
+    if (s.pending.empty()) return;
+    auto op = s.pending.front();
     auto it = s.registry.find(op->sceneIndex_);
     size_t total = it == s.registry.end() ? 1 : std::max<size_t>(it->second.prepare.size(), 1);
     if (op->stepsDone_ < total || !op->allowSceneActivation) return;
     if (op->background_ && op->background_(false) < 1.0f) return;
-    s.pending.reset();
+    s.pending.pop_front();
     Swap(op->sceneIndex_, op->background_);
     op->background_ = nullptr;
     op->progress_ = 1.0f;

@@ -39,6 +39,7 @@ class AsyncOperation {
     bool done_ = false;
     int sceneIndex_ = -1;
     size_t stepsDone_ = 0;
+    bool backgroundBegun_ = false;
     LoadPoll background_;
 };
 
@@ -52,6 +53,8 @@ class SceneManager {
     static void LoadScene(int buildIndex);
     // Starts a background load: preparation advances a step per frame; the swap happens at
     // the end of the frame in which preparation is complete and activation is allowed.
+    // Loads requested while one is under way are queued: each starts when the one before
+    // it has been swapped in, and each reports done once its own scene is active.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static Scene& GetActiveScene();
     static bool IsLoading();
@@ -64,6 +67,8 @@ class SceneManager {
 
   private:
     static void Swap(int buildIndex, const LoadPoll& background);
+    // Starts the scene's background work when the load reaches the front of the queue.
+    static void BeginBackground(AsyncOperation& op);
 };
 
 }  // namespace rm
