@@ -6,7 +6,7 @@
 #include "engine/input/TapArea.h"
 #include "engine/io/Log.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Scheduler.h"
+#include "engine/core/Timers.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
 #include "play/BirdState.h"

@@ -3,7 +3,7 @@
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
 #include "engine/mvc/Facade.h"
-#include "engine/time/Scheduler.h"
+#include "engine/core/Timers.h"
 #include "play/LevelBoard.h"
 
 namespace rm {

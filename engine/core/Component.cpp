@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Log.h"
-#include "engine/time/Time.h"
 
 namespace rm {
 
@@ -31,11 +30,9 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroying_) return;
-    if (value && !enableNotified_) {
-        enableNotified_ = true;
-        OnEnable();
-        if (!started_) World::Get().QueueStart(this);
-    } else if (!value && enableNotified_) {
+    if (value) {
+        World::Get().WakeComponent(this);
+    } else if (enableNotified_) {
         enableNotified_ = false;
         OnDisable();
     }
@@ -73,7 +70,9 @@ bool Component::IsInvoking(std::string_view name) const {
 
 uint64_t Component::StartRoutine(Routine routine) {
     if (routine.done()) return 0;
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) {
+    // Refused before any of the body runs (a routine waits for this call to start).
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_ ||
+        gameObject_->destroying()) {
         Log::Warning("routine not started: object \"" + name() + "\" is inactive or destroyed");
         return 0;
     }
@@ -104,17 +103,5 @@ bool Component::HandleMessage(std::string_view name, const MessageArg& arg) {
     }
     return handled;
 }
-
-namespace detail {
-double RoutineNow() {
-    return Time::time();
-}
-double RoutineUnscaledNow() {
-    return Time::unscaledTime();
-}
-uint64_t RoutineFrame() {
-    return Time::frameCount();
-}
-}  // namespace detail
 
 }  // namespace rm

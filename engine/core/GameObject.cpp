@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/OwnedList.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/io/Log.h"
-#include "engine/time/Scheduler.h"
 
 namespace rm {
 
@@ -15,10 +15,37 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
 }
 
 GameObject::~GameObject() {
-    // Children first, then components (the transform last of all).
+    // Children first, then components (the transform last of all). The subtree is taken
+    // apart into one list and freed from the bottom, so a deep chain needs no deep stack.
+    std::vector<std::unique_ptr<GameObject>> below;
+    for (auto& ch : children_)
+        below.push_back(std::move(ch));
     children_.clear();
+    for (size_t i = 0; i < below.size(); ++i) {
+        GameObject* g = below[i].get();
+        for (auto& ch : g->children_)
+            below.push_back(std::move(ch));
+        g->children_.clear();
+    }
+    while (!below.empty())
+        below.pop_back();
     while (!components_.empty())
         components_.pop_back();
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::OwningList() {
+    return parent_ ? parent_->children_ : scene_->roots_;
+}
+
+void GameObject::SetSceneBelow(Scene* scene) {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = scene;
+        for (auto& ch : g->children_)
+            stack.push_back(ch.get());
+    }
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -53,15 +80,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     World& w = World::Get();
     w.RegisterComponent(raw);
-    if (activeInHierarchy_ && !w.holdingLifecycle()) {
-        raw->awoken_ = true;
-        raw->Awake();
-        if (raw->enabled_ && activeInHierarchy_ && !raw->destroying_) {
-            raw->enableNotified_ = true;
-            raw->OnEnable();
-            w.QueueStart(raw);
-        }
-    }
+    if (!activeInHierarchy_) return;
+    if (w.holdingLifecycle())
+        w.WakeObject(this);  // held: woken with the rest of the tree
+    else
+        w.WakeComponent(raw);
 }
 
 void GameObject::SetActive(bool active) {
@@ -71,44 +94,37 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
-    bool now = parentActive && activeSelf_;
-    bool was = activeInHierarchy_;
-    if (now == was) return;
-    activeInHierarchy_ = now;
     World& w = World::Get();
-    if (now) {
-        if (w.holdingLifecycle()) {
-            for (auto& ch : children_)
-                ch->RefreshActive(true);
-            return;
-        }
-        // Index loops: callbacks may add components or children.
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->destroying_ || !activeInHierarchy_) continue;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->Awake();
+    // Each object before its children, without recursion (chains may be deep). Callbacks
+    // may add, move or destroy objects, so children are read when their parent is done.
+    std::vector<Ref<GameObject>> stack{Ref<GameObject>(this)};
+    bool top = true;
+    while (!stack.empty()) {
+        GameObject* g = stack.back().get();
+        stack.pop_back();
+        if (!g) continue;
+        const bool above = top ? parentActive : !g->parent_ || g->parent_->activeInHierarchy_;
+        top = false;
+        const bool now = above && g->activeSelf_;
+        if (now == g->activeInHierarchy_) continue;
+        g->activeInHierarchy_ = now;
+        Ref<GameObject> self(g);
+        if (now) {
+            w.WakeObject(g);
+        } else {
+            // Index loop: callbacks may add components.
+            for (size_t i = 0; self && i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
+                if (c->enableNotified_) {
+                    c->enableNotified_ = false;
+                    c->OnDisable();
+                }
+                w.routines().StopOwner(c->handle());
             }
-            if (c->enabled_ && !c->enableNotified_ && activeInHierarchy_) {
-                c->enableNotified_ = true;
-                c->OnEnable();
-                if (!c->started_) w.QueueStart(c);
-            }
         }
-        for (size_t i = 0; i < children_.size(); ++i)
-            children_[i]->RefreshActive(activeInHierarchy_);
-    } else {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->enableNotified_) {
-                c->enableNotified_ = false;
-                c->OnDisable();
-            }
-            w.routines().StopOwner(c->handle());
-        }
-        for (size_t i = 0; i < children_.size(); ++i)
-            children_[i]->RefreshActive(false);
+        if (!self) continue;
+        for (size_t i = g->children_.size(); i-- > 0;)
+            stack.emplace_back(g->children_[i].get());
     }
 }
 
@@ -214,22 +230,9 @@ void DontDestroyOnLoad(GameObject* obj) {
     World& w = World::Get();
     if (obj->scene() == &w.keptScene()) return;
     obj->keptAcrossLoads_ = true;
-    auto& from = obj->scene_->roots_;
-    for (auto it = from.begin(); it != from.end(); ++it)
-        if (it->get() == obj) {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            from.erase(it);
-            w.keptScene().roots_.push_back(std::move(owned));
-            break;
-        }
-    struct Fix {
-        static void Run(GameObject* o, Scene* s) {
-            o->scene_ = s;
-            for (auto& c : o->children_)
-                Run(c.get(), s);
-        }
-    };
-    Fix::Run(obj, &w.keptScene());
+    if (auto owned = TakeFrom(obj->scene_->roots_, obj))
+        w.keptScene().roots_.push_back(std::move(owned));
+    obj->SetSceneBelow(&w.keptScene());
 }
 
 }  // namespace rm

@@ -126,13 +126,18 @@ class GameObject : public Object {
     }
     // Recomputes activeInHierarchy below a change and runs OnEnable/OnDisable.
     void RefreshActive(bool parentActive);
+    // The list that owns this object: its parent's children or its scene's roots.
+    std::vector<std::unique_ptr<GameObject>>& OwningList();
+    // Sets the scene of this object and everything below it.
+    void SetSceneBelow(Scene* scene);
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool destroying_ = false;
+    bool destroying_ = false;        // destroyed, itself or with a parent, this frame
+    bool destroyRequested_ = false;  // Destroy was called on this very object
     bool keptAcrossLoads_ = false;
     bool freeing_ = false;
     uint64_t creationOrder_ = 0;

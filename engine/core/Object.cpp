@@ -47,8 +47,8 @@ uint64_t Object::NextInstanceId() {
     return next++;
 }
 
-void FailNullRef(const char* where) {
-    Log::Error(std::string("null or destroyed object dereferenced: ") + where);
+void FailNullRef(std::string_view typeName) {
+    Log::Error("null or destroyed object dereferenced: Ref<" + std::string(typeName) + ">");
     std::abort();
 }
 

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/time/OwnerId.h"
 
 namespace rm {
 
@@ -14,6 +17,13 @@ struct Handle {
     uint32_t index = 0;
     uint32_t generation = 0;
     constexpr bool operator==(const Handle&) const = default;
+    // Timed calls and routines are owned by handles; the time layer keeps them packed.
+    constexpr operator OwnerId() const {
+        return {index ? (uint64_t{generation} << 32 | index) : 0};
+    }
+    static constexpr Handle FromOwner(OwnerId o) {
+        return {static_cast<uint32_t>(o.key), static_cast<uint32_t>(o.key >> 32)};
+    }
 };
 
 class Object;
@@ -59,7 +69,17 @@ class Object {
     static uint64_t NextInstanceId();
 };
 
-[[noreturn]] void FailNullRef(const char* typeName);
+[[noreturn]] void FailNullRef(std::string_view typeName);
+
+// "rm::GameObject" for T = GameObject, read from the compiler's own name of this function.
+template <class T>
+constexpr std::string_view TypeName() {
+    std::string_view f = __PRETTY_FUNCTION__;
+    const size_t from = f.find("T = ");
+    if (from == std::string_view::npos) return f;
+    const size_t to = f.find_first_of(";]", from + 4);
+    return f.substr(from + 4, to == std::string_view::npos ? to : to - from - 4);
+}
 
 // A weak reference to an engine object. Reads as null once the object is freed.
 template <class T>
@@ -74,7 +94,7 @@ class Ref {
     T* get() const { return static_cast<T*>(ObjectRegistry::Resolve(handle_)); }
     T* operator->() const {
         T* p = get();
-        if (!p) FailNullRef(typeid_name());
+        if (!p) FailNullRef(TypeName<T>());
         return p;
     }
     T& operator*() const { return *operator->(); }
@@ -91,7 +111,6 @@ class Ref {
     bool operator==(const T* p) const { return get() == p; }
 
   private:
-    static const char* typeid_name() { return __PRETTY_FUNCTION__; }
     Handle handle_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OwnedList.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/io/Log.h"
@@ -10,9 +11,17 @@
 namespace rm {
 
 void Transform::MarkDirty() {
-    dirty_ = true;
-    for (auto& ch : gameObject()->children_)
-        ch->transform_->MarkDirty();
+    // A stale matrix means every matrix below it is stale too, so a stale child ends the
+    // walk down its branch. No recursion: chains may be deep.
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->dirty_ && t != this) continue;
+        t->dirty_ = true;
+        for (auto& ch : t->gameObject()->children_)
+            stack.push_back(ch->transform_);
+    }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -31,11 +40,18 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Mat4 local = Mat4::TRS(localPosition_, Quat::Euler(localEuler_), localScale_);
-        Transform* p = parent();
-        world_ = p ? p->localToWorldMatrix() * local : local;
-        dirty_ = false;
+    if (!dirty_) return world_;
+    // Above a fresh matrix every matrix is fresh: collect the stale ones up the chain, then
+    // compute them from the top down.
+    std::vector<const Transform*> stale;
+    for (const Transform* t = this; t && t->dirty_; t = t->parent())
+        stale.push_back(t);
+    for (size_t i = stale.size(); i-- > 0;) {
+        const Transform* t = stale[i];
+        Mat4 local = Mat4::TRS(t->localPosition_, Quat::Euler(t->localEuler_), t->localScale_);
+        const Transform* p = t->parent();
+        t->world_ = p ? p->world_ * local : local;
+        t->dirty_ = false;
     }
     return world_;
 }
@@ -121,21 +137,15 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur == this ? nullptr : cur);
 }
 
-static std::vector<std::unique_ptr<GameObject>>& SiblingList(GameObject* g) {
-    if (g->parent())
-        return const_cast<std::vector<std::unique_ptr<GameObject>>&>(g->parent()->children());
-    return const_cast<std::vector<std::unique_ptr<GameObject>>&>(g->scene()->roots());
-}
-
 int Transform::GetSiblingIndex() const {
-    auto& list = SiblingList(gameObject());
+    auto& list = gameObject()->OwningList();
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == gameObject()) return static_cast<int>(i);
     return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& list = SiblingList(gameObject());
+    auto& list = gameObject()->OwningList();
     int cur = GetSiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (index == cur) return;
@@ -145,7 +155,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    SetSiblingIndex(static_cast<int>(SiblingList(gameObject()).size()) - 1);
+    SetSiblingIndex(static_cast<int>(gameObject()->OwningList().size()) - 1);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -160,10 +170,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
 
-    auto& from = SiblingList(g);
-    auto it = std::find_if(from.begin(), from.end(), [g](auto& p) { return p.get() == g; });
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<GameObject> owned = TakeFrom(g->OwningList(), g);
 
     if (newParent) {
         g->parent_ = newParent->gameObject();
@@ -175,15 +182,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         g->scene_ = s;
         s->roots_.push_back(std::move(owned));
     }
-    // Keep every descendant's scene pointer right.
-    struct Fix {
-        static void Run(GameObject* o, Scene* s) {
-            o->scene_ = s;
-            for (auto& c : o->children_)
-                Run(c.get(), s);
-        }
-    };
-    Fix::Run(g, g->scene_);
+    g->SetSceneBelow(g->scene_);
+    // A child moved out of a dying parent before the frame ends lives on.
+    World::Get().FollowParentsDestroy(g);
     MarkDirty();
     if (worldPositionStays) {
         Transform* p = parent();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -41,35 +42,55 @@ class World {
     // Every live GameObject in creation order (destroyed ones until freed).
     template <class F>
     void ForEachObject(F&& f) const {
-        for (GameObject* g : objects_)
-            if (g) f(g);
+        ++iterating_;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (GameObject* g = objects_[i]) f(g);
+        --iterating_;
     }
 
     // Internal: used by GameObject, Component and SceneManager.
     void RegisterObject(GameObject* g);
     void RegisterComponent(Component* c);
     void QueueStart(Component* c);
+    // The one way a component comes alive: Awake once, then OnEnable and a queued Start
+    // when it is enabled on an active object. Safe to call again.
+    void WakeComponent(Component* c);
+    // WakeComponent for each component of `g`, now, or when the lifecycle is released.
+    void WakeObject(GameObject* g);
     void MarkForDestroy(GameObject* g);
     void MarkForDestroy(Component* c);
+    // After `g` moved: it dies with a dying parent, and lives again when moved out of one
+    // (unless it was destroyed itself).
+    void FollowParentsDestroy(GameObject* g);
     void FreeDestroyed();
+    // Tears the active scene down the normal way (objects its callbacks make go with it),
+    // then makes `scene` the active one.
     void ReplaceActiveScene(std::unique_ptr<Scene> scene);
     // Awake/OnEnable for a tree built with lifecycle calls held back (templates, scenes).
     bool holdingLifecycle() const { return holdLifecycle_ > 0; }
     void HoldLifecycle() { ++holdLifecycle_; }
-    // At the outermost release, objects made while held get Awake and OnEnable.
+    // At the outermost release, objects made or switched on while held get Awake and
+    // OnEnable.
     void ReleaseLifecycle();
 
     ~World();
 
   private:
     World();
+    static OwnerState StateOfOwner(OwnerId owner);
     void RunStarts();
-    void RunDestroyCallbacks(GameObject* g);
+    void RunUpdates(void (Component::*step)());
     void RunDestroyCallbacks(Component* c);
+    void RunDestroyCallbacks(GameObject* g);
+    void SetDestroying(GameObject* top, bool dying);
     void MarkFreeing(GameObject* g);
-    void FreeTree(GameObject* g);
-    void FreeComponent(Component* c);
-    void AwakeObject(GameObject* g);
+    void MarkFreeing(Component* c);
+    // Drops freed entries from the object and component lists (nulls them while a loop
+    // runs over them, so no entry is skipped).
+    void DropFreed();
+    void CompactLists();
+    // Destroys every root of the scenes, callbacks included, until none are left.
+    void TearDown(std::initializer_list<Scene*> scenes);
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
@@ -77,13 +98,15 @@ class World {
     std::vector<Component*> components_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> held_;
-    std::vector<GameObject*> destroyObjects_;
-    std::vector<Component*> destroyComponents_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
     Scheduler scheduler_;
     RoutineRunner routines_;
     std::unique_ptr<TweenManager> tweens_;
     bool inFrame_ = false;
     int holdLifecycle_ = 0;
+    mutable int iterating_ = 0;  // > 0 while a loop runs over objects_ or components_
+    bool listsHaveGaps_ = false;
     uint64_t nextCreationOrder_ = 1;
 
     static std::unique_ptr<World>& instance();

@@ -24,8 +24,9 @@ class [[nodiscard]] Routine {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
-        // Runs synchronously up to the first wait.
-        std::suspend_never initial_suspend() noexcept { return {}; }
+        // The body waits for StartRoutine, which refuses a routine of an inactive object
+        // before any of it runs, and otherwise runs it at once up to its first wait.
+        std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/time/Routine.h"
+
 namespace rm {
 
 Time::State Time::s_;
@@ -14,6 +16,18 @@ void Time::BeginFrame(double realDelta) {
     s_.unscaledTime += dt;
     ++s_.frameCount;
 }
+
+namespace detail {
+double RoutineNow() {
+    return Time::time();
+}
+double RoutineUnscaledNow() {
+    return Time::unscaledTime();
+}
+uint64_t RoutineFrame() {
+    return Time::frameCount();
+}
+}  // namespace detail
 
 void Time::Reset() {
     int fps = s_.targetFrameRate;

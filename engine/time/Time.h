@@ -4,6 +4,10 @@
 
 namespace rm {
 
+// Frame times are sums of 1/60 s: two times equal on paper may differ in the last bits, so
+// every comparison of a clock with a due time allows this much.
+inline constexpr double kTimeTolerance = 1e-6;
+
 // Frame timing, read by game code. The world advances it once per frame.
 class Time {
   public:

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Scheduler.h"
+#include "engine/core/Timers.h"
 #include "engine/time/Time.h"
 #include "support/WorldFixture.h"
 
