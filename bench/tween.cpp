@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Log.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
@@ -19,7 +20,7 @@ void BM_MoveTweensFrame(benchmark::State& state) {
         rm::Transform* t = rm::GameObject::Create("obj")->transform();
         rm::DOMove(t, {static_cast<float>(i), 5, 0}, 1e6f).SetLoops(-1, rm::LoopType::Yoyo);
     }
-    rm::TweenManager& tweens = rm::World::Get().tweens();
+    rm::TweenManager& tweens = rm::TweenManager::Current();
     uint64_t frame = rm::Time::frameCount();
     for (auto _ : state)
         tweens.Update(1.0 / 60, 1.0 / 60, ++frame);
@@ -40,7 +41,7 @@ void BM_SequencedMoveTweensFrame(benchmark::State& state) {
             .Join(rm::DOScale(t, 2, 1e6f))
             .AppendCallback([] {});
     }
-    rm::TweenManager& tweens = rm::World::Get().tweens();
+    rm::TweenManager& tweens = rm::TweenManager::Current();
     uint64_t frame = rm::Time::frameCount();
     for (auto _ : state)
         tweens.Update(1.0 / 60, 1.0 / 60, ++frame);
@@ -55,7 +56,7 @@ void BM_CreateAndFinish(benchmark::State& state) {
     std::vector<rm::Transform*> objects;
     for (int i = 0; i < 1000; ++i)
         objects.push_back(rm::GameObject::Create("obj")->transform());
-    rm::TweenManager& tweens = rm::World::Get().tweens();
+    rm::TweenManager& tweens = rm::TweenManager::Current();
     uint64_t frame = rm::Time::frameCount();
     for (auto _ : state) {
         for (rm::Transform* t : objects)

@@ -9,7 +9,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/Log.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TweenManager.h"
 
 namespace rm {
 namespace {
@@ -33,8 +32,7 @@ World& World::Get() {
 
 World::World()
     : active_(std::make_unique<Scene>("Untitled", -1)),
-      kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
-      tweens_(std::make_unique<TweenManager>()) {
+      kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     scheduler_.SetOwnerState(&World::StateOfOwner);
     routines_.SetOwnerState(&World::StateOfOwner);
 }
@@ -56,7 +54,7 @@ void World::Shutdown() {
     auto& w = instance();
     if (!w) return;
     w->TearDown({w->active_.get(), w->kept_.get()});
-    w->tweens_->Clear();
+    if (w->tweens_) w->tweens_->Clear();
     w->routines_.Clear();
     w->scheduler_.Clear();
     SceneManager::AbandonLoads();
@@ -355,7 +353,7 @@ void World::Step(double realDelta) {
     routines_.ResumeFrame(Time::time(), Time::unscaledTime(), frame);
     SceneManager::AdvanceLoads();
     // 5. Tweens.
-    tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime(), frame);
+    if (tweens_) tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime(), frame);
     // 6. Starts of objects made this frame, then LateUpdate.
     RunStarts();
     RunUpdates(&Component::LateUpdate);

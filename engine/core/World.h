@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Object.h"
 #include "engine/time/RoutineRunner.h"
 #include "engine/time/Scheduler.h"
@@ -14,7 +15,6 @@ namespace rm {
 class Component;
 class GameObject;
 class Scene;
-class TweenManager;
 
 // The running game: scenes, the objects kept across loads, and the per-frame work, in the
 // order of docs/ARCHITECTURE.md ("The frame"). One per process.
@@ -35,7 +35,9 @@ class World {
     Scene& keptScene() { return *kept_; }
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
-    TweenManager& tweens() { return *tweens_; }
+    // The tweens, installed by their own layer on first use; advanced in step 5.
+    FrameSystem* tweenSystem() const { return tweens_.get(); }
+    void SetTweenSystem(std::unique_ptr<FrameSystem> system) { tweens_ = std::move(system); }
     // True while a frame is being stepped.
     bool inFrame() const { return inFrame_; }
 
@@ -102,7 +104,7 @@ class World {
     std::vector<Ref<Component>> destroyComponents_;
     Scheduler scheduler_;
     RoutineRunner routines_;
-    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<FrameSystem> tweens_;
     bool inFrame_ = false;
     int holdLifecycle_ = 0;
     mutable int iterating_ = 0;  // > 0 while a loop runs over objects_ or components_

@@ -66,15 +66,15 @@ Tween DOTo(Object* target, std::function<Color()> get, std::function<void(Color)
 }
 
 int Kill(const Object* target, bool complete) {
-    return World::Get().tweens().Kill(target, complete);
+    return TweenManager::Current().Kill(target, complete);
 }
 
 int KillAll(bool complete) {
-    return World::Get().tweens().KillAll(complete);
+    return TweenManager::Current().KillAll(complete);
 }
 
 bool IsTweening(const Object* target) {
-    return World::Get().tweens().IsTweening(target);
+    return TweenManager::Current().IsTweening(target);
 }
 
 }  // namespace rm

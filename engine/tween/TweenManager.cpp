@@ -30,9 +30,15 @@ float SaneDuration(float duration) {
 
 }  // namespace
 
+TweenManager& TweenManager::Current() {
+    World& w = World::Get();
+    if (!w.tweenSystem()) w.SetTweenSystem(std::make_unique<TweenManager>());
+    return static_cast<TweenManager&>(*w.tweenSystem());
+}
+
 namespace detail {
 TweenManager::Impl& Tweens() {
-    return World::Get().tweens().impl();
+    return TweenManager::Current().impl();
 }
 }  // namespace detail
 

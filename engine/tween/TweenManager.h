@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/FrameSystem.h"
+
 namespace rm {
 
 class Object;
@@ -11,17 +13,20 @@ class Object;
 // Owns every running tween and sequence; the world advances it once per frame. Game code
 // makes tweens with the DO* functions (engine/tween/Tweens.h) and steers them through the
 // Tween and Sequence handles those return.
-class TweenManager {
+class TweenManager : public FrameSystem {
   public:
+    // The running world's manager, installed in the world on first use.
+    static TweenManager& Current();
+
     TweenManager();
-    ~TweenManager();
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
     // Advances running tweens. Tweens made during `frame` start advancing the frame after.
-    void Update(double deltaTime, double unscaledDeltaTime, uint64_t frame);
+    void Update(double deltaTime, double unscaledDeltaTime, uint64_t frame) override;
     // Kills everything without callbacks.
-    void Clear();
+    void Clear() override;
     // Running tweens and sequences (nested ones are counted with their sequence).
     size_t ActiveCount() const;
 

@@ -117,7 +117,7 @@ TEST_F(ShakeJumpTest, JumpHopsToPowerAndLandsOnTheEnd) {
         // Sideways it only ever heads for the end.
         for (size_t i = 1; i < trace.size(); ++i)
             EXPECT_GE((trace[i].x - trace[i - 1].x) * (c.end.x - start.x), 0.0f);
-        World::Get().tweens().Clear();
+        TweenManager::Current().Clear();
     }
     EXPECT_EQ(Count("landed"), 2);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Log.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "support/WorldFixture.h"
 
@@ -28,7 +29,7 @@ class TweenTest : public WorldFixture {
         t->SetPosition(pos);
         return t;
     }
-    static TweenManager& Manager() { return World::Get().tweens(); }
+    static TweenManager& Manager() { return TweenManager::Current(); }
     static float Now() { return static_cast<float>(Time::time()); }
 
     // Names of events in the order they happened, with the game time of each.
