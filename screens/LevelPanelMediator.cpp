@@ -5,7 +5,7 @@
 #include "core/ProjectConsts.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
-#include "engine/time/Scheduler.h"
+#include "engine/core/Timers.h"
 #include "engine/ui/Button.h"
 #include "fx/AudioManager.h"
 #include "play/LevelBoard.h"
