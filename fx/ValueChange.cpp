@@ -9,9 +9,12 @@ namespace rm {
 void ValueChange::Start() {
     auto* sprite = GetComponent<SpriteRenderer>();
     if (sprite) {
-        // The sprite's own instance of the dissolve material.
+        // A copy of its own: chains may share one dissolve material, and dissolving this
+        // one must leave the others whole.
         if (!sprite->material || sprite->material->kind() != MaterialKind::Dissolve)
             sprite->material = SpriteEffects::DissolveMat();
+        else
+            sprite->material = std::make_shared<Material>(*sprite->material);
         material = sprite->material;
     }
     StartRoutine(Dissolve());

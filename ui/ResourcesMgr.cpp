@@ -18,8 +18,13 @@ constexpr int KindOf() {
 
 ResourcesMgr* ResourcesMgr::GetInstance() {
     static Ref<ResourcesMgr> instance;
-    // The object goes with its scene; a later call makes a new one.
-    if (!instance) instance = GameObject::Create("_ResourceMgr")->AddComponent<ResourcesMgr>();
+    // Kept across scene loads, so its cache lasts the whole run. Only a new world (a test,
+    // a relaunch) loses it, and then the next call makes a fresh one.
+    if (!instance) {
+        GameObject* go = GameObject::Create("_ResourceMgr");
+        DontDestroyOnLoad(go);
+        instance = go->AddComponent<ResourcesMgr>();
+    }
     return instance.get();
 }
 

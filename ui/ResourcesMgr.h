@@ -22,7 +22,7 @@ struct TextResource {
 };
 
 // Loads resources by path (optionally caching them) and makes copies of templates. Lives
-// on a scene object "_ResourceMgr" made on first use.
+// on a scene object "_ResourceMgr" made on first use and kept for the whole run.
 class ResourcesMgr : public Component {
   public:
     static ResourcesMgr* GetInstance();

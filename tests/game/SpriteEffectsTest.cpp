@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "fx/SetCanvasScaler.h"
 #include "fx/SpiriteFlash.h"
+#include "fx/SpriteEffects.h"
 #include "fx/ValueChange.h"
 #include "support/WorldFixture.h"
 
@@ -40,6 +41,18 @@ TEST_F(SpriteEffectsTest, DissolveTakesOneHundredStepsThenHides) {
     EXPECT_FLOAT_EQ(v->material->GetFloat("_Distortion"), 0.9999993f);
     // A 0.02 s wait ends in the first frame that reaches it: two frames at 60 fps.
     EXPECT_EQ(frames, 200);
+}
+
+TEST_F(SpriteEffectsTest, ChainsSharingAMaterialDissolveOneAtATime) {
+    MaterialPtr shared = SpriteEffects::DissolveMat();
+    auto* a = GameObject::Create("chainA")->AddComponent<SpriteRenderer>();
+    auto* b = GameObject::Create("chainB")->AddComponent<SpriteRenderer>();
+    a->material = b->material = shared;
+    a->gameObject()->AddComponent<ValueChange>();
+    Seconds(1);
+    EXPECT_GT(a->material->GetFloat("_Distortion"), 0.2f);
+    EXPECT_EQ(b->material, shared);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Distortion"), 0);  // the other chain stays whole
 }
 
 TEST_F(SpriteEffectsTest, FlashPulsesAndStaysStillWhenBothAlphasMatch) {

@@ -97,6 +97,21 @@ TEST_F(UiHelpersTest, ResourcesMgrCachesAndLogsMissingResources) {
         log.Contains("ResourcesMgr/LoadAsset()/克隆资源不成功，请检查。 path=prefabs/none"));
 }
 
+TEST_F(UiHelpersTest, ResourcesMgrKeepsItsCacheAcrossSceneLoads) {
+    SceneManager::Register(0, {"a", [] {}, {}});
+    SceneManager::Register(1, {"b", [] {}, {}});
+    auto device = RenderDevice::CreateHeadless(64, 64);
+    SceneManager::LoadScene(0);
+    ResourcesMgr* mgr = ResourcesMgr::GetInstance();
+    ASSERT_TRUE(mgr->LoadResource<SpritePtr>("icons/ui_star", true));
+    Ref<ResourcesMgr> ref(mgr);
+    SceneManager::LoadScene(1);
+    Frames(1);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ResourcesMgr::GetInstance(), ref.get());
+    EXPECT_EQ(ref->CacheSize(), 1u);
+}
+
 TEST_F(UiHelpersTest, MessageCenterAndTextTable) {
     std::vector<std::string> got;
     uint64_t a = MessageCenter::AddMsgListener(
