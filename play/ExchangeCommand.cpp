@@ -2,8 +2,8 @@
 
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
+#include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
-#include "engine/core/Timers.h"
 #include "play/LevelBoard.h"
 
 namespace rm {
@@ -11,25 +11,25 @@ namespace rm {
 void ExchangeCommand::Execute(const INotification& n) {
     const std::string* body = n.BodyString();
     if (!body) return;
-    auto progress = [] {
-        return Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
-    };
-    if (*body == "start") {
-        if (auto p = progress()) p->AddExchangeItem(-1);
+    auto progress = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    LevelControl* board = FindLevelBoard();
+    if (*body == "start" || *body == "learnStart") {
+        bool spends = *body == "start";
+        // No item, no board or an exchange already open: nothing is spent or shown.
+        if (spends && (!progress || progress->ExchangeNum() <= 0)) {
+            Log::Info("ExchangeCommand: start without an exchange item");
+            return;
+        }
+        if (!board || !board->OpenExchange(spends, spends ? 0.5f : 0.0f)) return;
+        if (spends) progress->AddExchangeItem(-1);
         SendNotification(ProjectConsts::Msg_ShowStopExchangeButton);
-        Timers::After(0.5, [] {
-            if (LevelControl* b = FindLevelBoard()) b->StartBirdSelect();
-        });
-    } else if (*body == "learnStart") {
-        SendNotification(ProjectConsts::Msg_ShowStopExchangeButton);
-        Timers::After(0, [] {
-            if (LevelControl* b = FindLevelBoard()) b->StartBirdSelect();
-        });
     } else if (*body == "stop" || *body == "learnStop") {
-        if (*body == "stop")
-            if (auto p = progress()) p->AddExchangeItem(1);
+        // Only an open exchange that has not begun its swap can stop; the item comes back
+        // only if this exchange took one.
+        bool itemBack = false;
+        if (!board || !board->CloseExchange(&itemBack)) return;
+        if (*body == "stop" && itemBack && progress) progress->AddExchangeItem(1);
         SendNotification(ProjectConsts::Msg_CloseStopExchangeButton);
-        if (LevelControl* b = FindLevelBoard()) b->StopeExchange();
     }
 }
 

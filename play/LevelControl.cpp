@@ -271,9 +271,7 @@ void LevelControl::LoadWave(int waveNum) {
     isMoving = false;
     LoadLeaf(waveNum);
     LoadBird(waveNum);
-    boomObjs.emplace();
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("_TagBoom"))
-        boomObjs->emplace_back(g);
+    CollectBooms();
     for (auto& t : trees) {
         if (!t) continue;
         SceneNodeUtil::AddTriggersListener(t.get(), EventKind::PointerClick,
@@ -433,8 +431,12 @@ void LevelControl::DestroyAllObjs() {
     for (auto& d : allTreeDatas)
         for (int k = 1; k <= 4; ++k)
             if (Transform* p = d.BirdPoint(k))
-                for (int i = 0; i < p->childCount(); ++i)
-                    Destroy(p->GetChild(i)->gameObject());
+                for (int i = 0; i < p->childCount(); ++i) {
+                    GameObject* g = p->GetChild(i)->gameObject();
+                    // A boom going now must not explode on the pieces built in its place.
+                    if (auto* boom = g->GetComponent<Boom>()) Kill(boom);
+                    Destroy(g);
+                }
     boomObjs.reset();
     isMoving = false;
     // Flights still queued belong to the board being taken down; the rebuilt birds must
@@ -465,12 +467,35 @@ void LevelControl::RestartLoadBird() {
             Wave(static_cast<int>(i)).boomStep = initBirdData.boomStepData[i];
     }
     LoadBird(currentWaveNum);
+    CollectBooms();
     World::Get().scheduler().AtEndOfFrame(
         [this] {
             ReGetBoomObj();
             UpdateBirdsSortOrder();
         },
         handle());
+}
+
+void LevelControl::CollectBooms() {
+    boomObjs.emplace();
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("_TagBoom"))
+        if (!g->destroying()) boomObjs->emplace_back(g);
+}
+
+void LevelControl::DropPlay() {
+    ++playEpoch;
+    if (MovePointsQueue) MovePointsQueue->clear();
+    flight.Kill();
+    isMoving = false;
+    for (auto& d : allTreeDatas)
+        if (Transform* point = d.item_loopPoint.get())
+            for (int i = 0; i < point->childCount(); ++i)
+                if (auto* loop = point->GetChild(i)->GetComponent<Loop>()) Kill(loop);
+    if (boomObjs)
+        for (auto& ref : *boomObjs)
+            if (GameObject* b = ref.get())
+                if (auto* boom = b->GetComponent<Boom>()) Kill(boom);
+    EndExchange();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -522,15 +547,23 @@ void LevelControl::OnPointerClick(PointerEventData& data) {
     OnPointerClick(n.size() > 4 ? std::atoi(n.c_str() + 4) : -1);
 }
 
+void LevelControl::Refuse(int T, bool followUp) {
+    Transform* tt = trees[T]->transform();
+    Tween tw = DOShakePosition(tt, 0.5f, 0.1f, 10, 10, false, true);
+    if (followUp) tw.OnComplete([this, T] { UpdateBirdPos(T); });
+    AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
+}
+
 void LevelControl::OnPointerClick(int T) {
     TreeData* tData = Tree(T);
-    if (!tData) return;
-    auto shake = [this, T](bool followUp) {
-        Transform* tt = trees[T]->transform();
-        Tween tw = DOShakePosition(tt, 0.5f, 0.1f, 10, 10, false, true);
-        if (followUp) tw.OnComplete([this, T] { UpdateBirdPos(T); });
-        AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
-    };
+    if (!tData || !trees[T]) return;
+    // The flags come first: a locked board may be between waves, and its wave data must not
+    // be read then.
+    if (boardLocked || !tData->AcceptsTaps()) {
+        Refuse(T, true);
+        return;
+    }
+    auto shake = [this, T](bool followUp) { Refuse(T, followUp); };
     const int S = lastSelectedTreeNum;
     const bool selected = HasOneTreeSelected();
     TreeData* sData = Tree(S);
@@ -692,6 +725,7 @@ void LevelControl::Moving() {
     Transform* bt = B->transform();
     Vec3 selPos = sel ? sel->position() : P->position();
     Sequence seq = NewSequence();
+    flight = seq;
     Vec3 bp = bt->position();
     if (bp.x != selPos.x) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, moveXTime));
     seq.Append(DOMove(bt, selPos, moveYTime));
@@ -699,7 +733,9 @@ void LevelControl::Moving() {
     if (qTree && Tree(dNum) && qTree->IsUp != Tree(dNum)->IsUp)
         seq.Join(DOLocalRotate(bt, {1, 0, 0}, moveYTime));
     seq.Append(DOMove(bt, P->position(), upORdownMoveTime));
-    seq.AppendCallback([this] { QuenceCallback(); });
+    seq.AppendCallback([this, epoch = playEpoch] {
+        if (epoch == playEpoch) QuenceCallback();
+    });
     bt->SetParent(P, true);
     UpdateBirdsSortOrder();
 }
@@ -775,6 +811,10 @@ void LevelControl::AfterChangeWin() {
 }
 
 void LevelControl::ChangeToNextWave(bool fromTutorial) {
+    // The flights still queued are dropped: their codes already counted, and none of them
+    // may land on the next wave.
+    DropPlay();
+    boardLocked = true;
     AllBirdsJump();
     ++currentWaveNum;
     SaveInitBirdData(currentWaveNum);
@@ -798,6 +838,7 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
             DestroyAllLeaves();
             RestartLoadBird();
             RestartLoadLeaf();
+            boardLocked = false;
         },
         3.0f);
     Invoke(
@@ -814,6 +855,8 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
 }
 
 void LevelControl::WinLevel(bool playWin) {
+    DropPlay();
+    boardLocked = true;  // for good: the level is over
     Invoke(
         "ShowClearText", [this] { ShowClearText(); }, 1.0f);
     Invoke(
@@ -859,7 +902,15 @@ void LevelControl::PlayDefeatAudio() {
 }
 
 void LevelControl::BeginnerWin() {
-    ChangeToNextWave(true);
+    if (boardLocked) {
+        Log::Info("BeginnerWin: the board is locked");
+        return;
+    }
+    // On the last wave there is no next one: the level is won.
+    if (currentWaveNum >= WaveCount() - 1)
+        WinLevel(true);
+    else
+        ChangeToNextWave(true);
     AudioManager::PlayAudioEffectB(ProjectConsts::Audio_Win);
 }
 
@@ -948,6 +999,7 @@ void LevelControl::BoomGoodEnd(int) {
 }
 
 void LevelControl::BoomBadEnd(int) {
+    boardLocked = true;  // the level is lost; the restart opens it again
     for (auto& d : allTreeDatas)
         if (d.TreeDataScript) d.TreeDataScript->CanBeClicked = false;
     Invoke(
@@ -1050,6 +1102,12 @@ TempBirdData LevelControl::PopTempBirdData(int) {
 
 void LevelControl::UndoButtonOnClick() {
     if (!TempBirdDatas || TempBirdDatas->empty()) return;
+    if (boardLocked) {
+        Log::Info("UndoButtonOnClick: the board is locked");
+        return;
+    }
+    // Flights, loop turns and boom countdowns of the moves taken back go with their objects.
+    DropPlay();
     DestroyAllObjs();
     TempBirdData snap = PopTempBirdData(currentWaveNum);
     for (size_t i = 0; i < allTreeDatas.size(); ++i) {
@@ -1057,16 +1115,16 @@ void LevelControl::UndoButtonOnClick() {
         if (!d) continue;
         d->CanBeClicked = true;
         d->BoomCanBeClicked = true;
+        d->LoopCanBeClicked = true;
         d->hasSelected = false;
         if (i < snap.boomStepData.size()) Wave(static_cast<int>(i)).boomStep = snap.boomStepData[i];
     }
     BirdDataChange(snap);
     LoadBird(currentWaveNum);
+    CollectBooms();
     World::Get().scheduler().AtEndOfFrame(
         [this] {
-            boomObjs.emplace();
-            for (GameObject* g : GameObject::FindGameObjectsWithTag("_TagBoom"))
-                boomObjs->emplace_back(g);
+            CollectBooms();
             for (size_t i = 0; i < allTreeDatas.size(); ++i)
                 CheckOneTree(static_cast<int>(i));
             UpdateBirdsSortOrder();
@@ -1075,12 +1133,19 @@ void LevelControl::UndoButtonOnClick() {
 }
 
 void LevelControl::RestartButtonOnClick() {
+    if (boardLocked) {
+        Log::Info("RestartButtonOnClick: the board is locked");
+        return;
+    }
     Restart();
     Invoke(
         "ShowWaveText", [this] { ShowWaveText(); }, 1.0f);
 }
 
 void LevelControl::Restart() {
+    // Locked at once: a move made before the rebuild would survive it.
+    DropPlay();
+    boardLocked = true;
     Invoke(
         "MoveTreesToBorn", [this] { MoveTreesToBorn(); }, 0.5f);
     BirdDataChange(initBirdData);
@@ -1099,6 +1164,7 @@ void LevelControl::Restart() {
             RestartLoadBird();
             RestartLoadLeaf();
             MoveTreesToShow();
+            boardLocked = false;
         },
         2.5f);
     Invoke(
@@ -1111,13 +1177,18 @@ void LevelControl::Restart() {
 }
 
 void LevelControl::SkipLevel() {
+    if (boardLocked) {
+        Log::Info("SkipLevel: the board is locked");
+        return;
+    }
     int w = currentWaveNum;
     int n = WaveCount();
-    currentWaveNum = w + 1;
     if (w >= n - 1) {
+        // The last wave: the level is won, and the wave number stays in range.
         WinLevel(false);
         return;
     }
+    currentWaveNum = w + 1;
     SaveInitBirdData(w + 1);
     Restart();
     Invoke(
@@ -1142,11 +1213,91 @@ void LevelControl::SetBirdTapArea(GameObject* bird, bool on) {
     if (auto* a = bird ? bird->GetComponent<TapArea>() : nullptr) a->SetEnabled(on);
 }
 
+bool LevelControl::OpenExchange(bool spendsItem, float delay) {
+    if (boardLocked || exchangeState != ExchangeState::Closed) {
+        Log::Info("OpenExchange: refused (an exchange is open or the board is locked)");
+        return false;
+    }
+    exchangeState = ExchangeState::Opening;
+    exchangeItemSpent = spendsItem;
+    CancelInvoke("StopeExchange");
+    // Named, so that a stop before it fires cancels it.
+    Invoke(
+        "StartBirdSelect", [this] { StartBirdSelect(); }, delay);
+    return true;
+}
+
+bool LevelControl::CloseExchange(bool* itemBack) {
+    if (itemBack) *itemBack = false;
+    if (!CanStopExchange()) {
+        Log::Info("CloseExchange: refused (no exchange open, or the birds are swapping)");
+        return false;
+    }
+    CancelInvoke("StartBirdSelect");
+    if (itemBack) *itemBack = exchangeItemSpent;
+    exchangeState = ExchangeState::Closed;
+    exchangeItemSpent = false;
+    StopeExchange();
+    return true;
+}
+
 void LevelControl::StartBirdSelect() {
+    if (boardLocked) {
+        Log::Info("StartBirdSelect: the board is locked");
+        return;
+    }
+    if (exchangeState == ExchangeState::Swapping) {
+        // Before the chosen birds fly, a new selection takes the swap back; once they fly,
+        // it waits for them.
+        if (!IsInvoking("TwoBirsPosChange")) {
+            Log::Info("StartBirdSelect: the birds are swapping");
+            return;
+        }
+        CancelPendingSwap();
+    }
+    CancelInvoke("StopeExchange");
+    if (exchangeState == ExchangeState::Closed) exchangeItemSpent = false;
+    exchangeState = ExchangeState::Choosing;
     AllTreesCanNotClick();
     AllBirdCanClick();
+    for (GameObject* b : {ChangeBird1.get(), ChangeBird2.get()})
+        if (b) DOScale(b->transform(), Vec3{1, 1, 1}, 0.3f);
     ChangeBird1 = nullptr;
     ChangeBird2 = nullptr;
+}
+
+void LevelControl::CancelPendingSwap() {
+    CancelInvoke("TwoBirsPosChange");
+    // The codes were swapped when the second bird was chosen; the birds were not yet.
+    if (TempBirdDatas && !TempBirdDatas->empty()) BirdDataChange(PopTempBirdData(currentWaveNum));
+    SetStopButtonInteractable(true);
+}
+
+void LevelControl::EndExchange() {
+    if (exchangeState == ExchangeState::Closed) return;
+    bool refund = exchangeItemSpent && exchangeState != ExchangeState::Swapping;
+    CancelInvoke("StartBirdSelect");
+    CancelInvoke("TwoBirsPosChange");
+    CancelInvoke("StopeExchange");
+    swapSeq.Kill();
+    exchangeState = ExchangeState::Closed;
+    exchangeItemSpent = false;
+    AllBirdCanNotClick();
+    AllTreesCanClick();
+    for (GameObject* b : {ChangeBird1.get(), ChangeBird2.get()})
+        if (b) b->transform()->SetLocalScale({1, 1, 1});
+    ChangeBird1 = nullptr;
+    ChangeBird2 = nullptr;
+    // An exchange that swapped nothing costs nothing.
+    if (refund && proxy) proxy->AddExchangeItem(1);
+    Send(ProjectConsts::Msg_CloseStopExchangeButton);
+}
+
+void LevelControl::SetStopButtonInteractable(bool on) {
+    if (GameObject* canvas = GameObject::FindWithTag("_TagCanvas"))
+        if (Transform* stop =
+                canvas->transform()->Find("Normal/LevelPanel(Clone)/Img_up/button_stopExchange"))
+            stop->gameObject()->SendMessage("SetInteractable", on);
 }
 
 void LevelControl::AllBirdCanClick() {
@@ -1175,17 +1326,20 @@ void LevelControl::OnBirdClick(GameObject* B) {
         return;
     }
     if (ChangeBird1.get() != B) {
+        if (GetBirdPointNum(ChangeBird1.get()) == 0 || GetBirdPointNum(B) == 0) {
+            Log::Warning("OnBirdClick: a chosen bird sits on no perch");
+            return;
+        }
         ChangeBird2 = B;
         if (state) state->BirdZoomIn();
         AllBirdCanNotClick();
         TwoBirdDataChange(ChangeBird1.get(), ChangeBird2.get());
-        if (GameObject* canvas = GameObject::FindWithTag("_TagCanvas"))
-            if (Transform* stop = canvas->transform()->Find(
-                    "Normal/LevelPanel(Clone)/Img_up/button_stopExchange"))
-                stop->gameObject()->SendMessage("SetInteractable", false);
+        exchangeState = ExchangeState::Swapping;
+        SetStopButtonInteractable(false);
+        // The birds are taken now: the fields may be cleared before the call fires.
+        Ref<GameObject> b1 = ChangeBird1, b2 = ChangeBird2;
         Invoke(
-            "TwoBirsPosChange", [this] { TwoBirsPosChange(ChangeBird1.get(), ChangeBird2.get()); },
-            1.0f);
+            "TwoBirsPosChange", [this, b1, b2] { TwoBirsPosChange(b1.get(), b2.get()); }, 1.0f);
         return;
     }
     if (state) state->BirdZoomOut();
@@ -1233,6 +1387,7 @@ void LevelControl::TwoBirsPosChange(GameObject* bird1, GameObject* bird2) {
     TreeData* tb = Tree(GetBirdTreeNum(bird2));
     Ref<Transform> pa(perchA), pb(perchB), ra(a), rb(b);
     Sequence seq = NewSequence();
+    swapSeq = seq;
     seq.Append(DOMove(a, b->position(), 1.0f));
     seq.Join(DOMove(b, a->position(), 1.0f));
     if (ta && tb && ta->IsUp != tb->IsUp) {
@@ -1244,10 +1399,14 @@ void LevelControl::TwoBirsPosChange(GameObject* bird1, GameObject* bird2) {
         if (ra && pb) ra->SetParent(pb.get(), true);
         if (rb && pa) rb->SetParent(pa.get(), true);
     }));
-    seq.AppendCallback([this] { ChangeCallBack(); });
+    seq.AppendCallback([this, epoch = playEpoch] {
+        if (epoch == playEpoch) ChangeCallBack();
+    });
 }
 
 void LevelControl::ChangeCallBack() {
+    exchangeState = ExchangeState::Closed;
+    exchangeItemSpent = false;
     AllTreesCanClick();
     AllBirdCanNotClick();
     AfterChangeWin();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Sequence.h"
 #include "play/BoardRules.h"
 #include "play/LevelData.h"
 
@@ -70,6 +71,23 @@ class LevelControl : public Component {
     std::optional<std::deque<MovePoints>> MovePointsQueue;
     std::optional<std::vector<TempBirdData>> TempBirdDatas;
     TempBirdData initBirdData;
+
+    // Set from a restart, a skip or a completed wave until its rebuild, and for good once the
+    // level is won or lost: taps are refused, and undo, restart, skip and the exchange do
+    // nothing.
+    bool boardLocked = false;
+    // Counts the times the play in progress was taken down (undo, restart, skip, a new wave,
+    // the level's end). A flight or swap started before reads a newer count when it ends
+    // and leaves the board alone.
+    int playEpoch = 0;
+    Sequence flight;   // the flight running now
+    Sequence swapSeq;  // the exchange's animation
+
+    // The exchange as the HUD sees it: opening (item spent, birds not yet tappable),
+    // choosing, swapping (the two birds chosen: the stop button is locked), closed.
+    enum class ExchangeState { Closed, Opening, Choosing, Swapping };
+    ExchangeState exchangeState = ExchangeState::Closed;
+    bool exchangeItemSpent = false;  // the open exchange cost an item
 
     LevelControl();
     void Start() override;
@@ -163,6 +181,16 @@ class LevelControl : public Component {
     void SkipLevel();
 
     // Exchange.
+    // Opens an exchange: the bird selection starts after `delay` seconds. False (nothing
+    // done) while one is open or the board is locked; the caller spends the item only on true.
+    bool OpenExchange(bool spendsItem, float delay);
+    // The stop button: closes an opening or choosing exchange. False while none is open or
+    // while the chosen birds swap; `itemBack` tells whether the exchange had cost an item.
+    bool CloseExchange(bool* itemBack = nullptr);
+    // Whether "stop" is accepted now; the HUD reads it to show the stop button pressable.
+    bool CanStopExchange() const {
+        return exchangeState == ExchangeState::Opening || exchangeState == ExchangeState::Choosing;
+    }
     void StartBirdSelect();
     void StopeExchange();
     void OnBirdClick(PointerEventData& data);
@@ -183,6 +211,14 @@ class LevelControl : public Component {
     TreeData* Tree(int treeNum) const;
 
   private:
+    // Takes down what is in motion: queued and running flights, loop turns, boom countdowns
+    // and an open exchange; bumps playEpoch.
+    void DropPlay();
+    void EndExchange();
+    void CancelPendingSwap();
+    void SetStopButtonInteractable(bool on);
+    void CollectBooms();
+    void Refuse(int treeNum, bool followUp);
     void DataChange(Transform* to, Transform* from);
     void PerformMove(int sourceTree, int sourcePerch, int targetTree, int targetPerch);
     void ChangeToNextWave(bool fromTutorial);
