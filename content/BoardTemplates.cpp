@@ -1,12 +1,16 @@
 #include "content/BoardTemplates.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/input/TapArea.h"
 #include "engine/io/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Timers.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
 #include "play/BirdState.h"
@@ -90,6 +94,12 @@ void BuildBoomEffect(GameObject& root) {
 void BuildTree(GameObject& tree, int number, const TreeLevelData& data) {
     tree.SetTag("_TagTree");
     AddSprite(&tree, "board/tree", SortingLayers::ls_tree);
+    // The trunk runs on past the base to the screen's edge, so the tree reads rooted there.
+    AddSprite(Child(tree, "root",
+                    {0, -BoardLayout::kTreeHalfHeight - BoardLayout::kRootLength / 2 + 0.1f, 0}),
+              "board/tree_root", SortingLayers::ls_tree, -1);
+    // The upper row hangs from the top: turned half a turn, its perches and crown face down.
+    if (data.IsUp) tree.transform()->SetLocalEulerAngles({0, 0, 180});
     auto* tap = tree.AddComponent<TapArea>();
     tap->fitSprite = true;
     auto* td = tree.AddComponent<TreeData>();
@@ -107,6 +117,21 @@ void BuildTree(GameObject& tree, int number, const TreeLevelData& data) {
     (void)number;
 }
 
+// The rows for the main camera's view and the platform's safe area.
+BoardLayout::Rows RowsForScreen() {
+    float half = Camera::kDesignOrthographicSize;
+    if (Camera* cam = Camera::main()) half = cam->viewHalfHeight();
+    const ScreenInfo& screen = PlatformServices::Screen();
+    float top = 0, bottom = 0;
+    if (screen.Height() > 0) {
+        float unitsPerPixel = 2 * half / static_cast<float>(screen.Height());
+        PixelRect safe = screen.SafeArea();
+        top = static_cast<float>(safe.y) * unitsPerPixel;
+        bottom = static_cast<float>(screen.Height() - safe.y - safe.height) * unitsPerPixel;
+    }
+    return BoardLayout::RowsFor(half, top, std::max(0.0f, bottom));
+}
+
 void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& assetsRoot) {
     auto result = LevelLoader::LoadFile(LevelLoader::PathFor(assetsRoot, levelNum));
     if (!result.level) {
@@ -120,10 +145,11 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     AddSprite(Child(root, "bg"), kBackgrounds[L.ThemeColor], SortingLayers::Default, -100);
     AddSprite(Child(root, "ui_cloud", {-2.4f, 8.0f, 0}), "icons/ui_cloud", SortingLayers::Default,
               -50);
-    Child(root, "UpTreeBornPos", {0, BoardLayout::kUpTreeBornY, 0});
-    Child(root, "UpTreeShowPos", {0, BoardLayout::kUpTreeShowY, 0});
-    Child(root, "DownTreeBornPos", {0, BoardLayout::kDownTreeBornY, 0});
-    Child(root, "DownTreeShowPos", {0, BoardLayout::kDownTreeShowY, 0});
+    BoardLayout::Rows rows = RowsForScreen();
+    Child(root, "UpTreeBornPos", {0, rows.upBorn, 0});
+    Child(root, "UpTreeShowPos", {0, rows.upShow, 0});
+    Child(root, "DownTreeBornPos", {0, rows.downBorn, 0});
+    Child(root, "DownTreeShowPos", {0, rows.downShow, 0});
     for (int i = 1; i <= 9; ++i) {
         std::string name = "XPos" + std::to_string(i);
         Child(root, name.c_str(),
@@ -131,9 +157,8 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     }
     for (size_t t = 0; t < L.trees.size(); ++t) {
         std::string name = "tree" + std::to_string(t);
-        GameObject* tree = Child(
-            root, name.c_str(),
-            {0, L.trees[t].IsUp ? BoardLayout::kUpTreeBornY : BoardLayout::kDownTreeBornY, 0});
+        GameObject* tree =
+            Child(root, name.c_str(), {0, L.trees[t].IsUp ? rows.upBorn : rows.downBorn, 0});
         BuildTree(*tree, static_cast<int>(t), L.trees[t]);
     }
     Child(root, "guideRoot");
@@ -143,6 +168,18 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
 }
 
 }  // namespace
+
+BoardLayout::Rows BoardLayout::RowsFor(float halfHeight, float topInset, float bottomInset) {
+    Rows r;
+    // The lower row's base sits on the safe bottom edge, a little above the screen's edge;
+    // the upper row's base just below the HUD bar under the safe top edge.
+    r.downShow = -halfHeight + bottomInset + 0.3f + kTreeHalfHeight;
+    r.upShow = halfHeight - topInset - kHudBar - kTreeHalfHeight;
+    // Off screen: the crown (the far end from the base) beyond the edge, with room to spare.
+    r.upBorn = halfHeight + kTreeHalfHeight + 0.7f;
+    r.downBorn = -r.upBorn;
+    return r;
+}
 
 void RegisterBoardTemplates(const std::filesystem::path& assetsRoot) {
     for (int k = 1; k <= 10; ++k)

@@ -32,6 +32,10 @@ void Boom::Start() {
     ShowStepNum(boomStep);
 }
 
+void Boom::LateUpdate() {
+    if (Transform* timer = transform()->Find("boom/timerPoint")) timer->SetEulerAngles({0, 0, 0});
+}
+
 void Boom::ShowStepNum(int n) {
     if (n < 0 || n > 99) {
         Log::Warning("boomStep超出范围");

@@ -27,6 +27,8 @@ class Boom : public Component {
 
     void Awake() override;
     void Start() override;
+    // Keeps the digits upright on the screen, on a hanging tree and while the boom turns.
+    void LateUpdate() override;
 
     // Shows n on the display (one or two digits); n outside 0..99 is not drawn.
     void ShowStepNum(int n);

@@ -288,6 +288,7 @@ void LevelControl::LoadLeaf(int waveNum) {
         TreeData* data = d.TreeDataScript.get();
         if (!data || waveNum >= static_cast<int>(data->AllWaveBirdsDatas.size())) continue;
         LeafType leaf = data->AllWaveBirdsDatas[waveNum].leafType;
+        ShapeTree(static_cast<int>(i), data->AllWaveBirdsDatas[waveNum].birdsData);
         if (leaf == LeafType::normal || leaf == LeafType::teng) {
             if (d.leafPoint) {
                 GameObject* go = GameObject::Create("leaf", d.leafPoint.get());
@@ -302,6 +303,18 @@ void LevelControl::LoadLeaf(int waveNum) {
                 item->AddComponent<Loop>();
         }
     }
+}
+
+void LevelControl::ShapeTree(int t, const Perches& codes) {
+    // The tree shows the perches it has in this wave, with its crown right above the last.
+    int m = std::max(1, BoardRules::PerchCount(codes));
+    if (t < static_cast<int>(trees.size()) && trees[t])
+        if (auto* r = trees[t]->GetComponent<SpriteRenderer>())
+            r->sprite =
+                Resources::LoadSprite(m >= 4 ? "board/tree" : "board/tree" + std::to_string(m));
+    const treeData& d = allTreeDatas[t];
+    if (Transform* top = d.BirdPoint(m); top && d.leafPoint)
+        d.leafPoint->SetLocalPosition({0, top->localPosition().y + kLeafAboveTopPerch, 0});
 }
 
 void LevelControl::LoadBird(int waveNum) {
@@ -677,7 +690,7 @@ void LevelControl::TopBirdUpOrDown(int t, const std::string& upORdown) {
         if (state) state->BirdIsSleeping(false);
         if (isBoom && box) box->gameObject()->SetActive(true);
     } else {
-        DOMove(bird->transform(), top->position(), upORdownMoveTime);
+        DOLocalMove(bird->transform(), {0, 0, 0}, upORdownMoveTime);  // back onto its perch
         if (state) state->BirdIsSleeping(true);
         if (isBoom && box) box->gameObject()->SetActive(false);
         CheckOneTree(t);
@@ -732,7 +745,8 @@ void LevelControl::Moving() {
     TreeData* qTree = Tree(TreeNumOf(Q->parent()->gameObject()));
     if (qTree && Tree(dNum) && qTree->IsUp != Tree(dNum)->IsUp)
         seq.Join(DOLocalRotate(bt, {1, 0, 0}, moveYTime));
-    seq.Append(DOMove(bt, P->position(), upORdownMoveTime));
+    // The last leg ends on the perch itself, even if the tree shakes or slides meanwhile.
+    seq.Append(DOLocalMove(bt, {0, 0, 0}, upORdownMoveTime));
     seq.AppendCallback([this, epoch = playEpoch] {
         if (epoch == playEpoch) QuenceCallback();
     });
@@ -1257,13 +1271,34 @@ void LevelControl::StartBirdSelect() {
     }
     CancelInvoke("StopeExchange");
     if (exchangeState == ExchangeState::Closed) exchangeItemSpent = false;
-    exchangeState = ExchangeState::Choosing;
     AllTreesCanNotClick();
+    // Birds are chosen on a board at rest: a bird still flying, turning on a loop tree or
+    // waiting for a boom would be swapped from where it passes, not from its perch.
+    if (BoardInMotion()) {
+        exchangeState = ExchangeState::Opening;
+        Invoke(
+            "StartBirdSelect", [this] { StartBirdSelect(); }, 0);
+        return;
+    }
+    exchangeState = ExchangeState::Choosing;
     AllBirdCanClick();
     for (GameObject* b : {ChangeBird1.get(), ChangeBird2.get()})
         if (b) DOScale(b->transform(), Vec3{1, 1, 1}, 0.3f);
     ChangeBird1 = nullptr;
     ChangeBird2 = nullptr;
+}
+
+bool LevelControl::BoardInMotion() const {
+    if (isMoving || (MovePointsQueue && !MovePointsQueue->empty())) return true;
+    for (auto& d : allTreeDatas)
+        if (d.TreeDataScript && !d.TreeDataScript->LoopCanBeClicked) return true;
+    for (auto& t : trees)
+        if (t && IsTweening(t->transform())) return true;  // sliding in or shaking
+    if (boomObjs)
+        for (auto& ref : *boomObjs)
+            if (GameObject* g = ref.get())
+                if (auto* boom = g->GetComponent<Boom>(); boom && boom->settling) return true;
+    return false;
 }
 
 void LevelControl::CancelPendingSwap() {
@@ -1398,6 +1433,9 @@ void LevelControl::TwoBirsPosChange(GameObject* bird1, GameObject* bird2) {
     seq.Join(DOScale(b, Vec3{1, 1, 1}, 0.3f).OnComplete([ra, rb, pa, pb] {
         if (ra && pb) ra->SetParent(pb.get(), true);
         if (rb && pa) rb->SetParent(pa.get(), true);
+        // Seated exactly on their new perches.
+        if (ra) ra->SetLocalPosition({0, 0, 0});
+        if (rb) rb->SetLocalPosition({0, 0, 0});
     }));
     seq.AppendCallback([this, epoch = playEpoch] {
         if (epoch == playEpoch) ChangeCallBack();

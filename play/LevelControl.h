@@ -104,6 +104,9 @@ class LevelControl : public Component {
     void LoadWave(int waveNum);
     void LoadLeaf(int waveNum);
     void LoadBird(int waveNum);
+    // Draws tree t with the perches `codes` give it and puts its crown above the last one.
+    void ShapeTree(int t, const BoardRules::Perches& codes);
+    static constexpr float kLeafAboveTopPerch = 1.32f;
     void ShowBird(Transform* birdPoint, int birdId);
     void SaveInitBirdData(int waveNum);
     void UpdateBirdsSortOrder();
@@ -214,6 +217,8 @@ class LevelControl : public Component {
     // Takes down what is in motion: queued and running flights, loop turns, boom countdowns
     // and an open exchange; bumps playEpoch.
     void DropPlay();
+    // A flight queued or running, a loop turning or a boom counting down its last second.
+    bool BoardInMotion() const;
     void EndExchange();
     void CancelPendingSwap();
     void SetStopButtonInteractable(bool on);

@@ -56,9 +56,11 @@ void Loop::BirdLoop(int L) {
         seq.Append(DOMove(b1, {transform()->position().x, leaveY, 0}, scaleTime).SetDelay(0.1f));
         seq.Join(DOScale(b1, scale * scaleNum, 0.3f).SetDelay(0.1f));
         for (int k = 2; k <= L; ++k)
-            if (B[k] && P[k - 1]) seq.Append(DOMove(B[k], P[k - 1]->position(), scaleTime * 0.5f));
+            // In perch space: Bk is Pk-1's child when the tween starts (below), so it lands on
+            // that perch even if the tree moves meanwhile.
+            if (B[k] && P[k - 1]) seq.Append(DOLocalMove(B[k], {0, 0, 0}, scaleTime * 0.5f));
         seq.Append(DOMove(b1, {start.x, appearY, start.z}, 0));
-        seq.Append(DOMove(b1, P[L]->position(), 0.2f));
+        seq.Append(DOLocalMove(b1, {0, 0, 0}, 0.2f));  // b1 is PL's child by then
         seq.Join(DOScale(b1, scale, 0.1f));
     }
     seq.AppendCallback([this] { LoopCallBack(); });

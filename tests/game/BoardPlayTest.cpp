@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
@@ -10,6 +11,7 @@
 #include "play/Boom.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
+#include "support/BoardCheck.h"
 #include "support/GameHarness.h"
 
 namespace rm {
@@ -220,7 +222,8 @@ TEST_F(BoardPlayTest, WaveChangeTimelineAndSavedCode) {
     EXPECT_GT(board().trees[0]->transform()->position().y, 10.0f);  // still off screen
     game.Seconds(0.5);                                              // 3.5 s: sliding in
     game.Seconds(1);
-    EXPECT_NEAR(board().trees[0]->transform()->position().y, 2.2f, 1e-3);
+    EXPECT_NEAR(board().trees[0]->transform()->position().y, board().UpTreeShowPos->position().y,
+                1e-3);
 }
 
 TEST_F(BoardPlayTest, WinningTheLastWaveSavesAndGoesBackToTheMap) {
@@ -411,6 +414,31 @@ TEST_F(BoardPlayTest, ExchangeSwapsTwoBirdsAndUndoTakesItBack) {
     EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{1, 1, 2, -1}));
     EXPECT_EQ(game.Codes()[6], (std::array<int, 4>{5, -1, -1, -1}));
     EXPECT_EQ(p->ExchangeNum(), items - 1);  // the item stays spent
+}
+
+TEST_F(BoardPlayTest, BirdsChangingRowsEndUprightInTheirOwnTree) {
+    Open(3);  // trees 0-3 hang in the upper row, 4-6 stand in the lower one
+    auto worldTurn = [&](int tree, int perch) {
+        Transform* b = board().allTreeDatas[tree].BirdPoint(perch)->Find("bird");
+        float z = b ? std::fmod(b->eulerAngles().z + 360.0f, 360.0f) : -1;
+        return z > 359.5f ? z - 360.0f : z;
+    };
+    EXPECT_NEAR(board().trees[0]->transform()->eulerAngles().z, 180, 1e-3);
+    Taps({0, 4});  // a flight down: the 2 onto the vine of its kind
+    game.Seconds(1);
+    Taps({6, 2});  // a flight up: the 5 onto the empty hanging tree
+    game.Seconds(1);
+    EXPECT_NEAR(worldTurn(4, 2), 0, 1.5f);
+    EXPECT_NEAR(worldTurn(2, 1), 180, 1.5f);
+    Facade::Instance().SendNotification(ProjectConsts::Reg_ExchangeCommand, std::string("start"));
+    game.Seconds(0.6);
+    ASSERT_TRUE(game.TapBird(1, 1));  // the upper row's 2 ...
+    ASSERT_TRUE(game.TapBird(4, 1));  // ... with the lower row's vine-held 2
+    game.Seconds(2.5);
+    EXPECT_NEAR(worldTurn(1, 1), 180, 1.5f);
+    EXPECT_NEAR(worldTurn(4, 1), 0, 1.5f);
+    // Every bird sits on its perch, upright in its own tree's frame.
+    EXPECT_EQ(test::BoardMismatches(board()), std::vector<std::string>{});
 }
 
 TEST_F(BoardPlayTest, ARecordedGameReplaysTheSame) {

@@ -115,33 +115,44 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
         Codes codes;  // the board once settled (empty: not checked)
         std::function<void(BoardTimingTest&)> check;
     };
-    const Codes level9Wave1 = {{3, 4, 5, -1}, {4, 4, -1, -1}, {5, 5, -1, -1}, {3, 3, -1, -1},
-                               {-1, -1, -1, -1}};
+    const Codes level9Wave1 = {
+        {3, 4, 5, -1}, {4, 4, -1, -1}, {5, 5, -1, -1}, {3, 3, -1, -1}, {-1, -1, -1, -1}};
     const Codes level5Start = {{1, 2, 3, -1}, {4, 4, -1, -1}, {4, -1, -1, -1}, {-1, -1, -1, -1}};
     std::vector<Case> cases = {
-        {"a move queued behind the landing that wins the wave is dropped",
-         9, "t1 t0 t3 t4 w4.5", level9Wave1,
+        {"a move queued behind the landing that wins the wave is dropped", 9, "t1 t0 t3 t4 w4.5",
+         level9Wave1,
          [](BoardTimingTest& T) {
              EXPECT_EQ(T.board().currentWaveNum, 1);
              EXPECT_EQ(T.Sent("Msg_ShowText(Failed)"), 0);
              EXPECT_FALSE(T.Played("Roostmere_boom"));
              EXPECT_FALSE(T.Played("Roostmere_Defeat"));
          }},
-        {"trees refuse taps until the next wave opens them", 9, "t1 t0 w0.8 t3", {},
+        {"trees refuse taps until the next wave opens them",
+         9,
+         "t1 t0 w0.8 t3",
+         {},
          [](BoardTimingTest& T) {
-
              EXPECT_TRUE(T.Played("Roostmere_negative"));
              EXPECT_FALSE(T.board().Tree(3)->hasSelected);
          }},
-        {"a move in the restart window does not survive the rebuild", 3,
+        {"a move in the restart window does not survive the rebuild",
+         3,
          "t0 t2 w0.5 restart w0.2 t0 t1 w4",
-         {{1, 1, 2, -1}, {2, -1, -1, -1}, {-1, -1, -1, -1}, {3, 3, 3, 3}, {2, -1, -1, -1},
-          {4, -1, -1, -1}, {5, -1, -1, -1}},
+         {{1, 1, 2, -1},
+          {2, -1, -1, -1},
+          {-1, -1, -1, -1},
+          {3, 3, 3, 3},
+          {2, -1, -1, -1},
+          {4, -1, -1, -1},
+          {5, -1, -1, -1}},
          [](BoardTimingTest& T) {
              EXPECT_TRUE(!T.board().TempBirdDatas || T.board().TempBirdDatas->empty());
          }},
-        {"a move in the skip window does not survive the rebuild", 2, "skip w0.2 t0 t2 w4",
-         {{3, 3, 4, -2}, {4, 4, 3, -2}, {-1, -1, -1, -2}}, nullptr},
+        {"a move in the skip window does not survive the rebuild",
+         2,
+         "skip w0.2 t0 t2 w4",
+         {{3, 3, 4, -2}, {4, 4, 3, -2}, {-1, -1, -1, -2}},
+         nullptr},
         {"undo during a flight unlocks the loop tree", 5, "t2 t1 w0.1 undo w2", level5Start,
          [](BoardTimingTest& T) { EXPECT_TRUE(T.board().Tree(0)->LoopCanBeClicked); }},
         {"undo during a loop turn unlocks the loop tree", 5, "t2 t1 w0.45 undo w2", level5Start,
@@ -149,45 +160,82 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
              EXPECT_TRUE(T.board().Tree(0)->LoopCanBeClicked);
              EXPECT_TRUE(T.board().Tree(0)->CanBeClicked);
          }},
-        {"skip on the last wave keeps the wave in range", 2, "skip w4 skip w0.1 t0 t2 restart w3",
-         {}, [](BoardTimingTest& T) { EXPECT_EQ(T.board().currentWaveNum, 1); }},
-        {"BeginnerWin on the last wave wins the level", 3, "beginnerWin w0.1 t0 w2.5", {},
+        {"skip on the last wave keeps the wave in range",
+         2,
+         "skip w4 skip w0.1 t0 t2 restart w3",
+         {},
+         [](BoardTimingTest& T) { EXPECT_EQ(T.board().currentWaveNum, 1); }},
+        {"BeginnerWin on the last wave wins the level",
+         3,
+         "beginnerWin w0.1 t0 w2.5",
+         {},
          [](BoardTimingTest& T) {
              EXPECT_EQ(T.board().currentWaveNum, 0);
              EXPECT_EQ(T.Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 1);
          }},
-        {"undo during a good boom's countdown brings the boom back", 7, "t0 t1 w0.6 undo w3",
+        {"undo during a good boom's countdown brings the boom back",
+         7,
+         "t0 t1 w0.6 undo w3",
          {{0, 1, -1, -1}, {1, 1, -1, -1}, {2, 2, -1, -1}, {2, -1, -1, -1}, {-1, -1, -1, -1}},
          [](BoardTimingTest& T) { EXPECT_FALSE(T.Played("Roostmere_boom")); }},
-        {"undo during a bad boom's countdown takes the defeat back", 4, "t3 t2 w0.6 undo w3",
+        {"undo during a bad boom's countdown takes the defeat back",
+         4,
+         "t3 t2 w0.6 undo w3",
          {{1, 0, -1, -1}, {2, 2, 0, -1}, {-1, -1, -1, -1}, {1, 1, -1, -1}, {2, -1, -1, -1}},
          [](BoardTimingTest& T) {
              EXPECT_EQ(T.Sent("Msg_ShowText(Failed)"), 0);
              EXPECT_EQ(T.board().Wave(0).boomStep, 1);
          }},
-        {"a new selection before the chosen birds fly takes the swap back", 3,
+        {"a new selection before the chosen birds fly takes the swap back",
+         3,
          "xstart w0.6 b0.3 b6.1 w0.3 space w1 xstop w1",
-         {{1, 1, 2, -1}, {2, -1, -1, -1}, {-1, -1, -1, -1}, {3, 3, 3, 3}, {2, -1, -1, -1},
-          {4, -1, -1, -1}, {5, -1, -1, -1}},
+         {{1, 1, 2, -1},
+          {2, -1, -1, -1},
+          {-1, -1, -1, -1},
+          {3, 3, 3, 3},
+          {2, -1, -1, -1},
+          {4, -1, -1, -1},
+          {5, -1, -1, -1}},
          nullptr},
-        {"a new selection while the birds fly waits for them", 3,
+        {"a new selection while the birds fly waits for them",
+         3,
          "xstart w0.6 b0.3 b6.1 w1.3 space w3",
-         {{1, 1, 5, -1}, {2, -1, -1, -1}, {-1, -1, -1, -1}, {3, 3, 3, 3}, {2, -1, -1, -1},
-          {4, -1, -1, -1}, {2, -1, -1, -1}},
+         {{1, 1, 5, -1},
+          {2, -1, -1, -1},
+          {-1, -1, -1, -1},
+          {3, 3, 3, 3},
+          {2, -1, -1, -1},
+          {4, -1, -1, -1},
+          {2, -1, -1, -1}},
          nullptr},
-        {"stop right after start cancels the selection", 3, "xstart w0.2 xstop w1", {},
+        {"stop right after start cancels the selection",
+         3,
+         "xstart w0.2 xstop w1",
+         {},
          [](BoardTimingTest& T) {
              EXPECT_FALSE(T.AnyBirdTappable());
              EXPECT_EQ(T.board().exchangeState, LevelControl::ExchangeState::Closed);
          }},
-        {"stop during the swap is refused and the swap happens", 3,
+        {"stop during the swap is refused and the swap happens",
+         3,
          "xstart w0.6 b0.3 b6.1 w0.5 xstop w3",
-         {{1, 1, 5, -1}, {2, -1, -1, -1}, {-1, -1, -1, -1}, {3, 3, 3, 3}, {2, -1, -1, -1},
-          {4, -1, -1, -1}, {2, -1, -1, -1}},
+         {{1, 1, 5, -1},
+          {2, -1, -1, -1},
+          {-1, -1, -1, -1},
+          {3, 3, 3, 3},
+          {2, -1, -1, -1},
+          {4, -1, -1, -1},
+          {2, -1, -1, -1}},
          [](BoardTimingTest& T) { EXPECT_EQ(T.Sent("Msg_CloseStopExchangeButton"), 1); }},
-        {"stop without start does nothing", 3, "xstop w0.5", {},
+        {"stop without start does nothing",
+         3,
+         "xstop w0.5",
+         {},
          [](BoardTimingTest& T) { EXPECT_EQ(T.Sent("Msg_CloseStopExchangeButton"), 0); }},
-        {"a second start while one is open does nothing", 3, "xstart w0.1 xstart w1", {},
+        {"a second start while one is open does nothing",
+         3,
+         "xstart w0.1 xstart w1",
+         {},
          [](BoardTimingTest& T) { EXPECT_EQ(T.Sent("Msg_ShowStopExchangeButton"), 1); }},
     };
     // The item count each case ends with, from 2 at the start.

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "play/Boom.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
@@ -58,6 +59,20 @@ bool BoardSettled(const LevelControl& b) {
         for (auto& ref : *b.boomObjs)
             if (GameObject* g = ref.get())
                 if (auto* boom = g->GetComponent<Boom>(); boom && boom->settling) return false;
+    // Nothing animating: trees, the pieces on their perches, loop items.
+    for (size_t t = 0; t < b.allTreeDatas.size(); ++t) {
+        if (t < b.trees.size() && b.trees[t] && IsTweening(b.trees[t]->transform())) return false;
+        const auto& d = b.allTreeDatas[t];
+        for (Transform* p : {d.bird1Point.get(), d.bird2Point.get(), d.bird3Point.get(),
+                             d.bird4Point.get(), d.item_loopPoint.get()})
+            if (p)
+                for (int i = 0; i < p->childCount(); ++i) {
+                    GameObject* g = p->GetChild(i)->gameObject();
+                    if (IsTweening(g)) return false;
+                    for (auto* c : g->GetComponents<Component>())
+                        if (IsTweening(c)) return false;
+                }
+    }
     return true;
 }
 
@@ -87,7 +102,12 @@ std::vector<std::string> BoardMismatches(const LevelControl& constBoard) {
             }();
             Vec3 p = bird->transform()->localPosition();
             if (!lifted && (std::fabs(p.x) > 1e-3f || std::fabs(p.y) > 1e-3f))
-                out.push_back(where + ": bird off its perch");
+                out.push_back(where + ": bird off its perch (" + std::to_string(p.x) + ", " +
+                              std::to_string(p.y) + ")" + (d->hasSelected ? " sel" : "") +
+                              (IsTweening(bird->transform()) ? " tw" : "") + " codes " +
+                              std::to_string(codes[0]) + std::to_string(codes[1]) +
+                              std::to_string(codes[2]) + std::to_string(codes[3]) + " scale " +
+                              std::to_string(bird->transform()->localScale().x));
             // Upright in its tree's frame: the turn a move gives (1 degree about x) aside.
             Vec3 e = bird->transform()->localEulerAngles();
             if (std::fabs(Fold(e.z)) > 0.5f || std::fabs(Fold(e.x)) > 1.5f ||

@@ -1,0 +1,175 @@
+// A seeded random player: taps trees, swaps birds, undoes, restarts and skips on real levels
+// with quick, uneven timing. After each settle every perch must show the piece its code names
+// and every bird kind must keep its count. ROOSTMERE_BOARD_SOAK_ACTIONS sets the number of
+// actions (scripts/board-soak.sh runs the long version).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Keyboard.h"
+#include "engine/io/Log.h"
+#include "engine/mvc/Facade.h"
+#include "engine/time/Time.h"
+#include "play/LevelControl.h"
+#include "play/TreeData.h"
+#include "support/BoardCheck.h"
+#include "support/GameHarness.h"
+
+namespace rm {
+namespace {
+
+struct SoakReport {
+    long actions = 0, settles = 0, mismatches = 0, countErrors = 0, stuck = 0;
+};
+
+class RandomPlayer {
+  public:
+    RandomPlayer(test::GameHarness& game, uint32_t seed) : game_(game), rng_(seed) {}
+
+    void PlayLevel(int level, long actions, SoakReport& r) {
+        Open(level);
+        for (long i = 0; i < actions; ++i) {
+            Act();
+            ++r.actions;
+            game_.Frames(Pick(0, 12));
+            if (Board().IsInvoking("Clear")) {
+                // Won: back to the first wave of a fresh board.
+                Settle(r);
+                Open(level);
+            } else if (i % 25 == 24) {
+                Settle(r);
+                game_.log().Clear();
+            }
+            if (HasFatalFailure()) return;
+        }
+        Settle(r);
+        game_.log().Clear();
+    }
+
+  private:
+    static bool HasFatalFailure() { return ::testing::Test::HasFatalFailure(); }
+    LevelControl& Board() { return *game_.Board(); }
+    std::shared_ptr<GlobalDataProxy> Progress() {
+        return Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    }
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    void Open(int level) {
+        Progress()->SetLevelData(level - 1, 1);
+        game_.OpenLevel(level);
+        ASSERT_NE(game_.Board(), nullptr);
+        game_.Seconds(3.5);
+    }
+    std::vector<int> ShownTrees() {
+        std::vector<int> out;
+        for (size_t t = 0; t < Board().trees.size(); ++t)
+            if (Board().trees[t] && Board().trees[t]->activeSelf())
+                out.push_back(static_cast<int>(t));
+        return out;
+    }
+    void TapRandomTree() {
+        auto shown = ShownTrees();
+        if (shown.empty()) return;
+        int t = shown[Pick(0, static_cast<int>(shown.size()) - 1)];
+        Note("t" + std::to_string(t));
+        game_.TapTree(t);
+    }
+    void TapRandomBird() {
+        auto shown = ShownTrees();
+        if (shown.empty()) return;
+        int t = shown[Pick(0, static_cast<int>(shown.size()) - 1)], p = Pick(1, 4);
+        Note("b" + std::to_string(t) + "." + std::to_string(p));
+        game_.TapBird(t, p);
+    }
+    void Send(const char* name, std::string body = {}) {
+        Note(std::string(name) + ":" + body);
+        if (body.empty())
+            Facade::Instance().SendNotification(name);
+        else
+            Facade::Instance().SendNotification(name, std::move(body));
+    }
+    std::string history_;
+    void Note(const std::string& s) { history_ += s + " "; }
+    void Act() {
+        int roll = Pick(0, 99);
+        Note("@" + std::to_string(Time::frameCount()));
+        if (roll < 62) {
+            TapRandomTree();
+        } else if (roll < 80) {
+            TapRandomBird();  // reaches a bird only while an exchange is choosing
+        } else if (roll < 86) {
+            if (Progress()->ExchangeNum() < 2) Progress()->AddExchangeItem(3);
+            Send(ProjectConsts::Reg_ExchangeCommand, "start");
+        } else if (roll < 89) {
+            Send(ProjectConsts::Reg_ExchangeCommand, "stop");
+        } else if (roll < 91) {
+            Keyboard::InjectKeyUp(Key::Space);
+        } else if (roll < 97) {
+            Send(ProjectConsts::Reg_UndoCommand);
+        } else if (roll < 99) {
+            Send(ProjectConsts::Reg_RestartCommand);
+        } else {
+            Send(ProjectConsts::Reg_SkipLevelCommand);
+        }
+    }
+    void Settle(SoakReport& r) {
+        int frames = 0;
+        while (!test::BoardSettled(Board()) && frames < 60 * 12) {
+            if (Board().CanStopExchange()) Send(ProjectConsts::Reg_ExchangeCommand, "stop");
+            game_.Frames(1);
+            ++frames;
+            if (Board().IsInvoking("Clear")) return;  // won while settling: counted next time
+        }
+        if (!test::BoardSettled(Board())) {
+            ++r.stuck;
+            ADD_FAILURE() << "the board never settled (wave " << Board().currentWaveNum << ")";
+            return;
+        }
+        ++r.settles;
+        auto bad = test::BoardMismatches(Board());
+        r.mismatches += static_cast<long>(bad.size());
+        for (auto& b : bad)
+            ADD_FAILURE() << b << "\n  after " << history_;
+        history_.clear();
+        auto now = test::KindCounts(Board()), start = test::StartKindCounts(Board());
+        bool countsKept = now[0] <= start[0];  // good booms leave the board
+        for (int k = 1; k <= 10; ++k)
+            countsKept = countsKept && now[k] == start[k];
+        if (!countsKept) {
+            ++r.countErrors;
+            ADD_FAILURE() << "kind counts changed on wave " << Board().currentWaveNum;
+        }
+    }
+
+    test::GameHarness& game_;
+    std::mt19937 rng_;
+};
+
+TEST(BoardRandomPlayTest, EveryPerchMatchesItsCodeAfterEverySettle) {
+    long total = 2100;
+    if (const char* n = std::getenv("ROOSTMERE_BOARD_SOAK_ACTIONS")) total = std::atol(n);
+    const std::vector<int> levels = {11, 22, 36, 37, 38, 39, 40};
+    test::GameHarness game;
+    game.Start();
+    game.Frames(2);
+    Log::SetEcho(false);
+    SoakReport r;
+    RandomPlayer player(game, 20261224);
+    for (int level : levels) {
+        player.PlayLevel(level, total / static_cast<long>(levels.size()), r);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    Log::SetEcho(true);
+    std::printf(
+        "board soak: %ld actions, %ld settles, %ld mismatches, %ld count errors, %ld stuck\n",
+        r.actions, r.settles, r.mismatches, r.countErrors, r.stuck);
+    EXPECT_EQ(r.mismatches, 0);
+    EXPECT_EQ(r.countErrors, 0);
+    EXPECT_EQ(r.stuck, 0);
+}
+
+}  // namespace
+}  // namespace rm
