@@ -9,6 +9,8 @@ using json = nlohmann::json;
 
 // Outside text quoted in a message (a number, a token) is cut to this many characters.
 constexpr size_t kMaxQuoted = 40;
+// And no parser message runs longer than this.
+constexpr size_t kMaxMessage = 300;
 
 struct Refusal {
     std::string field, problem;
@@ -124,34 +126,34 @@ bool ScanDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
-// The parser's message without its "[json.exception...] " tag, and with every quoted piece of
-// the file (a 5,000-digit number, a long token) cut short.
+// The parser's message without its "[json.exception...] " tag, with the piece of the file it
+// quotes (a 5,000-digit number, a long broken string) cut short and made printable.
 std::string ParserMessage(const char* what) {
     std::string m = what;
     if (m.rfind("[json.exception.", 0) == 0) {
         size_t close = m.find("] ");
         if (close != std::string::npos) m.erase(0, close + 2);
     }
-    std::string out;
-    size_t i = 0;
-    while (i < m.size()) {
-        size_t open = m.find('\'', i);
-        size_t close = open == std::string::npos ? open : m.find('\'', open + 1);
-        if (close == std::string::npos) {
-            out.append(m, i);
-            break;
-        }
-        out.append(m, i, open + 1 - i);
-        const size_t len = close - open - 1;
-        if (len > kMaxQuoted)
-            out.append(m, open + 1, kMaxQuoted)
-                .append("... (" + std::to_string(len) + " characters)");
-        else
-            out.append(m, open + 1, len);
-        out += '\'';
-        i = close + 1;
+    // The quoted token comes after one of these and runs to the last quote, or to the one
+    // before "; expected ..." (it may hold quotes itself).
+    for (std::string_view marker : {"last read: '", "parsing '"}) {
+        size_t start = m.find(marker);
+        if (start == std::string::npos) continue;
+        start += marker.size();
+        size_t end = m.rfind("'; expected ");
+        if (end == std::string::npos || end < start) end = m.rfind('\'');
+        if (end == std::string::npos || end < start) break;
+        const size_t len = end - start;
+        std::string shown = m.substr(start, std::min(len, kMaxQuoted));
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+                c = '?';
+        if (len > kMaxQuoted) shown += "... (" + std::to_string(len) + " characters)";
+        m.replace(start, len, shown);
+        break;
     }
-    return out;
+    if (m.size() > kMaxMessage) m.resize(kMaxMessage);
+    return m;
 }
 
 }  // namespace

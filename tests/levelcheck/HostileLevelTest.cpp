@@ -92,6 +92,16 @@ TEST_F(HostileLevelTest, RefusedWithOneClearLine) {
          "(file): not valid JSON: number overflow parsing "
          "'9999999999999999999999999999999999999999... (5000 "
          "characters)'"},
+        // The parser quotes what it read; a long string with quotes and a broken byte in it
+        // (found by fuzzing) is cut short and made printable.
+        {"long broken string",
+         [](HostileLevelTest& t) {
+             return t.Write("string.json",
+                            WithTutorial("{\"x\": \"it's " + std::string(3000, 'N') + "\xff'\"}"));
+         },
+         "(file): not valid JSON: parse error at line 4, column 3030: syntax error while parsing "
+         "value - invalid string: ill-formed UTF-8 byte; last read: '\"it's "
+         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... (3007 characters)'"},
         {"tutorial that is no object",
          [](HostileLevelTest& t) { return t.Write("tutorial.json", WithTutorial("[1, 2]")); },
          "tutorial: must be an object"},
