@@ -6,6 +6,7 @@
 
 #include "app/ArtSheet.h"
 #include "app/EngineDemo.h"
+#include "app/GameIdentity.h"
 #include "app/PlatformSetup.h"
 #include "content/GameSetup.h"
 #include "content/SceneSprites.h"
@@ -41,7 +42,10 @@ double Seconds(uint64_t ticks) {
 }
 }  // namespace
 
-AppRunner::AppRunner(AppOptions options) : options_(std::move(options)) {}
+AppRunner::AppRunner(AppOptions options) : options_(std::move(options)) {
+    // Before anything looks for the data folder or the assets.
+    Application::SetIdentity(GameIdentity());
+}
 
 AppRunner::~AppRunner() {
     Teardown();

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/io/Application.h"
 #include "engine/io/Log.h"
 
-#ifndef ROOSTMERE_ASSETS_DIR
-#define ROOSTMERE_ASSETS_DIR ""
+#ifndef RM_SOURCE_ASSETS_DIR
+#define RM_SOURCE_ASSETS_DIR ""
 #endif
 
 namespace rm {
@@ -29,9 +30,10 @@ bool IsDir(const std::filesystem::path& p) {
 }  // namespace
 
 std::filesystem::path AssetPaths::Search() {
-    if (const char* env = std::getenv("ROOSTMERE_ASSETS"); env && *env) {
+    const std::string& variable = Application::identity().assetsVariable;
+    if (const char* env = variable.empty() ? nullptr : std::getenv(variable.c_str()); env && *env) {
         std::filesystem::path p(env);
-        if (!IsDir(p)) Log::Warning("Resources: ROOSTMERE_ASSETS=" + p.string() + " is no folder");
+        if (!IsDir(p)) Log::Warning("Resources: " + variable + "=" + p.string() + " is no folder");
         return p;
     }
     if (char* base = SDL_GetBasePath()) {
@@ -40,9 +42,10 @@ std::filesystem::path AssetPaths::Search() {
         for (auto p : {exe / "assets", exe.parent_path().parent_path() / "assets"})
             if (IsDir(p)) return p.lexically_normal();
     }
-    std::filesystem::path compiled(ROOSTMERE_ASSETS_DIR);
+    std::filesystem::path compiled(RM_SOURCE_ASSETS_DIR);
     if (!compiled.empty() && IsDir(compiled)) return compiled;
-    Log::Warning("Resources: no assets folder found; set ROOSTMERE_ASSETS");
+    Log::Warning("Resources: no assets folder found" +
+                 (variable.empty() ? std::string() : "; set " + variable));
     return "assets";
 }
 

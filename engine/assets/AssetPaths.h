@@ -10,7 +10,8 @@ namespace rm {
 // Where the game's assets live, and how resource paths ("icons\ui_start", "json/Config")
 // become files under it.
 //
-// The root is, in this order: the ROOSTMERE_ASSETS environment variable; "assets" next to
+// The root is, in this order: the environment variable the app names
+// (Application::identity().assetsVariable); "assets" next to
 // the executable or one folder up (a build folder inside the source tree); the source
 // tree's assets folder compiled in as a last resort.
 class AssetPaths {

@@ -48,9 +48,9 @@ class Resources {
     // Drops cached sprites outside `paths` (a scene change). Sprites still shown stay alive
     // with their owners; a later load of a dropped path rasterises it again.
     static void KeepOnly(std::span<const std::string> paths);
-    // Paths under `folders` ("birds", "icons/nums") among AllSpritePaths(), plus `paths`.
+    // Paths under `folders` ("icons", "icons/nums") among AllSpritePaths(), plus `paths`.
     static std::vector<std::string> SpritePathsUnder(std::span<const std::string> folders);
-    // The path of every sprite file under assets/sprites ("birds/bird1_body"), sorted.
+    // The path of every sprite file under assets/sprites ("icons/star"), sorted.
     static std::vector<std::string> AllSpritePaths();
     static std::optional<std::string> LoadText(std::string_view path);
     // Instantiate of the core templates, for callers that think of them as resources.

@@ -11,7 +11,7 @@ namespace rm {
 class GameObject;
 class Transform;
 
-// Object templates by resource path ("prefabs/Birds/bird3"; backslashes are the same as
+// Object templates by resource path ("prefabs/Items/coin"; backslashes are the same as
 // slashes). A builder fills a fresh root object (named after the last path element) with
 // children and components.
 class Templates {

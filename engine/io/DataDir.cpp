@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/io/Application.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -17,9 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kOption = "--data-dir";
-constexpr const char* kEnvVar = "ROOSTMERE_DATA_DIR";
-constexpr const char* kOrg = "Roostmere";
-constexpr const char* kApp = "Roostmere";
+
+const std::string& EnvVar() {
+    return Application::identity().dataDirVariable;
+}
 
 }  // namespace
 
@@ -28,7 +30,7 @@ const char* DataDir::SourceName(Source source) {
         case Source::CommandLine:
             return "--data-dir";
         case Source::Environment:
-            return kEnvVar;
+            return EnvVar().c_str();
         case Source::UserPreferences:
             return "the user preference path";
     }
@@ -57,18 +59,29 @@ std::optional<std::string> DataDir::FindOption(std::span<const std::string> args
 std::optional<DataDir> DataDir::Resolve(const std::optional<std::string>& option) {
     if (option) {
         if (option->empty()) {
-            Log::Error("DataDir: --data-dir needs a directory, e.g. --data-dir /tmp/roostmere");
+            Log::Error("DataDir: --data-dir needs a directory, e.g. --data-dir /tmp/" +
+                       (Application::identity().name.empty() ? std::string("data")
+                                                             : Application::identity().name));
             return std::nullopt;
         }
         return Open(*option, Source::CommandLine);
     }
-    if (const char* env = std::getenv(kEnvVar); env != nullptr && env[0] != '\0') {
-        return Open(env, Source::Environment);
+    const AppIdentity& app = Application::identity();
+    if (!app.dataDirVariable.empty()) {
+        const char* env = std::getenv(app.dataDirVariable.c_str());
+        if (env != nullptr && env[0] != '\0') return Open(env, Source::Environment);
     }
-    char* pref = SDL_GetPrefPath(kOrg, kApp);
+    if (app.name.empty()) {
+        Log::Error(
+            "DataDir: the program set no name of its own, so it has no per-user folder; "
+            "pass --data-dir DIR");
+        return std::nullopt;
+    }
+    char* pref = SDL_GetPrefPath(app.organization.c_str(), app.name.c_str());
     if (pref == nullptr) {
+        std::string hint = app.dataDirVariable.empty() ? "" : " or set " + app.dataDirVariable;
         Log::Error(std::string("DataDir: no data directory: SDL has no preference path (") +
-                   SDL_GetError() + "); pass --data-dir DIR or set " + kEnvVar);
+                   SDL_GetError() + "); pass --data-dir DIR" + hint);
         return std::nullopt;
     }
     fs::path path(pref);

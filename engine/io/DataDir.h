@@ -11,8 +11,9 @@ namespace rm {
 // The directory every file the game writes lives in.
 //
 // Chosen in this order: the "--data-dir DIR" command-line option, then the
-// ROOSTMERE_DATA_DIR environment variable, then SDL's per-user preference
-// path for Roostmere. The path is used as given (no expansion, no search).
+// environment variable the app names (Application::identity()), then SDL's
+// per-user preference path for the app's name. The path is used as given (no
+// expansion, no search).
 // A directory chosen explicitly that cannot be used is an error: we never
 // fall back to the player's real profile when a test or tool asked for
 // another place.

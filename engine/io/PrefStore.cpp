@@ -1,5 +1,6 @@
 #include "engine/io/PrefStore.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/io/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DamagedFile.h"
 #include "engine/io/Log.h"
@@ -24,7 +26,15 @@ using PrefJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, 
                                       std::uint64_t, float>;
 
 constexpr int kVersion = 1;
-constexpr const char* kFormat = "roostmere-prefs";
+
+// "<program>-prefs", the program's name in lower case; kept for people who open the file
+// (reading does not check it).
+std::string FormatTag() {
+    std::string name = Application::identity().name;
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.empty() ? "prefs" : name + "-prefs";
+}
 
 bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
@@ -199,7 +209,7 @@ bool PrefStore::Save() {
 
 std::string PrefStore::ToJson() const {
     PrefJson root = PrefJson::object();
-    root["format"] = kFormat;
+    root["format"] = FormatTag();
     root["version"] = kVersion;
     PrefJson ints = PrefJson::object();
     PrefJson floats = PrefJson::object();

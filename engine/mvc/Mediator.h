@@ -9,7 +9,7 @@
 namespace rm {
 
 // Connects one view (a screen form) to the notifications. Registered under
-// its name, which by convention is its class name ("LevelPanelMediator").
+// its name, which by convention is its class name ("ScorePanelMediator").
 // ViewMediator<View> adds the view itself.
 class Mediator : public Notifier {
   public:

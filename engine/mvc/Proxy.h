@@ -6,7 +6,7 @@
 
 namespace rm {
 
-// Holds shared data under a name ("GlobalDataProxy"). DataProxy<Data> adds
+// Holds shared data under a name ("SettingsProxy"). DataProxy<Data> adds
 // the data itself.
 class Proxy : public Notifier {
   public:

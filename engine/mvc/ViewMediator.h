@@ -7,7 +7,7 @@
 
 namespace rm {
 
-// A mediator with its view component, e.g. ViewMediator<Ref<LevelPanel>>.
+// A mediator with its view component, e.g. ViewMediator<Ref<ScorePanel>>.
 // The view type is the game's choice; the framework never looks inside.
 template <class View>
 class ViewMediator : public Mediator {

@@ -9,7 +9,7 @@ namespace rm {
 // Draws a tinted, alpha-blended texture rectangle straight into a 32-bit ARGB surface.
 //
 // SDL's software renderer blends a tinted sprite through its generic per-pixel blitters and
-// rotates by making a rotated copy of the texture every draw; a frame of a few hundred birds
+// rotates by making a rotated copy of the texture every draw; a frame of a few hundred sprites
 // then costs 15 ms. This does the same in one pass over the covered pixels, sampling the
 // source (RGBA32) at each target pixel's centre through the rectangle's affine map.
 //

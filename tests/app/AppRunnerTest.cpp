@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -84,6 +85,24 @@ TEST_F(AppRunnerTest, FirstRunCreatesTheProgressFileAndTheNextReadsItBack) {
     ASSERT_EQ(AppRunner(o).Run(), 0);
     EXPECT_TRUE(log.Contains("用户数据反序列化成功"));
     EXPECT_FALSE(log.Contains("新用户数据创建成功"));
+}
+
+// The game names itself to the engine: without --data-dir, ROOSTMERE_DATA_DIR picks the folder.
+TEST_F(AppRunnerTest, DataFolderFromTheGamesEnvironmentVariable) {
+    AppOptions o = Headless();
+    o.dataDir.reset();
+    o.seconds = 0.5;
+    const fs::path folder = dir_ / "from-env";
+    const char* old = std::getenv("ROOSTMERE_DATA_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("ROOSTMERE_DATA_DIR", folder.c_str(), 1);
+    const int rc = AppRunner(o).Run();
+    if (old)
+        ::setenv("ROOSTMERE_DATA_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("ROOSTMERE_DATA_DIR");
+    ASSERT_EQ(rc, 0);
+    EXPECT_TRUE(fs::exists(folder / "Data.txt"));
 }
 
 TEST_F(AppRunnerTest, LevelOptionOpensThatLevelAfterStartUp) {

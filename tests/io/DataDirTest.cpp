@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestDir.h"
+#include "engine/io/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 
@@ -39,6 +40,20 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
+// The engine's own tests name a program of their own: the engine knows no game.
+const AppIdentity kApp{"DataDirTest", "DataDirTest", "DATADIR_TEST_DIR", ""};
+
+class ScopedIdentity {
+  public:
+    explicit ScopedIdentity(const AppIdentity& id) : old_(Application::identity()) {
+        Application::SetIdentity(id);
+    }
+    ~ScopedIdentity() { Application::SetIdentity(old_); }
+
+  private:
+    AppIdentity old_;
+};
+
 TEST(DataDir, FindsTheOption) {
     using Args = std::vector<std::string>;
     struct Case {
@@ -60,11 +75,12 @@ TEST(DataDir, FindsTheOption) {
 }
 
 TEST(DataDir, ResolvesOptionThenEnvironmentThenUserPath) {
+    ScopedIdentity id(kApp);
     TestDir root;
     ScopedEnv xdg("XDG_DATA_HOME", (root / "xdg").string());
     ScopedEnv home("HOME", (root / "home").string());
     {
-        ScopedEnv env("ROOSTMERE_DATA_DIR", (root / "env").string());
+        ScopedEnv env(kApp.dataDirVariable.c_str(), (root / "env").string());
         auto dir = DataDir::Resolve((root / "cli" / "nested").string());
         ASSERT_TRUE(dir);
         EXPECT_EQ(dir->GetSource(), DataDir::Source::CommandLine);
@@ -78,19 +94,26 @@ TEST(DataDir, ResolvesOptionThenEnvironmentThenUserPath) {
     }
     for (std::optional<std::string> env :
          {std::optional<std::string>(""), std::optional<std::string>()}) {
-        ScopedEnv unset("ROOSTMERE_DATA_DIR", env);
+        ScopedEnv unset(kApp.dataDirVariable.c_str(), env);
         auto dir = DataDir::Resolve(std::nullopt);
         ASSERT_TRUE(dir);
         EXPECT_EQ(dir->GetSource(), DataDir::Source::UserPreferences);
         // SDL's path sits under the XDG data home we pointed it at.
         EXPECT_EQ(dir->Path().string().rfind((root / "xdg").string(), 0), 0u) << dir->Path();
         EXPECT_TRUE(std::filesystem::is_directory(dir->Path()));
+        EXPECT_NE(dir->Path().string().find("DataDirTest"), std::string::npos) << dir->Path();
     }
+    // A program that named nothing has no per-user folder to fall back on.
+    ScopedIdentity nameless(AppIdentity{});
+    LogCapture log;
+    EXPECT_FALSE(DataDir::Resolve(std::nullopt));
+    EXPECT_TRUE(log.Contains("pass --data-dir DIR"));
 }
 
 TEST(DataDir, UnusableExplicitChoiceIsAnErrorNotAFallback) {
+    ScopedIdentity id(kApp);
     TestDir root;
-    ScopedEnv env("ROOSTMERE_DATA_DIR", (root / "env").string());
+    ScopedEnv env(kApp.dataDirVariable.c_str(), (root / "env").string());
     {
         LogCapture log;
         EXPECT_FALSE(DataDir::Resolve(std::string()));
