@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "app/ArtSheet.h"
-#include "app/EngineDemo.h"
 #include "app/GameIdentity.h"
 #include "app/PlatformSetup.h"
 #include "content/GameSetup.h"
@@ -97,7 +96,6 @@ void AppRunner::AfterFrame() {
         Log::Info("roostmere: opening level " + std::to_string(*options_.level));
         OpenLevel(*options_.level);
     } else {
-        EngineDemo::Build();  // until the map's screens exist
         // What the first screen did not need is drawn on worker threads from now on.
         restOfFirstScene_ = SceneSprites::RestOfFirstScene();
     }

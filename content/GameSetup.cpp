@@ -22,6 +22,7 @@
 #include "engine/mvc/Facade.h"
 #include "engine/render/RenderSystem.h"
 #include "fx/AudioManager.h"
+#include "map/LeavesCtrl.h"
 #include "ui/UIManager.h"
 
 namespace rm {
@@ -78,6 +79,7 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
     RegisterCanvasTemplate();
     RegisterLevelPanelTemplate();
+    LeavesCtrl::SetLevelsRoot(o.assetsDir);
     SceneManager::Register(0, {"map", BuildMapScene, {}, SceneSprites::LoadMap});
     SceneManager::Register(1, {"level", BuildLevelScene, {}, SceneSprites::LoadLevel});
     SceneManager::LoadScene(0);

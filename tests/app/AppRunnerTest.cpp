@@ -54,7 +54,7 @@ TEST_F(AppRunnerTest, HeadlessScreenshotIsAPngOfTheFrame) {
     SDL_FreeSurface(raw);
     EXPECT_EQ(img->w, 216);
     EXPECT_EQ(img->h, 384);
-    // The demo scene, not a blank frame: many colours, all opaque.
+    // The level map, not a blank frame: many colours, all opaque.
     std::set<uint32_t> colours;
     bool opaque = true;
     for (int y = 0; y < img->h; y += 4)
