@@ -93,7 +93,7 @@ TEST(MapCamera, BottomSpringsAndFlings) {
     for (int f = 0; f < 30; ++f) {
         m.game.Frames(1);
         lowest = std::min(lowest, MapGame::CameraY());
-        if (f < 22) EXPECT_TRUE(Drag()->isAutoMove) << f;  // 0.4 s is 24 frames
+        EXPECT_TRUE(f >= 22 || Drag()->isAutoMove) << f;  // 0.4 s is 24 frames
     }
     EXPECT_NEAR(lowest, B - 1, 1e-3);
     EXPECT_NEAR(MapGame::CameraY(), B, 1e-4);
