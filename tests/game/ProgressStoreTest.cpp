@@ -176,8 +176,12 @@ TEST(ProgressStore, MapLoadsReReadTheFileAndNothingIsWrittenUnasked) {
     ReloadMap(game);
     EXPECT_EQ(Progress()->ExchangeNum(), 7);
     ReloadMap(game);
-    game.Stop();
     EXPECT_EQ(Bytes(game.DataFile()), edited);
+    // Quitting writes nothing either: memory (7) would replace this.
+    WriteRecord(game.DataFile(), 8);
+    const std::string editedAgain = Bytes(game.DataFile());
+    game.Stop();
+    EXPECT_EQ(Bytes(game.DataFile()), editedAgain);
 }
 
 TEST(ProgressStore, FailedWritesAreReportedAndKeptUntilAWriteSucceeds) {
