@@ -67,7 +67,7 @@ GameHarness::~GameHarness() {
 void GameHarness::Start() {
     if (running_) return;
     audio_ = std::make_shared<RecordingAudioDevice>([] { return Time::time(); });
-    if (!device_) device_ = RenderDevice::CreateHeadless(540, 960);
+    if (!device_) device_ = RenderDevice::CreateHeadless(frameWidth, frameHeight);
     GameSetupOptions o;
     o.dataDir = dir_;
     o.audio = audio_;

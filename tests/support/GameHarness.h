@@ -59,6 +59,8 @@ class GameHarness {
     std::vector<AudioClipPtr> clips;
     // Where levels/levelN.json are read from at the next Start (empty: the game's assets).
     std::filesystem::path assetsDir;
+    // The headless screen, in pixels, made at the first Start.
+    int frameWidth = 540, frameHeight = 960;
 
     const std::filesystem::path& dataDir() const { return dir_; }
     std::filesystem::path DataFile() const { return dir_ / "Data.txt"; }
