@@ -115,6 +115,7 @@ void LevelPanel::InitPanel() {
         stop->transform()->SetPosition({p.x, p.y + 2, p.z});
         stop->gameObject()->SetActive(false);
     }
+    setUp_ = true;
 }
 
 void LevelPanel::RegisterComponent() {
@@ -129,6 +130,7 @@ void LevelPanel::RegisterComponent() {
 }
 
 void LevelPanel::OnEnable() {
+    ResetSwapBar();
     Facade::Instance().SendNotification(ProjectConsts::Msg_LevelPanelButtonsCanClick);
     NotShowAll4Buttons();
     ShowUndoNum();
@@ -136,6 +138,27 @@ void LevelPanel::OnEnable() {
     CheckUndoCanClick();
     InvokeRepeating(
         "CheckUndoCanClick", [this] { CheckUndoCanClick(); }, 5, 5);
+}
+
+void LevelPanel::ResetSwapBar() {
+    // The form is shown again for a new level: a swap bar left half-way (the level ended
+    // during a swap or its moves) starts over as the plain bar.
+    Button* stop = button_stopExchange.get();
+    if (!stop || !setUp_) return;
+    showStop_.Kill();
+    closeStop_.Kill();
+    const float heights[] = {menuInitY, restartInitY, undoInitY, exchangeInitY};
+    Button* four[] = {button_menu.get(), button_restart.get(), button_undo.get(),
+                      buttpn_skip.get()};
+    for (int i = 0; i < 4; ++i) {
+        if (!four[i]) continue;
+        Vec3 p = four[i]->transform()->position();
+        four[i]->transform()->SetPosition({p.x, heights[i], p.z});
+        four[i]->SetInteractable(true);
+    }
+    Vec3 p = stop->transform()->position();
+    stop->transform()->SetPosition({p.x, stopExchangeInitY + 2, p.z});
+    stop->gameObject()->SetActive(false);
 }
 
 void LevelPanel::OnDisable() {

@@ -73,7 +73,10 @@ class LevelPanel : public BaseUIForm {
     // The number shown on a badge: empty on level 1, "+" at 0 or less, else the number.
     static void ShowCount(Text* text, int count);
 
+    void ResetSwapBar();
+
     Sequence caption_, showStop_, closeStop_;
+    bool setUp_ = false;  // the first-show set-up has recorded the heights
 };
 
 }  // namespace rm

@@ -232,6 +232,20 @@ TEST_F(LevelPanelTest, SwapModeAndBack) {
     EXPECT_TRUE(hud().button_undo->interactable());
 }
 
+TEST_F(LevelPanelTest, TheStopButtonIsLockedWhileTwoChosenBirdsSwap) {
+    Open(2);
+    Tap("buttpn_skip");
+    game.Seconds(1.1);
+    ASSERT_TRUE(game.TapBird(0, 1));
+    ASSERT_TRUE(game.TapBird(1, 3));
+    EXPECT_FALSE(hud().button_stopExchange->interactable());
+    Tap("button_stopExchange");
+    EXPECT_EQ(Sent(C::Reg_ExchangeCommand + std::string("(stop)")), 0);
+    // The lock is the board's to lift; the button follows what it is told.
+    hud().button_stopExchange->gameObject()->SendMessage("SetInteractable", true);
+    EXPECT_TRUE(hud().button_stopExchange->interactable());
+}
+
 TEST_F(LevelPanelTest, StoppingASwapAtOnceKeepsTheButtons) {
     Open(2);
     Tap("buttpn_skip");
@@ -252,6 +266,22 @@ TEST_F(LevelPanelTest, StoppingASwapAtOnceKeepsTheButtons) {
     game.Seconds(2);
     EXPECT_TRUE(Shown("button_stopExchange"));
     EXPECT_FALSE(Shown("button_menu"));
+}
+
+TEST_F(LevelPanelTest, ANewShowStartsWithThePlainBar) {
+    Open(2);
+    Tap("buttpn_skip");
+    game.Seconds(0.3);
+    // The level is left mid-swap and the HUD shown again for the next one.
+    UIManager::GetInstance()->CloseUIForms(C::LevelPanel);
+    game.Seconds(2);
+    UIManager::GetInstance()->ShowUIForms(C::LevelPanel);
+    game.Seconds(1.2);
+    EXPECT_FALSE(Shown("button_stopExchange"));
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+        EXPECT_TRUE(Shown(b)) << b;
+    EXPECT_NEAR(hud().buttpn_skip->transform()->position().y, hud().exchangeInitY, 1e-3f);
+    EXPECT_TRUE(hud().buttpn_skip->interactable());
 }
 
 TEST_F(LevelPanelTest, SwapWithNoItemsOpensTheSkipPopUp) {
