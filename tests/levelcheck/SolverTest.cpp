@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "play/BoardModel.h"
+#include "play/LevelLoader.h"
+#include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/Solver.h"
 
 namespace rm {
@@ -149,6 +151,57 @@ TEST(Solver, MergingAlikeTreesKeepsTheMinimumAndSearchesLess) {
         EXPECT_EQ(merged.minMoves, apart.minMoves);
         EXPECT_LE(merged.states, apart.states);
         if (merged.status == Status::Solved) ExpectPathWins(b, merged);
+    }
+}
+
+// The search on packed records must meet exactly what the general search over BoardModel
+// meets: the same minimum, the same number of states and the same first solution, with any
+// number of threads sharing the frontier.
+void ExpectSameSearch(const BoardModel& b, const std::string& what) {
+    Solver::Options general;
+    general.recordSearch = false;
+    Solver::Options split;
+    split.threads = 4;
+    split.splitFrom = 8;  // small frontiers split too, so the merge order is put to the test
+    Solver::Result slow = Solver::Solve(b, general), fast = Solver::Solve(b),
+                   wide = Solver::Solve(b, split);
+    for (const Solver::Result* r : {&fast, &wide}) {
+        EXPECT_EQ(r->status, slow.status) << what;
+        EXPECT_EQ(r->minMoves, slow.minMoves) << what;
+        EXPECT_EQ(r->states, slow.states) << what;
+        EXPECT_EQ(r->path, slow.path) << what;
+    }
+}
+
+TEST(Solver, RecordSearchMeetsWhatTheBoardSearchMeets) {
+    // Vines (a bare vine tree takes only its bird's kind; one without a vine bird takes
+    // none), loops turning after each landing, trees of fewer perches, a tree with a gap
+    // under its top.
+    const BoardModel boards[] = {
+        Board(2, {{{1, 2, 1, 2}, LeafType::teng}, {{2, 1, E, E}}, {{2, 1, E, E}}, {{E, E, E, E}}}),
+        Board(2, {{{E, E, E, E}, LeafType::teng}, {{1, 2, 1, 2}}, {{2, 1, E, E}}, {{E, E, E, E}}}),
+        Board(2, {{{1, 2, 1, 2}, LeafType::loop}, {{2, 1, E, E}}, {{2, 1, E, E}}, {{E, E, E, E}}}),
+        Board(3, {{{1, 2, 3, N}}, {{3, 1, 2, N}}, {{2, 3, 1, N}}, {{E, E, E, N}}, {{E, E, E, N}}}),
+        Board(2, {{{1, E, 2, N}}, {{2, 1, E, N}}, {{1, 2, E, N}}, {{E, E, N, N}}}),
+        Board(2, {{{2, E, E, E}, LeafType::teng},
+                  {{1, 2, 1, 2}, LeafType::loop},
+                  {{2, 1, 2, 1}, LeafType::loop},
+                  {{1, E, E, E}},
+                  {{E, E, E, E}}}),
+    };
+    for (size_t i = 0; i < std::size(boards); ++i)
+        ExpectSameSearch(boards[i], "board " + std::to_string(i));
+    // And every wave of the shipped levels small enough for a debug build.
+    for (int n = 1; n <= 40; ++n) {
+        LevelReport rep = LevelCheck::Load(LevelLoader::PathFor(ROOSTMERE_SOURCE_DIR "/assets", n));
+        for (const WaveReport& w : rep.waves) {
+            Solver::Options probe;
+            probe.maxStates = 3000;
+            if (!w.problems.empty() || Solver::Solve(w.start, probe).status == Status::Unknown)
+                continue;
+            ExpectSameSearch(w.start,
+                             "level " + std::to_string(n) + " wave " + std::to_string(w.wave));
+        }
     }
 }
 

@@ -19,6 +19,13 @@ class Solver {
         uint64_t maxStates = 5'000'000;  // give up beyond this many states: "unknown"
         bool canonical = true;
         bool wantPath = true;  // reconstruct one shortest solution
+        // Threads that expand a large wave of the search together (0: one per core). The
+        // result is the same for any number.
+        int threads = 1;
+        size_t splitFrom = 8192;  // the smallest frontier that threads share
+        // Boards without booms are searched on packed records (same result, faster); off,
+        // every board takes the general search over BoardModel (tests compare the two).
+        bool recordSearch = true;
     };
 
     enum class Status { Solved, Unsolvable, Unknown, Unsupported };

@@ -10,26 +10,11 @@ namespace {
 constexpr int kCountBits = 7;
 constexpr int kCountMax = (1 << kCountBits) - 1;
 
-void Put(StateKey& k, int& pos, uint32_t v, int width) {
-    int word = pos >> 6, off = pos & 63;
-    k.w[word] |= static_cast<uint64_t>(v) << off;
-    if (off + width > 64) k.w[word + 1] |= static_cast<uint64_t>(v) >> (64 - off);
-    pos += width;
-}
+}  // namespace
 
-uint32_t Get(const StateKey& k, int& pos, int width) {
-    int word = pos >> 6, off = pos & 63;
-    uint64_t v = k.w[word] >> off;
-    if (off + width > 64) v |= k.w[word + 1] << (64 - off);
-    pos += width;
-    return static_cast<uint32_t>(v & ((1ull << width) - 1));
-}
-
-int Width(int perches, bool ownCount) {
+int StateCodec::Width(int perches, bool ownCount) {
     return 4 * perches + (ownCount ? kCountBits : 0);
 }
-
-}  // namespace
 
 StateCodec::StateCodec(const BoardModel& start, bool canonical) : canonical_(canonical) {
     auto booms = start.Booms();
@@ -67,10 +52,9 @@ StateCodec::StateCodec(const BoardModel& start, bool canonical) : canonical_(can
     if (bits > 256) problem_ = "board too large for the state key";
 }
 
-uint32_t StateCodec::Record(const BoardModel& m, int tree,
+uint32_t StateCodec::Record(const BoardModel& m, int tree, int perches,
                             const std::array<int8_t, 4>& boomCells) const {
     const auto& t = m.TreeAt(tree);
-    int perches = BoardRules::PerchCount(t.codes);
     uint32_t r = 0;
     for (int k = 0; k < perches; ++k) {
         int c = t.codes[k];
@@ -98,7 +82,7 @@ StateKey StateCodec::Encode(const BoardModel& m) const {
         int n = end - begin;
         for (int i = 0; i < n; ++i) {
             const Slot& s = slots_[begin + i];
-            uint32_t r = Record(m, s.tree, cells[s.tree]);
+            uint32_t r = Record(m, s.tree, s.perches, cells[s.tree]);
             // A tree without an own count at the start never gains one: keep it out.
             if (!s.ownCount) r &= (1u << (4 * s.perches)) - 1;
             recs[i] = r;

@@ -33,13 +33,37 @@ class StateCodec {
     // keeps the kinds of the trees). Booms get their start steps minus `depth`.
     void Decode(const StateKey& k, int depth, BoardModel& out) const;
 
-  private:
+    // The key's layout, for searches that work on records directly: one slot per shown
+    // tree, in key order, grouped by class ([begin, end) ranges into Slots()). A record
+    // holds perch k's value in bits 4(k-1)..4k-1: 0 empty, 1..10 a bird, 11..15 a boom.
     struct Slot {
         int tree;
         int perches;
         bool ownCount;
     };
-    uint32_t Record(const BoardModel& m, int tree, const std::array<int8_t, 4>& boomCells) const;
+    const std::vector<Slot>& Slots() const { return slots_; }
+    const std::vector<std::pair<int, int>>& Groups() const { return groups_; }
+    int BoomCount() const { return boomCount_; }
+    bool Canonical() const { return canonical_; }
+    // Record widths in bits.
+    static int Width(int perches, bool ownCount);
+    static uint32_t Get(const StateKey& k, int& pos, int width) {
+        int word = pos >> 6, off = pos & 63;
+        uint64_t v = k.w[word] >> off;
+        if (off + width > 64) v |= k.w[word + 1] << (64 - off);
+        pos += width;
+        return static_cast<uint32_t>(v & ((1ull << width) - 1));
+    }
+    static void Put(StateKey& k, int& pos, uint32_t v, int width) {
+        int word = pos >> 6, off = pos & 63;
+        k.w[word] |= static_cast<uint64_t>(v) << off;
+        if (off + width > 64) k.w[word + 1] |= static_cast<uint64_t>(v) >> (64 - off);
+        pos += width;
+    }
+
+  private:
+    uint32_t Record(const BoardModel& m, int tree, int perches,
+                    const std::array<int8_t, 4>& boomCells) const;
 
     std::vector<Slot> slots_;                  // encoding order, grouped by class
     std::vector<std::pair<int, int>> groups_;  // [begin, end) into slots_

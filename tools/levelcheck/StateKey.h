@@ -9,7 +9,9 @@ namespace rm {
 struct StateKey {
     std::array<uint64_t, 4> w{};
 
-    bool operator==(const StateKey& o) const = default;
+    bool operator==(const StateKey& o) const {
+        return ((w[0] ^ o.w[0]) | (w[1] ^ o.w[1]) | (w[2] ^ o.w[2]) | (w[3] ^ o.w[3])) == 0;
+    }
 
     uint64_t Hash() const {
         uint64_t h = 0x9E3779B97F4A7C15ull;
