@@ -5,6 +5,7 @@
 #include "content/CanvasTemplate.h"
 #include "content/LevelPanelTemplate.h"
 #include "content/LevelScene.h"
+#include "content/LevelSelectPanelTemplate.h"
 #include "content/MapScene.h"
 #include "content/SceneSprites.h"
 #include "core/GlobalDataProxy.h"
@@ -79,6 +80,7 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
     RegisterCanvasTemplate();
     RegisterLevelPanelTemplate();
+    RegisterLevelSelectPanelTemplate();
     LeavesCtrl::SetLevelsRoot(o.assetsDir);
     SceneManager::Register(0, {"map", BuildMapScene, {}, SceneSprites::LoadMap});
     SceneManager::Register(1, {"level", BuildLevelScene, {}, SceneSprites::LoadLevel});

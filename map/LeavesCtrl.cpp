@@ -26,6 +26,7 @@
 #include "play/BirdState.h"
 #include "play/LevelLoader.h"
 #include "ui/SceneNodeUtil.h"
+#include "ui/UIManager.h"
 
 namespace rm {
 
@@ -225,7 +226,10 @@ void LeavesCtrl::InitCameraPos() {
     Transform* t = cam->transform();
     Vec3 p = t->position();
     float y = leaf->transform()->position().y;
-    p.y = y > 0 ? 0 : std::max(y, ProjectConfig::BottomYPos);
+    // Clamped by this visit's bottom bound (set in a later step from the same progress), not
+    // the one left from the last visit: after a new part of the tree opens, the camera still
+    // goes to the next leaf.
+    p.y = y > 0 ? 0 : std::max(y, MapRules::BottomBound(proxy->GetMaxCompletedLevelNum()));
     t->SetPosition(p);
 }
 
@@ -412,6 +416,11 @@ void LeavesCtrl::OnPointerClick(GameObject* leaf) {
     ProjectConfig::CurrentLevelNum = n;
     ProjectConfig::CurrentLevelState = StateOf(n - 1);
     if (n == 1) {
+        // The beginner level asks first.
+        if (UIManager* ui = UIManager::GetInstance()) {
+            ui->UIPanleChange(UIManager::UIPanleChangeType::Bottom);
+            ui->ShowUIForms(ProjectConsts::NormalMsgPanel);
+        }
         Facade::Instance().SendNotification(ProjectConsts::Msg_NormalPanelTutorial);
     } else {
         Facade::Instance().SendNotification(ProjectConsts::Reg_LoadLevelCommand);

@@ -202,6 +202,24 @@ TEST(LevelMap, SavedWavesAreCheckedOnlyForLevelsInProgress) {
     EXPECT_EQ(m.game.log().Count("LeavesCtrl: level 7"), 0);  // complete: not read at all
 }
 
+TEST(LevelMap, CameraStartsOnTheNextLeafWhateverTheLastVisitsBound) {
+    {
+        MapGame fresh;  // leaves the bottom bound at -11.5
+    }
+    {
+        MapGame m = MapGame::Complete(25);
+        EXPECT_FLOAT_EQ(MapGame::CameraY(), MapGame::Leaf(26)->transform()->position().y);
+    }
+    {
+        // Leaf 31 lies just past this progress's bound (-71): the camera stops on the bound,
+        // from where leaf 31 is in view above chain group 3.
+        MapGame m = MapGame::Complete(30);
+        EXPECT_FLOAT_EQ(MapGame::CameraY(), -71);
+    }
+    MapGame all = MapGame::Complete(40);  // nothing unfinished: leaf 1, at the top
+    EXPECT_FLOAT_EQ(MapGame::CameraY(), 0);
+}
+
 TEST(LevelMap, AllCompleteMeansNoShine) {
     MapGame m = MapGame::Complete(40);
     for (int n = 1; n <= 40; ++n)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/input/CallbackList.h"
+#include "ui/BaseUIForm.h"
+
+namespace rm {
+
+class Button;
+class GameObject;
+class Text;
+
+// The form over the level map: a back button to the start screen, the star count (levels
+// completed) and the two letterbox bars the map shows slide in and out. It takes no taps
+// outside its button, so the leaves and the drag behind it stay reachable.
+class LevelSelectPanel : public BaseUIForm {
+  public:
+    Ref<Button> button_toStartPanel;
+    Ref<Text> text_starNum;
+    Ref<GameObject> starIcon;
+    Ref<GameObject> blackLineUp;
+    Ref<GameObject> blackLineDown;
+    CallbackList<> ToStartPanelAction;
+
+    // How far (canvas units: 1.5 world units) a bar travels between shown and tucked away.
+    static constexpr float kBarTravel = 150;
+    // The grey of the star count.
+    static constexpr Color kStarTextGrey{0.19607843f, 0.19607843f, 0.19607843f, 1};
+
+    void UpdataStartNum();
+    void ShowBlackLine();
+    void CloseBlackLine();
+    void UiHide();
+    void UiShow();
+    void ToStartPanelOnClick() { ToStartPanelAction.Invoke(); }
+
+    // The bars' resting heights (anchored, canvas units): where they stand while shown.
+    float upRestY() const { return upRest_; }
+    float downRestY() const { return downRest_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+  protected:
+    void InitPanel() override;
+    void InitDataAndSetComponentState() override {}
+    void RegisterComponent() override;
+    void RegisterCommand() override {}
+    void RegisterMediator() override {}
+
+  private:
+    void FindChildren();
+    void LayOutTopArea();
+    // Moves a bar to an anchored height over 1 s, after stopping its running move.
+    static void MoveBar(GameObject* bar, float y, bool last, Ref<LevelSelectPanel> self);
+    void BarsHidden();
+
+    float upRest_ = 0, downRest_ = 0;
+    bool topLaidOut_ = false;
+};
+
+}  // namespace rm

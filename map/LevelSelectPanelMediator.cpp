@@ -1,0 +1,95 @@
+#include "map/LevelSelectPanelMediator.h"
+
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "fx/AudioManager.h"
+#include "map/LeavesCtrl.h"
+#include "map/LevelSelectPanel.h"
+#include "ui/SysDefine.h"
+#include "ui/UIManager.h"
+
+namespace rm {
+
+namespace {
+using C = ProjectConsts;
+
+// The UI camera draws every layer while the slide captures the screen, then only the UI.
+void UiCameraSeesAll(bool all) {
+    GameObject* g = GameObject::FindWithTag(SysDefine::SYS_TAG_UICAMERA);
+    Camera* cam = g ? g->GetComponent<Camera>() : nullptr;
+    if (cam) cam->cullingMask = all ? 0xffffffffu : 1u << SysDefine::SYS_UI_LAYER;
+}
+}  // namespace
+
+LevelSelectPanelMediator::LevelSelectPanelMediator(Ref<LevelSelectPanel> view)
+    : ViewMediator(NAME, std::move(view)) {}
+
+LevelSelectPanel* LevelSelectPanelMediator::Panel() const {
+    return GetViewComponent().get();
+}
+
+LeavesCtrl* LevelSelectPanelMediator::Map() {
+    GameObject* g = GameObject::FindWithTag("_TagLeavesCtrl");
+    return g ? g->GetComponent<LeavesCtrl>() : nullptr;
+}
+
+std::vector<std::string> LevelSelectPanelMediator::ListNotificationInterests() const {
+    return {C::Msg_UpdateStarNum,  C::Msg_ShowBlackLine,    C::Msg_ShowChain,
+            C::Msg_DissolveChains, C::Msg_LeavesCanClicked, C::Msg_UpdataLevelStatePerformance};
+}
+
+void LevelSelectPanelMediator::HandleNotification(const INotification& n) {
+    const std::string& name = n.GetName();
+    if (name == C::Msg_UpdateStarNum) {
+        if (LevelSelectPanel* p = Panel()) p->UpdataStartNum();
+    } else if (name == C::Msg_ShowBlackLine) {
+        LevelSelectPanel* p = Panel();
+        auto on = n.BodyBool();
+        if (!p || !on) return;
+        if (*on)
+            p->ShowBlackLine();
+        else
+            p->CloseBlackLine();
+    } else if (name == C::Msg_ShowChain) {
+        if (auto k = n.BodyInt(); k && Map()) Map()->ShowChain(*k);
+    } else if (name == C::Msg_DissolveChains) {
+        if (auto k = n.BodyInt(); k && Map()) Map()->DissolveChains(*k);
+    } else if (name == C::Msg_LeavesCanClicked) {
+        auto on = n.BodyBool();
+        LeavesCtrl* map = Map();
+        if (!on || !map) return;
+        if (*on)
+            map->LeavesCanClicked();
+        else
+            map->leavesCanNotClicked();
+    } else if (name == C::Msg_UpdataLevelStatePerformance) {
+        if (LeavesCtrl* map = Map()) map->UpdateLevelState();
+    }
+}
+
+void LevelSelectPanelMediator::OnRegister() {
+    if (LevelSelectPanel* p = Panel()) {
+        // Taken off the list again when the mediator is removed.
+        backHandle_ = p->ToStartPanelAction.Add([this] { ToStartPanelHandle(); });
+    }
+}
+
+void LevelSelectPanelMediator::OnRemove() {
+    if (LevelSelectPanel* p = Panel()) p->ToStartPanelAction.Remove(backHandle_);
+}
+
+void LevelSelectPanelMediator::ToStartPanelHandle() {
+    UIManager* ui = UIManager::GetInstance();
+    UiCameraSeesAll(true);
+    if (ui) {
+        ui->UIPanleChange(UIManager::UIPanleChangeType::Bottom,
+                          GameObject::FindWithTag("MainCamera"));
+        ui->CloseUIForms(C::LevelSelectPanel);
+        ui->ShowUIForms(C::StartPanel);
+    }
+    UiCameraSeesAll(false);
+    AudioManager::PlayAudioEffectA(C::Audio_GeneralClick);
+}
+
+}  // namespace rm
