@@ -15,7 +15,7 @@ struct BoardLayout {
     static constexpr float kDownTreeBornY = -13.6f;  // below it
     static constexpr float kFirstSlotX = -4.4f;      // XPos1; XPos9 is at +4.4
     static constexpr float kTreeHalfHeight = 3.3f;   // board/tree is 660 px tall
-    static constexpr float kHudBar = 1.6f;           // the HUD's top bar the upper row hangs below
+    static constexpr float kHudBar = 2.0f;           // the HUD's top bar the upper row hangs below
     static constexpr float kRootLength = 6.0f;       // trunk beyond the base, to the screen edge
     static constexpr float kSlotStep = 1.1f;
     // Perch k's bird centre above the tree's centre: -2.32 + 1.25 (k - 1).

@@ -13,6 +13,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "play/LevelBoard.h"
 
@@ -68,6 +69,7 @@ void GameHarness::Start() {
     if (running_) return;
     audio_ = std::make_shared<RecordingAudioDevice>([] { return Time::time(); });
     if (!device_) device_ = RenderDevice::CreateHeadless(frameWidth, frameHeight);
+    Screen::SetSize(device_->width(), device_->height());  // as the app does before the first frame
     GameSetupOptions o;
     o.dataDir = dir_;
     o.audio = audio_;
