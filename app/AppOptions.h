@@ -32,6 +32,8 @@ struct AppOptions {
     std::optional<int> safeTop;
     // --level N: opens level N (1 to 40) straight after start-up.
     std::optional<int> level;
+    // --script FILE: plays the commands of FILE into the game; the script ends the run.
+    std::optional<std::string> script;
     // --art-sheet FILE: draws every sprite of the game on one sheet, saves it and ends.
     std::optional<std::string> artSheet;
 

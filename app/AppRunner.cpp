@@ -7,6 +7,7 @@
 #include "app/ArtSheet.h"
 #include "app/GameIdentity.h"
 #include "app/PlatformSetup.h"
+#include "app/ScriptDriver.h"
 #include "content/GameSetup.h"
 #include "content/SceneSprites.h"
 #include "engine/assets/AssetPaths.h"
@@ -52,6 +53,15 @@ AppRunner::~AppRunner() {
 
 int AppRunner::Run() {
     if (options_.artSheet) return RunArtSheet();
+    if (options_.script) {
+        // Every line is checked before the game starts; the log is read from here on.
+        ScriptDriver::Loaded loaded = ScriptDriver::Load(*options_.script);
+        if (!loaded.driver) {
+            Log::Error(loaded.error);
+            return loaded.exitCode;
+        }
+        script_ = std::move(loaded.driver);
+    }
     // Before any window opens: a folder that cannot be used ends the run like a bad option.
     dataDir_ = DataDir::Resolve(options_.dataDir);
     if (!dataDir_) return kDataDirError;  // Resolve said why
@@ -59,6 +69,22 @@ int AppRunner::Run() {
         Log::Warning("DataDir: " + dataDir_->Path().string() + " cannot be written (" + *why +
                      "): the game plays, but progress and settings will not be saved");
     return options_.headless ? RunHeadless() : RunWindowed();
+}
+
+bool AppRunner::RunScript(bool* running) {
+    ScriptDriver::Io io;
+    io.feed = [this, running](const SDL_Event& e) { HandleEvent(e, running); };
+    io.saveFrame = [this](const std::string& file) {
+        device_->SetTarget(nullptr);
+        return device_->SavePNG(file);
+    };
+    script_->BeforeFrame(io);
+    return !script_->finished();
+}
+
+int AppRunner::ExitCode() const {
+    if (screenshotFailed_) return 1;
+    return script_ ? script_->exitCode() : 0;
 }
 
 bool AppRunner::Boot() {
@@ -130,15 +156,18 @@ int AppRunner::RunHeadless() {
     double end = options_.endTime().value_or(AppOptions::kDefaultHeadlessSeconds);
     // The frame whose time reaches the end is the last; at least one frame is drawn.
     auto frames = std::max<long>(1, std::lround(std::ceil(end / kHeadlessStep - 1e-6)));
-    for (long n = 1; n <= frames; ++n) {
+    bool running = true;
+    for (long n = 1;; ++n) {
         World::Get().Step(kHeadlessStep);
         platform_->Tick(static_cast<double>(n) * kHeadlessStep);
         AfterFrame();
         if (ScreenshotDue(static_cast<double>(n) * kHeadlessStep)) SaveScreenshot();
+        bool more = script_ ? RunScript(&running) : n < frames;
         device_->Present();
+        if (!more) break;
     }
     Teardown();
-    return screenshotFailed_ ? 1 : 0;
+    return ExitCode();
 }
 
 void AppRunner::HandleEvent(const SDL_Event& e, bool* running) {
@@ -162,8 +191,9 @@ void AppRunner::HandleEvent(const SDL_Event& e, bool* running) {
         default:
             break;
     }
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(device_->window(), &ww, &wh);
+    // Headless, the frame stands for the window.
+    int ww = device_->width(), wh = device_->height();
+    if (device_->window()) SDL_GetWindowSize(device_->window(), &ww, &wh);
     EventSystem::Get().HandleSDLEvent(
         e, Vec2(static_cast<float>(ww), static_cast<float>(wh)),
         Vec2(static_cast<float>(device_->width()), static_cast<float>(device_->height())));
@@ -184,22 +214,27 @@ int AppRunner::RunWindowed() {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             HandleEvent(e, &running);
-        if (!running) break;
+        if (!running) {
+            if (script_) script_->Abort("the window was closed before the script's end");
+            break;
+        }
         uint64_t now = SDL_GetPerformanceCounter();
         World::Get().Step(Seconds(now - last));  // the world clamps long stalls
         last = now;
         platform_->Tick(Seconds(now - start));
         AfterFrame();
         if (ScreenshotDue(Time::time())) SaveScreenshot();
+        bool more = !script_ || RunScript(&running);
         device_->Present();
-        if (end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
+        if (!more) break;
+        if (!script_ && end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
         // Vsync usually paces us; the cap covers displays without it.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
         double spare = 1.0 / fps - Seconds(SDL_GetPerformanceCounter() - frameStart);
         if (spare > 0.001) SDL_Delay(static_cast<uint32_t>(spare * 1000));
     }
     Teardown();
-    return screenshotFailed_ ? 1 : 0;
+    return ExitCode();
 }
 
 int AppRunner::RunArtSheet() {

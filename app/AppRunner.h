@@ -17,6 +17,7 @@ class SdlMixerAudioDevice;
 class PlatformSetup;
 class RenderDevice;
 class RenderSystem;
+class ScriptDriver;
 class SpriteLoad;
 
 // Runs the game: sets up the platform, boots the game (its start scene, then --level N if
@@ -32,7 +33,8 @@ class AppRunner {
     AppRunner& operator=(const AppRunner&) = delete;
 
     // The process exit code: 0; 2 when the data folder cannot be used (before any window
-    // opens); 1 when the platform cannot be set up or the screenshot cannot be written.
+    // opens); 1 when the platform cannot be set up or the screenshot cannot be written; with
+    // --script, the script's code (ScriptDriver).
     int Run();
     static constexpr int kDataDirError = 2;
 
@@ -48,6 +50,10 @@ class AppRunner {
     bool ScreenshotDue(double now) const;
     bool SaveScreenshot();
     void HandleEvent(const SDL_Event& e, bool* running);
+    // After a frame is drawn, before it is shown (so a shot reads it): the script's commands
+    // up to the next frame, whose events it queues. False once the script has ended.
+    bool RunScript(bool* running);
+    int ExitCode() const;
     void Teardown();
 
     AppOptions options_;
@@ -58,6 +64,7 @@ class AppRunner {
     std::shared_ptr<SdlMixerAudioDevice> audio_;
     std::vector<AudioClipPtr> clips_;
     std::shared_ptr<SpriteLoad> restOfFirstScene_;
+    std::unique_ptr<ScriptDriver> script_;
     bool gameRunning_ = false;
     long frames_ = 0;
     bool screenshotTaken_ = false;

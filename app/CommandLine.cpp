@@ -66,6 +66,10 @@ std::string CommandLine::Usage() {
            "  --ads MODE             simulated ad SDK: simulated, never or instant\n"
            "  --safe-top PIXELS      simulate a notch this many pixels high\n"
            "  --level N              open level N (1 to 40) straight after start-up\n"
+           "  --script FILE          play the commands of FILE into the game (taps, drags, keys,\n"
+           "                         waits, shots, expectations; see the README); exits 0 at its\n"
+           "                         end, 3 on a bad line or a path that matches nothing, 4 when\n"
+           "                         an expectation is not met\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
            "  --help                 show this and exit\n";
 }
@@ -151,6 +155,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
                 return fail("--level needs a level number from 1 to " +
                             std::to_string(kLevelCount));
             o.level = n;
+        } else if (name == "--script") {
+            if (!take(&v) || v.empty()) return fail("--script needs a file name");
+            o.script = std::string(v);
         } else if (name == "--art-sheet") {
             if (!take(&v) || v.empty()) return fail("--art-sheet needs a file name");
             o.artSheet = std::string(v);
@@ -159,6 +166,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
         }
     }
     if (o.at && !o.screenshot) return failLine("--at needs --screenshot");
+    if (o.script && o.seconds)
+        return failLine("--script ends the run itself; leave out --seconds (use wait and quit)");
+    if (o.script && o.artSheet) return failLine("--script and --art-sheet do not go together");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)
         return failLine("--at is after the end of the run (--seconds)");
     return Result{o, {}};

@@ -12,6 +12,7 @@
 #include "engine/input/WorldRaycaster.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -107,6 +108,11 @@ std::optional<Vec2> EventSystem::ScreenPointOf(const GameObject* g) const {
         }
     }
     if (auto* area = g->GetComponent<TapArea>()) return WorldRaycaster::ScreenPointOf(*area);
+    // A world object without a tap area of its own: the middle of its sprite.
+    if (auto* r = g->GetComponent<SpriteRenderer>(); r && r->sprite) {
+        Vec2 c = r->bounds().center();
+        return WorldRaycaster::ScreenPointOf(*g, {c.x, c.y, 0});
+    }
     return std::nullopt;
 }
 

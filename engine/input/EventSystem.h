@@ -43,7 +43,7 @@ class EventSystem {
     // A press and a release at one point.
     void Tap(Vec2 screen);
     // The screen point at the centre of an object: a UI rect's centre, a tap area's centre
-    // as its camera sees it. Empty when it is not on screen.
+    // (else its sprite's) as its camera sees it. Empty when it is not on screen.
     std::optional<Vec2> ScreenPointOf(const GameObject* g) const;
     // Taps the centre of an object (whatever lies on top there takes the tap). False, with
     // a log line, when the object is not on screen.

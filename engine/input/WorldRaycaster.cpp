@@ -66,12 +66,15 @@ Vec2 WorldRaycaster::WorldToScreen(const Camera& cam, Vec3 w) {
 }
 
 std::optional<Vec2> WorldRaycaster::ScreenPointOf(const TapArea& area) {
+    return ScreenPointOf(*area.gameObject(), area.WorldCentre());
+}
+
+std::optional<Vec2> WorldRaycaster::ScreenPointOf(const GameObject& g, Vec3 world) {
     std::vector<Camera*> cams = Camera::allCameras();
-    Vec3 centre = area.WorldCentre();
     for (size_t i = cams.size(); i-- > 0;) {
         Camera* cam = cams[i];
-        if (!cam->Sees(*area.gameObject())) continue;
-        Vec2 s = WorldToScreen(*cam, centre);
+        if (!cam->Sees(g)) continue;
+        Vec2 s = WorldToScreen(*cam, world);
         if (InView(*cam, s)) return s;
     }
     return std::nullopt;

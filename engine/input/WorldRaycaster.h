@@ -8,6 +8,7 @@
 namespace rm {
 
 class Camera;
+class GameObject;
 class TapArea;
 
 // Hit tests of the world's tap areas through the cameras, and the camera conversions the
@@ -24,6 +25,8 @@ class WorldRaycaster {
     static Vec2 WorldToScreen(const Camera& cam, Vec3 world);
     // The centre of a tap area on screen, through the top-most camera that shows it.
     static std::optional<Vec2> ScreenPointOf(const TapArea& area);
+    // A world point of `g` on screen, through the top-most camera that shows `g`.
+    static std::optional<Vec2> ScreenPointOf(const GameObject& g, Vec3 world);
 };
 
 }  // namespace rm

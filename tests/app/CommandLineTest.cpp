@@ -83,6 +83,9 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--level", "41"}, "--level"},
         {{"--level", "3a"}, "--level"},
         {{"--art-sheet"}, "--art-sheet"},
+        {{"--script"}, "--script needs a file name"},
+        {{"--script", "a.script", "--seconds", "2"}, "leave out --seconds"},
+        {{"--script", "a.script", "--art-sheet", "b.png"}, "do not go together"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
@@ -105,8 +108,9 @@ TEST(CommandLineTest, LargestFrameAndOptionLikeValuesAfterEquals) {
 
 TEST(CommandLineTest, UsageNamesEveryOption) {
     std::string usage = CommandLine::Usage();
-    for (const char* opt : {"--headless", "--window", "--data-dir", "--screenshot", "--at",
-                            "--seconds", "--ads", "--safe-top", "--level", "--art-sheet", "--help"})
+    for (const char* opt :
+         {"--headless", "--window", "--data-dir", "--screenshot", "--at", "--seconds", "--ads",
+          "--safe-top", "--level", "--script", "--art-sheet", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

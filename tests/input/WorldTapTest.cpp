@@ -202,6 +202,18 @@ TEST_F(WorldTapTest, SelectableWorldObjectsBecomeTheSelectionAndTapObjectAimsAtC
     rt->SetPivot({1, 1});
     rt->SetSizeDelta({100, 50});
     EXPECT_EQ(es.ScreenPointOf(ui), (std::optional<Vec2>{Vec2{1030, 1895}}));
+    // A world sprite without a tap area: the middle of what is drawn, pivot and scale included;
+    // none without a sprite.
+    auto* deco = GameObject::Create("deco");
+    deco->transform()->SetPosition({-2, 3, 0});
+    deco->transform()->SetLocalScale({2, 2, 1});
+    auto* sr = deco->AddComponent<SpriteRenderer>();
+    EXPECT_EQ(es.ScreenPointOf(deco), std::nullopt);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->size = {100, 50};
+    sprite->pivot = {0, 0};
+    sr->sprite = sprite;
+    EXPECT_EQ(es.ScreenPointOf(deco), (std::optional<Vec2>{ScreenOf({-1, 3.5f})}));
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+#include "app/ScriptDriver.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/ScriptDriverParser.h"
+#include "app/ScriptDriverPath.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/io/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+
+namespace rm {
+
+namespace {
+
+using Op = ScriptDriverCommand::Op;
+
+// Scripts are short hand-written files; anything larger is not one.
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
+// The touch device the driver's finger belongs to (any id SDL does not use for the mouse).
+constexpr SDL_TouchID kTouch = 1;
+// Game time compares with a little slack: 60 steps of 1/60 s add up to a hair under 1.
+constexpr double kTimeSlack = 1e-6;
+
+std::string Pixels(Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+    return buf;
+}
+
+// A finger's normalised position (origin top left) as design pixels, for messages.
+Vec2 DesignOf(Vec2 finger) {
+    return {finger.x * ScriptDriverParser::kDesignWidth,
+            finger.y * ScriptDriverParser::kDesignHeight};
+}
+
+Vec2 FingerOfDesign(Vec2 design) {
+    return {design.x / ScriptDriverParser::kDesignWidth,
+            design.y / ScriptDriverParser::kDesignHeight};
+}
+
+}  // namespace
+
+ScriptDriver::Loaded ScriptDriver::Load(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto unreadable = [&](const std::string& why) {
+        return Loaded{nullptr, kUnreadable, "roostmere: --script " + file + ": " + why};
+    };
+    // A regular file only: a FIFO or device would block or never end.
+    if (!fs::is_regular_file(file, ec))
+        return unreadable(fs::exists(file, ec) ? "not a regular file" : "no such file");
+    std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return unreadable(ec.message());
+    if (size > kMaxScriptBytes) return unreadable("larger than 1 MiB; not a script");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return unreadable("cannot be read");
+    ScriptDriverParser::Result r = ScriptDriverParser::Parse(text.str());
+    if (!r.ok())
+        return Loaded{nullptr, kBadLine,
+                      "script " + file + ":" + std::to_string(r.errorLine) + ": " + r.error};
+    return Loaded{std::make_unique<ScriptDriver>(file, std::move(r.commands)), kDone, {}};
+}
+
+ScriptDriver::ScriptDriver(std::string file, std::vector<ScriptDriverCommand> commands)
+    : file_(std::move(file)), commands_(std::move(commands)) {
+    sink_ = Log::AddSink([this](const LogRecord& r) {
+        if (!writing_) log_.push_back(r.text);
+    });
+}
+
+ScriptDriver::~ScriptDriver() {
+    Log::RemoveSink(sink_);
+}
+
+void ScriptDriver::BeforeFrame(const Io& io) {
+    while (!finished_) {
+        if (next_ >= commands_.size()) {
+            Finish(kDone, nullptr, "");
+            return;
+        }
+        if (!Step(commands_[next_], io)) return;
+        ++next_;
+        phase_ = 0;
+    }
+}
+
+void ScriptDriver::Abort(const std::string& why) {
+    if (finished_) return;
+    Finish(kFailed, next_ < commands_.size() ? &commands_[next_] : nullptr, why);
+}
+
+bool ScriptDriver::Step(const ScriptDriverCommand& c, const Io& io) {
+    switch (c.op) {
+        case Op::Wait:
+            if (phase_ == 0) {
+                startedAt_ = Time::time();
+                phase_ = 1;
+            }
+            return Time::time() + kTimeSlack >= startedAt_ + c.seconds;
+        case Op::TapPath:
+        case Op::TapPoint:
+            return StepTap(c, io);
+        case Op::Drag:
+            return StepDrag(c, io);
+        case Op::Key:
+            return StepKey(c, io);
+        case Op::Shot:
+            if (!io.saveFrame || !io.saveFrame(c.text)) {
+                Finish(kFailed, &c, "shot: could not save " + c.text);
+                return false;
+            }
+            Note(c, "saved " + c.text);
+            return true;
+        case Op::Expect:
+            return Expect(c);
+        case Op::ExpectLog:
+            return ExpectLog(c);
+        case Op::Quit:
+            Finish(kDone, nullptr, "");
+            return false;
+    }
+    return false;
+}
+
+bool ScriptDriver::TapPoint(const ScriptDriverCommand& c, Vec2* finger) {
+    if (c.op == Op::TapPoint) {
+        *finger = FingerOfDesign(c.from);
+        return true;
+    }
+    ScriptDriverPath::Lookup found = ScriptDriverPath::Find(c.text);
+    if (!found.object) {
+        Finish(kBadLine, &c, "tap " + c.text + ": nothing at this path: " + found.problem);
+        return false;
+    }
+    if (std::string off = ScriptDriverPath::InactiveReason(found.object); !off.empty()) {
+        Finish(kNotMet, &c, "tap " + c.text + ": the object is inactive: " + off);
+        return false;
+    }
+    std::optional<Vec2> p = EventSystem::Get().ScreenPointOf(found.object);
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (!p) {
+        Finish(kNotMet, &c,
+               "tap " + c.text +
+                   ": the object shows nowhere on screen (no rect on a canvas, tap area or "
+                   "sprite seen by a camera)");
+        return false;
+    }
+    if (p->x < 0 || p->y < 0 || p->x > w || p->y > h) {
+        Finish(kNotMet, &c,
+               "tap " + c.text + ": the object is off screen, at pixel " +
+                   Pixels({p->x, h - p->y}) + " of a " + std::to_string(Screen::width()) + "x" +
+                   std::to_string(Screen::height()) + " frame");
+        return false;
+    }
+    *finger = {p->x / w, 1 - p->y / h};
+    return true;
+}
+
+void ScriptDriver::Finger(const Io& io, uint32_t type, Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = kTouch;
+    e.tfinger.fingerId = 0;
+    e.tfinger.x = at.x;
+    e.tfinger.y = at.y;
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    if (io.feed) io.feed(e);
+}
+
+bool ScriptDriver::StepTap(const ScriptDriverCommand& c, const Io& io) {
+    Vec2& at = finger_;
+    switch (phase_) {
+        case 0: {
+            if (!TapPoint(c, &at)) return false;
+            float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+            RaycastResult hit = EventSystem::Get().RaycastAt({at.x * w, (1 - at.y) * h});
+            Note(c, "tap at " + Pixels(DesignOf(at)) + " design px, on " +
+                        (hit.gameObject ? ScriptDriverPath::PathOf(hit.gameObject)
+                                        : std::string("nothing that takes taps")));
+            Finger(io, SDL_FINGERDOWN, at);
+            phase_ = 1;
+            return false;
+        }
+        case 1:
+            Finger(io, SDL_FINGERUP, at);
+            phase_ = 2;
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool ScriptDriver::StepDrag(const ScriptDriverCommand& c, const Io& io) {
+    Vec2 from = FingerOfDesign(c.from), to = FingerOfDesign(c.to);
+    switch (phase_) {
+        case 0:
+            Finger(io, SDL_FINGERDOWN, from);
+            startedAt_ = Time::time();
+            phase_ = 1;
+            return false;
+        case 1: {
+            double t = c.seconds > 0 ? (Time::time() - startedAt_ + kTimeSlack) / c.seconds : 1;
+            if (t > 1) t = 1;
+            auto f = static_cast<float>(t);
+            Finger(io, SDL_FINGERMOTION, from + (to - from) * f);
+            if (t >= 1) {
+                Finger(io, SDL_FINGERUP, to);
+                phase_ = 2;
+            }
+            return false;
+        }
+        default:
+            return true;
+    }
+}
+
+bool ScriptDriver::StepKey(const ScriptDriverCommand& c, const Io& io) {
+    if (phase_ > 0) return true;
+    SDL_Event e{};
+    e.key.keysym.sym = SDL_GetKeyFromName(c.text.c_str());
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    e.key.timestamp = SDL_GetTicks();
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    if (io.feed) io.feed(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    if (io.feed) io.feed(e);
+    phase_ = 1;
+    return false;
+}
+
+bool ScriptDriver::Expect(const ScriptDriverCommand& c) {
+    ScriptDriverPath::Lookup found = ScriptDriverPath::Find(c.text);
+    if (!found.object) {
+        Finish(kNotMet, &c, "expect " + c.text + ": nothing at this path: " + found.problem);
+        return false;
+    }
+    if (std::string off = ScriptDriverPath::InactiveReason(found.object); !off.empty()) {
+        Finish(kNotMet, &c, "expect " + c.text + ": found, but inactive: " + off);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptDriver::ExpectLog(const ScriptDriverCommand& c) {
+    for (const std::string& line : log_)
+        if (line.find(c.text) != std::string::npos) return true;
+    std::string why = "expect-log " + c.text + ": no such line in the " +
+                      std::to_string(log_.size()) + " written since the start";
+    // The last few lines usually show what happened instead.
+    constexpr size_t kShown = 5;
+    if (!log_.empty()) why += "; the last:";
+    for (size_t i = log_.size() > kShown ? log_.size() - kShown : 0; i < log_.size(); ++i)
+        why += "\n    " + log_[i];
+    Finish(kNotMet, &c, why);
+    return false;
+}
+
+void ScriptDriver::Note(const ScriptDriverCommand& c, const std::string& what) {
+    writing_ = true;
+    Log::Info("script " + file_ + ":" + std::to_string(c.line) + ": " + what);
+    writing_ = false;
+}
+
+void ScriptDriver::Finish(int code, const ScriptDriverCommand* c, const std::string& why) {
+    finished_ = true;
+    exitCode_ = code;
+    if (code == kDone) return;
+    writing_ = true;
+    Log::Error("script " + file_ + (c ? ":" + std::to_string(c->line) : std::string()) + ": " +
+               why);
+    writing_ = false;
+}
+
+}  // namespace rm

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ScriptDriverCommand.h"
+
+namespace rm {
+
+// Reads the text of a --script file: one command a line, blank lines and comments skipped.
+// A '#' at the start of a line or after a blank starts a comment, so "tree#1" stays a name.
+// Paths, key names, file names and log texts are the rest of the line, blanks inside kept.
+class ScriptDriverParser {
+  public:
+    // The design screen that `tap X Y` and `drag` coordinates lie on.
+    static constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
+
+    struct Result {
+        std::vector<ScriptDriverCommand> commands;
+        // Set on the first bad line: its number and what is wrong with it.
+        int errorLine = 0;
+        std::string error;
+        bool ok() const { return error.empty(); }
+    };
+
+    static Result Parse(std::string_view text);
+};
+
+}  // namespace rm
