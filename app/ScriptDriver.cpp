@@ -3,15 +3,13 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/ScriptDriverParser.h"
 #include "app/ScriptDriverPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/io/Log.h"
+#include "engine/io/RegularFile.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 
@@ -48,22 +46,12 @@ Vec2 FingerOfDesign(Vec2 design) {
 }  // namespace
 
 ScriptDriver::Loaded ScriptDriver::Load(const std::string& file) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    auto unreadable = [&](const std::string& why) {
+    RegularFileRead read = ReadRegularFile(file, kMaxScriptBytes);
+    if (!read.ok()) {
+        std::string why = read.failure == ReadFailure::Missing ? "no such file" : read.reason;
         return Loaded{nullptr, kUnreadable, "roostmere: --script " + file + ": " + why};
-    };
-    // A regular file only: a FIFO or device would block or never end.
-    if (!fs::is_regular_file(file, ec))
-        return unreadable(fs::exists(file, ec) ? "not a regular file" : "no such file");
-    std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) return unreadable(ec.message());
-    if (size > kMaxScriptBytes) return unreadable("larger than 1 MiB; not a script");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return unreadable("cannot be read");
-    ScriptDriverParser::Result r = ScriptDriverParser::Parse(text.str());
+    }
+    ScriptDriverParser::Result r = ScriptDriverParser::Parse(read.content);
     if (!r.ok())
         return Loaded{nullptr, kBadLine,
                       "script " + file + ":" + std::to_string(r.errorLine) + ": " + r.error};
