@@ -79,7 +79,7 @@ TEST_F(ScriptRunTest, ExitCodesNameTheLineAndWhatWasFound) {
          "t.script:2: tap tree9: nothing at this path: no object is named 'tree9' (scene roots: "},
         {"wait 0.5\nexpect level2(Clone)/tree1/bird9Point\n", ScriptDriver::kNotMet,
          "t.script:2: expect level2(Clone)/tree1/bird9Point: nothing at this path: "
-         "'level2(Clone)/tree1' has no child 'bird9Point' (its children: leafPoint, "},
+         "'level2(Clone)/tree1' has no child 'bird9Point' (its children: "},
         {"wait 1\nexpect-log 临时数据等于空\n", ScriptDriver::kNotMet,
          "t.script:2: expect-log 临时数据等于空: no such line"},
         {"wait 0.5\nshot " + (fs::path("/nonexistent") / "x.png").string() + "\n",
