@@ -76,7 +76,6 @@ void BuildLevelSelectPanel(GameObject& root) {
     text->wrap = false;
     text->color = LevelSelectPanel::kStarTextGrey;
     text->raycastTarget = false;
-    text->text = "0";
 
     Bar("img_balckLineUp", t, 1);
     Bar("img_balckLineDown", t, 0);
