@@ -13,6 +13,9 @@
 namespace rm {
 
 void CameraMove::Update() {
+    // A clamp animation stopped from outside (a show taking the camera) never calls back:
+    // the drag comes back instead of staying locked for good.
+    if (isAutoMove && !IsTweening(transform())) ReleaseCallBack();
     if (isAutoMove) return;
     HandleMouseInput();
     YLimit();

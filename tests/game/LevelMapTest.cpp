@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
@@ -349,6 +351,28 @@ TEST(LevelMap, EndingArrangement) {
     ASSERT_EQ(urls->Opened().size(), 1u);
     EXPECT_EQ(urls->Opened()[0], ProjectConfig::GooglePlayUrl);
     PlatformServices::Reset();
+}
+
+TEST(LevelMap, ReloadedMapIsBuiltAgainFromTheSavedProgress) {
+    MapGame m = MapGame::Complete(10);
+    Ref<GameObject> oldLeaf(MapGame::Leaf(1));
+    m.game.OpenLevel(3);
+    m.game.Frames(2);
+    EXPECT_EQ(m.ctrl(), nullptr);
+    // Level 11 won meanwhile; back on the map.
+    Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME)->SetLevelData(10, 3);
+    Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME)->SerializeData();
+    SceneManager::LoadScene(0);
+    m.game.Frames(3);
+    ASSERT_NE(m.ctrl(), nullptr);
+    EXPECT_FALSE(oldLeaf);
+    EXPECT_EQ(m.ctrl()->Leaves()[0].get(), MapGame::Leaf(1));
+    EXPECT_TRUE(Shown("levels/leave11/ui_star"));
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("_TagLeavesCtrl").size(), 1u);
+    m.game.sent().Clear();
+    ASSERT_TRUE(TapOnMap(m, MapGame::Leaf(11)));
+    EXPECT_EQ(ProjectConfig::CurrentLevelNum, 11);
+    EXPECT_EQ(m.game.sent().Count(ProjectConsts::Reg_LoadLevelCommand), 1);
 }
 
 }  // namespace

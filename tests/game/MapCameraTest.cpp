@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/EventSystem.h"
+#include "engine/tween/Tweens.h"
 #include "game/MapFixture.h"
 #include "map/CameraAutoFix.h"
 #include "map/CameraMove.h"
@@ -109,6 +110,21 @@ TEST(MapCamera, BottomSpringsAndFlings) {
     // What is left of the coast keeps it on the bound until it dies away.
     m.game.Seconds(1);
     EXPECT_FLOAT_EQ(MapGame::CameraY(), B);
+}
+
+TEST(MapCamera, AReturnStoppedFromOutsideDoesNotLockTheDrag) {
+    MapGame m;
+    MapGame::SetCameraY(-1);
+    Vec2 p = Hold(m, Middle(), Units(0, -1), 8);
+    Release(m, p);
+    ASSERT_TRUE(Drag()->isAutoMove);
+    Kill(MapGame::CameraT());  // as a show moving the camera would
+    m.game.Frames(1);
+    EXPECT_FALSE(Drag()->isAutoMove);
+    MapGame::SetCameraY(-5);
+    p = Hold(m, Middle(), Units(0, 0.4f), 5);
+    EXPECT_NEAR(MapGame::CameraY(), -7, 1e-3);
+    Release(m, p);
 }
 
 TEST(MapCamera, CoastingDiesAwayAndANewTouchStopsIt) {
