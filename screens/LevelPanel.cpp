@@ -1,5 +1,6 @@
 #include "screens/LevelPanel.h"
 
+#include <array>
 #include <memory>
 
 #include "core/GlobalDataProxy.h"
@@ -147,10 +148,9 @@ void LevelPanel::ResetSwapBar() {
     if (!stop || !setUp_) return;
     showStop_.Kill();
     closeStop_.Kill();
-    const float heights[] = {menuInitY, restartInitY, undoInitY, exchangeInitY};
-    Button* four[] = {button_menu.get(), button_restart.get(), button_undo.get(),
-                      buttpn_skip.get()};
-    for (int i = 0; i < 4; ++i) {
+    auto four = Four();
+    auto heights = FourHeights();
+    for (size_t i = 0; i < four.size(); ++i) {
         if (!four[i]) continue;
         Vec3 p = four[i]->transform()->position();
         four[i]->transform()->SetPosition({p.x, heights[i], p.z});
@@ -166,8 +166,7 @@ void LevelPanel::OnDisable() {
 }
 
 void LevelPanel::NotShowAll4Buttons() {
-    for (Button* b :
-         {button_menu.get(), button_restart.get(), button_undo.get(), buttpn_skip.get()}) {
+    for (Button* b : Four()) {
         if (IsTutorial())
             ButtonNotShow(b);
         else
@@ -261,32 +260,42 @@ void LevelPanel::ButtonShow(Button* button) {
     if (button) button->gameObject()->SetActive(true);
 }
 
+std::array<Button*, 4> LevelPanel::Four() const {
+    return {button_menu.get(), button_restart.get(), button_undo.get(), buttpn_skip.get()};
+}
+
+std::array<float, 4> LevelPanel::FourHeights() const {
+    return {menuInitY, restartInitY, undoInitY, exchangeInitY};
+}
+
+Sequence LevelPanel::MoveFour(Sequence s, float dy) const {
+    auto four = Four();
+    auto heights = FourHeights();
+    bool first = true;
+    for (size_t i = 0; i < four.size(); ++i) {
+        if (!four[i]) continue;
+        Tween move = DOMoveY(four[i]->transform(), heights[i] + dy, kMove);
+        s = first ? s.Append(move) : s.Join(move);
+        first = false;
+    }
+    return s;
+}
+
 void LevelPanel::ShowStopExchangeButton() {
-    Button* four[] = {button_menu.get(), button_restart.get(), button_undo.get(),
-                      buttpn_skip.get()};
     Button* stop = button_stopExchange.get();
     // Whichever move started last wins: the other one stops here, completion and all, so a
     // quick show-then-close cannot hide the buttons the close brought back.
     closeStop_.Kill();
     showStop_.Kill();
-    Sequence s = NewSequence();
-    const float heights[] = {menuInitY, restartInitY, undoInitY, exchangeInitY};
-    bool first = true;
-    for (int i = 0; i < 4; ++i) {
-        if (!four[i]) continue;
-        Tween up = DOMoveY(four[i]->transform(), heights[i] + 3, kMove);
-        s = first ? s.Append(up) : s.Join(up);
-        first = false;
-    }
+    Sequence s = MoveFour(NewSequence(), 3);
     if (stop) s = s.Append(DOMoveY(stop->transform(), stopExchangeInitY, kMove));
     Ref<LevelPanel> self(this);
     showStop_ = s.SetTarget(this).OnComplete([self] {
         if (LevelPanel* p = self.get())
-            for (Button* b : {p->button_menu.get(), p->button_restart.get(), p->buttpn_skip.get(),
-                              p->button_undo.get()})
+            for (Button* b : p->Four())
                 ButtonNotShow(b);
     });
-    for (Button* b : four)
+    for (Button* b : Four())
         if (b) b->SetInteractable(false);
     if (stop) {
         stop->SetInteractable(true);
@@ -295,26 +304,17 @@ void LevelPanel::ShowStopExchangeButton() {
 }
 
 void LevelPanel::CloseStopExchangeButton() {
-    Button* four[] = {button_menu.get(), button_restart.get(), button_undo.get(),
-                      buttpn_skip.get()};
     Button* stop = button_stopExchange.get();
     showStop_.Kill();
     closeStop_.Kill();
     Sequence s = NewSequence();
     if (stop) s = s.Append(DOMoveY(stop->transform(), stopExchangeInitY + 3, kMove));
-    const float heights[] = {menuInitY, restartInitY, undoInitY, exchangeInitY};
-    bool first = true;
-    for (int i = 0; i < 4; ++i) {
-        if (!four[i]) continue;
-        Tween down = DOMoveY(four[i]->transform(), heights[i], kMove);
-        s = first ? s.Append(down) : s.Join(down);
-        first = false;
-    }
+    s = MoveFour(s, 0);
     Ref<LevelPanel> self(this);
     closeStop_ = s.SetTarget(this).OnComplete([self] {
         if (LevelPanel* p = self.get()) ButtonNotShow(p->button_stopExchange.get());
     });
-    for (Button* b : four)
+    for (Button* b : Four())
         if (b) b->SetInteractable(true);
     if (stop) stop->SetInteractable(false);
     if (!IsTutorial()) {

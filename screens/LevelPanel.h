@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -74,6 +75,11 @@ class LevelPanel : public BaseUIForm {
     static void ShowCount(Text* text, int count);
 
     void ResetSwapBar();
+    // Menu, restart, undo and exchange, and their recorded heights.
+    std::array<Button*, 4> Four() const;
+    std::array<float, 4> FourHeights() const;
+    // The four moved to their recorded heights + dy together, after what `s` holds.
+    Sequence MoveFour(Sequence s, float dy) const;
 
     Sequence caption_, showStop_, closeStop_;
     bool setUp_ = false;  // the first-show set-up has recorded the heights

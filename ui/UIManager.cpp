@@ -312,33 +312,34 @@ void UIManager::TakeSnapshot(UIPanleChangeType type, GameObject* moveToObj) {
     auto* gradient = shot->AddComponent<UIGradient>();
     uIGradient_ = gradient;
 
+    // By direction: the axis, which end goes clear, and where the offset starts; the wipe
+    // runs the offset to the other end. Left and Right: horizontal; Top and Bottom: vertical.
+    const bool horizontal = type == UIPanleChangeType::Left || type == UIPanleChangeType::Right;
+    const bool firstClear = type == UIPanleChangeType::Left || type == UIPanleChangeType::Top;
     const Color clear(1, 1, 1, 0);
+    gradient->SetDirection(horizontal ? UIGradient::Direction::Horizontal
+                                      : UIGradient::Direction::Vertical);
+    if (firstClear)
+        gradient->SetColor1(clear);
+    else
+        gradient->SetColor2(clear);
+    gradient->SetOffset(firstClear ? -1.0f : 1.0f);
+    Routine wipe;
     switch (type) {
         case UIPanleChangeType::Left:
-            gradient->SetDirection(UIGradient::Direction::Horizontal);
-            gradient->SetColor1(clear);
-            gradient->SetOffset(-1);
-            wipeRoutine_ = StartRoutine(ChangeOffsetLeft(kWipeSeconds));
+            wipe = ChangeOffsetLeft(kWipeSeconds);
             break;
         case UIPanleChangeType::Right:
-            gradient->SetDirection(UIGradient::Direction::Horizontal);
-            gradient->SetColor2(clear);
-            gradient->SetOffset(1);
-            wipeRoutine_ = StartRoutine(ChangeOffsetRight(kWipeSeconds));
+            wipe = ChangeOffsetRight(kWipeSeconds);
             break;
         case UIPanleChangeType::Top:
-            gradient->SetDirection(UIGradient::Direction::Vertical);
-            gradient->SetColor1(clear);
-            gradient->SetOffset(-1);
-            wipeRoutine_ = StartRoutine(ChangeOffsetTop(kWipeSeconds));
+            wipe = ChangeOffsetTop(kWipeSeconds);
             break;
         case UIPanleChangeType::Bottom:
-            gradient->SetDirection(UIGradient::Direction::Vertical);
-            gradient->SetColor2(clear);
-            gradient->SetOffset(1);
-            wipeRoutine_ = StartRoutine(ChangeOffsetBottom(kWipeSeconds));
+            wipe = ChangeOffsetBottom(kWipeSeconds);
             break;
     }
+    wipeRoutine_ = StartRoutine(std::move(wipe));
 }
 
 Routine UIManager::ChangeOffsetLeft(float durationTime) {

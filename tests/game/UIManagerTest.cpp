@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/CanvasTemplate.h"
+#include "content/SceneCameras.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -69,14 +70,7 @@ class UIManagerTest : public test::WorldFixture {
         Screen::SetSize(540, 960);
         render = std::make_unique<RenderSystem>(*device);
         render->Install();
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform()->SetLocalPosition({0, 0, -10});
-        auto* c = cam->AddComponent<Camera>();
-        c->orthographicSize = Camera::kDesignOrthographicSize;
-        c->keepWidth = Camera::kDesignWidth;
-        c->depth = -1;
-        c->backgroundColor = Color::Hex(0x204060);
+        MainCamera();
         RegisterCanvasTemplate();
         Form(N, {});
         Form(H1, {false, UIFormType::Normal, UIFormShowMode::HideOther});
@@ -94,6 +88,10 @@ class UIManagerTest : public test::WorldFixture {
         render->Uninstall();
         render.reset();
         device.reset();
+    }
+    // The game's main camera on a dark blue, so the world tells apart from the red forms.
+    static void MainCamera() {
+        CreateMainCamera()->GetComponent<Camera>()->backgroundColor = Color::Hex(0x204060);
     }
     // A template at the path the configuration gives the name: a full-screen image.
     static void Form(const std::string& name, UIType type, Color color = Color::White()) {
@@ -448,15 +446,7 @@ TEST_F(UIManagerTest, TheSnapshotCoversTheWholeScreenThenWipesAway) {
         render->RenderFrame();
         EXPECT_LT(PixelAt(*device, 0.5f, 0.5f).r, 0.3f);
         World::Shutdown();
-        RegisterCanvasTemplate();
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform()->SetLocalPosition({0, 0, -10});
-        auto* mc = cam->AddComponent<Camera>();
-        mc->orthographicSize = Camera::kDesignOrthographicSize;
-        mc->keepWidth = Camera::kDesignWidth;
-        mc->depth = -1;
-        mc->backgroundColor = Color::Hex(0x204060);
+        MainCamera();
     }
 }
 
