@@ -8,6 +8,7 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/EventSystem.h"
 #include "engine/mvc/Facade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -282,6 +283,40 @@ TEST_F(LevelPanelTest, ANewShowStartsWithThePlainBar) {
         EXPECT_TRUE(Shown(b)) << b;
     EXPECT_NEAR(hud().buttpn_skip->transform()->position().y, hud().exchangeInitY, 1e-3f);
     EXPECT_TRUE(hud().buttpn_skip->interactable());
+}
+
+TEST_F(LevelPanelTest, HammeredButtonsLeaveTheBarUsable) {
+    Open(3);
+    // Quick, careless taps on every button and tree, at a fixed pseudo-random pace.
+    // Restart greys the bar for 5 s, so it comes up less often than the others.
+    const char* buttons[] = {"button_restart",      "button_undo",        "button_undo",
+                             "buttpn_skip",         "buttpn_skip",        "button_stopExchange",
+                             "button_stopExchange", "button_stopExchange"};
+    uint32_t r = 12345;
+    auto next = [&r] { return (r = r * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 240; ++i) {
+        if (next() % 3 == 0) {
+            GameObject* g = At(Path(buttons[next() % 8]));
+            if (g && g->activeInHierarchy()) EventSystem::Get().TapObject(g);
+        } else {
+            game.TapTree(static_cast<int>(next() % 6));
+        }
+        game.Frames(static_cast<int>(next() % 12));
+    }
+    game.Seconds(6);
+    // Either the plain bar or the swap bar, never neither, and whatever is shown can be used.
+    bool swap = Shown("button_stopExchange");
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+        EXPECT_EQ(Shown(b), !swap) << b;
+    if (swap) {
+        EXPECT_TRUE(hud().button_stopExchange->interactable());
+        Tap("button_stopExchange");
+        game.Seconds(1.2);
+    }
+    for (const char* b : {"button_menu", "button_restart", "button_undo", "buttpn_skip"})
+        EXPECT_TRUE(Shown(b)) << b;
+    EXPECT_TRUE(hud().button_restart->interactable());
+    EXPECT_NEAR(hud().button_restart->transform()->position().y, hud().restartInitY, 1e-3f);
 }
 
 TEST_F(LevelPanelTest, SwapWithNoItemsOpensTheSkipPopUp) {
