@@ -1,5 +1,6 @@
 #include "content/LevelPanelTemplate.h"
 
+#include "content/UiNodes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -17,25 +18,9 @@ constexpr float kButton = 160;  // a thumb's width on a phone
 constexpr float kEdge = 110;    // button centres from the screen's sides
 constexpr float kBadge = 72;
 
-RectTransform* Rect(GameObject* g) {
-    return static_cast<RectTransform*>(g->transform());
-}
-
-GameObject* Node(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = GameObject::CreateWith<RectTransform>(name, parent);
-    RectTransform* rt = Rect(g);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return g;
-}
-
-Image* Picture(GameObject* g, const char* sprite, bool takesTaps) {
-    auto* img = g->AddComponent<Image>();
-    img->sprite = Resources::LoadSprite(sprite);
-    img->raycastTarget = takesTaps;
-    return img;
-}
+using ui_nodes::Node;
+using ui_nodes::Picture;
+using ui_nodes::Rect;
 
 // A round button with a glyph on it.
 GameObject* RoundButton(const char* name, Transform* bar, Vec2 anchor, float x, const char* glyph) {

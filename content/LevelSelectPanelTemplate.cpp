@@ -1,5 +1,6 @@
 #include "content/LevelSelectPanelTemplate.h"
 
+#include "content/UiNodes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -18,26 +19,9 @@ namespace {
 constexpr float kTopY = -110;
 constexpr float kBarHeight = 150;  // a bar travels its own height in and out
 
-RectTransform* Rect(GameObject* g) {
-    return static_cast<RectTransform*>(g->transform());
-}
-
-GameObject* Node(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = GameObject::CreateWith<RectTransform>(name, parent);
-    RectTransform* rt = Rect(g);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return g;
-}
-
-Image* Picture(GameObject* g, const char* sprite, bool takesTaps) {
-    auto* img = g->AddComponent<Image>();
-    img->sprite = Resources::LoadSprite(sprite);
-    img->raycastTarget = takesTaps;
-    img->preserveAspect = true;
-    return img;
-}
+using ui_nodes::Node;
+using ui_nodes::Picture;
+using ui_nodes::Rect;
 
 // A letterbox bar along the top (edge 1) or the bottom (edge 0) of the screen.
 void Bar(const char* name, Transform* root, float edge) {
@@ -47,7 +31,7 @@ void Bar(const char* name, Transform* root, float edge) {
     rt->SetPivot({0.5f, edge});
     rt->SetSizeDelta({0, kBarHeight});
     rt->SetAnchoredPosition({0, 0});
-    Picture(g, "icons/ui_blackBar", false)->preserveAspect = false;
+    Picture(g, "icons/ui_blackBar", false);
     g->SetActive(false);
 }
 
@@ -62,13 +46,15 @@ void BuildLevelSelectPanel(GameObject& root) {
 
     // A round button with the back arrow on it, as on every other screen.
     GameObject* back = Node("button_toStartPanel", t, {0, 1}, {110, kTopY}, {150, 150});
-    Picture(back, "icons/ui_buttonBase", true);
+    Picture(back, "icons/ui_buttonBase", true)->preserveAspect = true;
     back->AddComponent<Button>();
     Picture(Node("icon", back->transform(), {0.5f, 0.5f}, {0, 2}, {110, 110}), "icons/ui_back",
             false);
 
-    GameObject* star = Node("img_starIcon", t, {1, 1}, {-250, kTopY}, {120, 120});
-    Picture(star, "icons/ui_star", false);
+    // The count sits on a cream pill so it reads over leaves and sky alike.
+    Picture(Node("img_starBg", t, {1, 1}, {-185, kTopY}, {300, 130}), "icons/ui_starCount", false);
+    GameObject* star = Node("img_starIcon", t, {1, 1}, {-265, kTopY}, {110, 110});
+    Picture(star, "icons/ui_star", false)->preserveAspect = true;
     GameObject* num = Node("text_starNum", t, {1, 1}, {-110, kTopY}, {150, 110});
     auto* text = num->AddComponent<Text>();
     text->fontSize = 76;

@@ -57,6 +57,7 @@ void LevelSelectPanel::FindChildren() {
     if (GameObject* g = Child(t, "button_toStartPanel"))
         button_toStartPanel = g->GetComponent<Button>();
     starIcon = Child(t, "img_starIcon");
+    starBg_ = Child(t, "img_starBg");
     blackLineUp = Child(t, "img_balckLineUp");
     blackLineDown = Child(t, "img_balckLineDown");
     // The template places the bars where they stand while shown.
@@ -169,12 +170,17 @@ void LevelSelectPanel::BarsHidden() {
 }
 
 void LevelSelectPanel::UiHide() {
+    if (GameObject* bg = starBg_.get()) bg->SetActive(false);
     if (Button* b = button_toStartPanel.get()) b->gameObject()->SetActive(false);
     if (Text* t = text_starNum.get()) t->gameObject()->SetActive(false);
     if (GameObject* s = starIcon.get()) s->SetActive(false);
 }
 
 void LevelSelectPanel::UiShow() {
+    if (GameObject* bg = starBg_.get()) {
+        bg->SetActive(true);
+        FadeIn(bg->GetComponent<Image>(), Color::White());
+    }
     if (Button* b = button_toStartPanel.get()) {
         b->gameObject()->SetActive(true);
         FadeIn(b->GetComponent<Image>(), Color::White());

@@ -57,6 +57,7 @@ class LevelSelectPanel : public BaseUIForm {
     static void MoveBar(GameObject* bar, float y, bool last, Ref<LevelSelectPanel> self);
     void BarsHidden();
 
+    Ref<GameObject> starBg_;  // the pill behind the star and the count, hidden and shown with them
     float upRest_ = 0, downRest_ = 0;
     bool topLaidOut_ = false;
 };
