@@ -39,19 +39,23 @@ void Component::SetEnabled(bool value) {
 }
 
 void Component::Invoke(std::function<void()> fn, float delay) {
+    ownsTimers_ = true;
     World::Get().scheduler().Add(std::move(fn), delay, -1, {handle(), {}, false});
 }
 
 void Component::Invoke(std::string name, std::function<void()> fn, float delay) {
+    ownsTimers_ = true;
     World::Get().scheduler().Add(std::move(fn), delay, -1, {handle(), std::move(name), false});
 }
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
+    ownsTimers_ = true;
     World::Get().scheduler().Add(std::move(fn), delay, period, {handle(), {}, false});
 }
 
 void Component::InvokeRepeating(std::string name, std::function<void()> fn, float delay,
                                 float period) {
+    ownsTimers_ = true;
     World::Get().scheduler().Add(std::move(fn), delay, period, {handle(), std::move(name), false});
 }
 
@@ -76,6 +80,7 @@ uint64_t Component::StartRoutine(Routine routine) {
         Log::Warning("routine not started: object \"" + name() + "\" is inactive or destroyed");
         return 0;
     }
+    ownsRoutines_ = true;
     return World::Get().routines().Start(handle(), std::move(routine));
 }
 

@@ -88,6 +88,9 @@ class Component : public Object {
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroying_ = false;
     bool freeing_ = false;
+    // Ever owned a timed call or a routine: only then is there anything to end when it goes.
+    bool ownsTimers_ = false;
+    bool ownsRoutines_ = false;
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 

@@ -17,6 +17,12 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
 GameObject::~GameObject() {
     // Children first, then components (the transform last of all). The subtree is taken
     // apart into one list and freed from the bottom, so a deep chain needs no deep stack.
+    if (!children_.empty()) FreeChildren();
+    while (!components_.empty())
+        components_.pop_back();
+}
+
+void GameObject::FreeChildren() {
     std::vector<std::unique_ptr<GameObject>> below;
     for (auto& ch : children_)
         below.push_back(std::move(ch));
@@ -29,8 +35,6 @@ GameObject::~GameObject() {
     }
     while (!below.empty())
         below.pop_back();
-    while (!components_.empty())
-        components_.pop_back();
 }
 
 std::vector<std::unique_ptr<GameObject>>& GameObject::OwningList() {
@@ -119,7 +123,7 @@ void GameObject::RefreshActive(bool parentActive) {
                     c->enableNotified_ = false;
                     c->OnDisable();
                 }
-                w.routines().StopOwner(c->handle());
+                if (c->ownsRoutines_) w.routines().StopOwner(c->handle());
             }
         }
         if (!self) continue;

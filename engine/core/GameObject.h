@@ -128,6 +128,8 @@ class GameObject : public Object {
     void RefreshActive(bool parentActive);
     // The list that owns this object: its parent's children or its scene's roots.
     std::vector<std::unique_ptr<GameObject>>& OwningList();
+    // Frees the children's subtrees from the bottom up (no recursion).
+    void FreeChildren();
     // Sets the scene of this object and everything below it.
     void SetSceneBelow(Scene* scene);
 

@@ -132,7 +132,8 @@ void World::ReleaseLifecycle() {
 }
 
 void World::SetDestroying(GameObject* top, bool dying) {
-    std::vector<GameObject*> stack{top};
+    auto& stack = walk_;
+    stack.assign(1, top);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -169,23 +170,29 @@ void World::RunDestroyCallbacks(Component* c) {
         c->enableNotified_ = false;
         c->OnDisable();
     }
-    routines_.StopOwner(c->handle());
+    if (c->ownsRoutines_) routines_.StopOwner(c->handle());
     if (c->awoken_) c->OnDestroy();
 }
 
 void World::RunDestroyCallbacks(GameObject* top) {
-    // Depth first, each object before its children, without recursion (chains may be deep).
-    std::vector<Ref<GameObject>> stack{Ref<GameObject>(top)};
-    while (!stack.empty()) {
-        GameObject* g = stack.back().get();
-        stack.pop_back();
-        if (!g) continue;
+    auto runComponents = [this](GameObject* g) {
         Ref<GameObject> self(g);
         for (size_t i = 0; self && i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             if (!c->freeing_) RunDestroyCallbacks(c);
         }
-        if (!self) continue;
+        return static_cast<bool>(self);
+    };
+    if (top->children_.empty()) {
+        runComponents(top);
+        return;
+    }
+    // Depth first, each object before its children, without recursion (chains may be deep).
+    std::vector<Ref<GameObject>> stack{Ref<GameObject>(top)};
+    while (!stack.empty()) {
+        GameObject* g = stack.back().get();
+        stack.pop_back();
+        if (!g || !runComponents(g)) continue;
         for (size_t i = g->children_.size(); i-- > 0;)
             stack.emplace_back(g->children_[i].get());
     }
@@ -193,21 +200,33 @@ void World::RunDestroyCallbacks(GameObject* top) {
 
 void World::MarkFreeing(Component* c) {
     c->freeing_ = true;
-    scheduler_.CancelOwner(c->handle());
-    routines_.StopOwner(c->handle());
+    if (c->ownsTimers_) scheduler_.CancelOwner(c->handle());
+    if (c->ownsRoutines_) routines_.StopOwner(c->handle());
 }
 
 void World::MarkFreeing(GameObject* top) {
-    std::vector<GameObject*> stack{top};
+    // Mark first (no callbacks), then end timed calls and routines: ending a routine frees
+    // its frame, which may run code of its own.
+    std::vector<Component*> owners;
+    owners.swap(ownersScratch_);
+    owners.clear();
+    auto& stack = walk_;
+    stack.assign(1, top);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->freeing_ = true;
-        for (auto& c : g->components_)
-            MarkFreeing(c.get());
+        for (auto& c : g->components_) {
+            c->freeing_ = true;
+            if (c->ownsTimers_ || c->ownsRoutines_) owners.push_back(c.get());
+        }
         for (auto& ch : g->children_)
             stack.push_back(ch.get());
     }
+    for (Component* c : owners)
+        MarkFreeing(c);
+    owners.clear();
+    ownersScratch_.swap(owners);
 }
 
 void World::DropFreed() {

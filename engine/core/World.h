@@ -107,6 +107,8 @@ class World {
     std::unique_ptr<FrameSystem> tweens_;
     bool inFrame_ = false;
     int holdLifecycle_ = 0;
+    std::vector<GameObject*> walk_;  // scratch stack of the tree walks that run no callbacks
+    std::vector<Component*> ownersScratch_;
     mutable int iterating_ = 0;  // > 0 while a loop runs over objects_ or components_
     bool listsHaveGaps_ = false;
     uint64_t nextCreationOrder_ = 1;
