@@ -15,7 +15,8 @@ namespace rm {
 // it is being destroyed; calls without an owner (commands, the UI manager) are one-shot
 // timers. A call never runs in the frame it was scheduled in, so a delay of 0 means "next
 // frame". Adding, cancelling and running a call cost O(log n), so a frame with thousands
-// of due calls stays cheap.
+// of due calls stays cheap. Code that is not a component uses the one-shot timers of
+// engine/core/Timers.h, which run on the world's scheduler.
 class Scheduler {
   public:
     struct Options {

@@ -93,6 +93,11 @@ TEST_F(EngineEdgesTest, AVeryDeepChainIsWalkedWithoutRecursion) {
     EXPECT_FALSE(leaf);
 }
 
+TEST_F(EngineEdgesTest, ANullRefAbortsNamingItsTypeAlone) {
+    Ref<GameObject> none;
+    EXPECT_DEATH(none->name(), "dereferenced: Ref<(rm::)?GameObject>\n");
+}
+
 SceneDefinition Named(std::string name, std::vector<std::string>* built, int prepareSteps) {
     SceneDefinition d{name, [built, name] { built->push_back(name); }, {}};
     for (int i = 0; i < prepareSteps; ++i)
