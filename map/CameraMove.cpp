@@ -23,7 +23,16 @@ void CameraMove::Update() {
 
 void CameraMove::HandleMouseInput() {
     if (EventSystem::Get().currentSelectedGameObject()) return;
-    if (Input::GetPointerDown()) prevMousePos = Input::pointerPosition();
+    if (Input::GetPointerDown()) {
+        prevMousePos = Input::pointerPosition();
+        // A press on a form or a pop-up (its mask) belongs to them: the map behind stays put.
+        pressOnUi_ = EventSystem::Get().RaycastAt(prevMousePos).isUI;
+    }
+    if (!Input::GetPointer()) pressOnUi_ = false;
+    if (pressOnUi_) {
+        Speed = {};
+        return;
+    }
     float dt = Time::deltaTime();
     if (Input::GetPointer()) {
         Camera* cam = m_camera.get();

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/RectTransform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "game/MapFixture.h"
 #include "map/CameraAutoFix.h"
 #include "map/CameraMove.h"
+#include "ui/SysDefine.h"
+#include "ui/UIManager.h"
 
 namespace rm {
 namespace {
@@ -181,6 +185,31 @@ TEST(MapCamera, ASelectedLeafOrBirdBlocksTheDrag) {
         Release(m, p);
         Drag()->Speed = {};
     }
+}
+
+TEST(MapCamera, APressOnAPopUpDoesNotDragTheMapBehind) {
+    MapGame m = MapGame::Complete(10);
+    // A full-screen pop-up mask that takes taps, as the form manager lays one behind a pop-up.
+    UIManager::GetInstance();
+    GameObject* canvas = GameObject::FindWithTag(SysDefine::SYS_TAG_CANVAS);
+    ASSERT_NE(canvas, nullptr);
+    GameObject* mask =
+        GameObject::CreateWith<RectTransform>("mask", canvas->transform()->Find("PopUp"));
+    auto* rt = static_cast<RectTransform*>(mask->transform());
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+    mask->AddComponent<Image>()->raycastTarget = true;
+    m.game.Frames(1);
+    float y = MapGame::CameraY();
+    Vec2 p = Hold(m, Middle(), Units(0, 0.4f), 5);
+    EXPECT_FLOAT_EQ(MapGame::CameraY(), y);
+    Release(m, p);
+    // Gone again: the map drags.
+    DestroyImmediate(mask);
+    p = Hold(m, Middle(), Units(0, 0.4f), 5);
+    EXPECT_NEAR(MapGame::CameraY(), y - 2, 1e-3);
+    Release(m, p);
 }
 
 TEST(MapCamera, AutoFixHalfHeights) {
