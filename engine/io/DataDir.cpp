@@ -101,6 +101,13 @@ std::optional<DataDir> DataDir::Open(const fs::path& path, Source source) {
                    "): " + (ec ? ec.message() : std::string("not a directory")));
         return std::nullopt;
     }
+    // A folder that cannot even be listed or entered holds nothing the game could read; one
+    // that is only read-only is still used (the app says it will not save).
+    if (::access(path.c_str(), R_OK | X_OK) != 0) {
+        Log::Error("DataDir: cannot use " + path.string() + " (from " + SourceName(source) +
+                   "): " + std::strerror(errno));
+        return std::nullopt;
+    }
     Log::Info("DataDir: using " + path.string() + " (from " + SourceName(source) + ")");
     return DataDir(path, source);
 }

@@ -167,6 +167,21 @@ TEST_F(AppRunnerTest, UnusableDataDirFailsTheRun) {
     }
 }
 
+// A folder the player may not enter is unusable too; root enters every folder.
+TEST_F(AppRunnerTest, DataDirWithoutPermissionFailsTheRun) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+    fs::path folder = dir_ / "closed";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::none);
+    AppOptions o = Headless();
+    o.dataDir = folder.string();
+    LogCapture log;
+    AppRunner runner(o);
+    EXPECT_EQ(runner.Run(), AppRunner::kDataDirError);
+    EXPECT_TRUE(log.Contains("Permission denied")) << testing::PrintToString(log.Lines());
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
 // A folder that can be read but not written: said once at start-up; the game still runs.
 TEST_F(AppRunnerTest, ReadOnlyDataDirIsSaidOnceAndTheGamePlaysOn) {
     fs::path folder = dir_ / "read-only";
