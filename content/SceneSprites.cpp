@@ -40,11 +40,18 @@ LoadPoll PollOf(std::vector<std::string> paths) {
 }  // namespace
 
 std::vector<std::string> FirstScreen() {
-    std::vector<std::string> out{"icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title",
-                                 "icons/ui_start",   "icons/ui_setting",   "icons/ui_cloud",
-                                 "bg/bg_green",      "board/tree"};
-    // The start screen's birds (and the demo's) in every pose they take there.
-    for (int kind : {1, 2, 3, 4, 7})
+    // The map drawn behind the start screen: its tree, leaves, numbers and chains, the big
+    // bird in its nest.
+    auto out = Under({"map"});
+    for (const char* p : {"icons/ui_cloud", "icons/ui_star", "icons/ui_watchAds",
+                          "birds/bigbird_body", "birds/bigbird_awake", "birds/bigbird_sleep",
+                          "birds/bigbird_wing_down", "birds/bigbird_wing_up"})
+        out.push_back(p);
+    // The start screen over it, with its birds in every pose they take there.
+    for (const char* p : {"icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title",
+                          "icons/ui_start", "icons/ui_setting"})
+        out.push_back(p);
+    for (int kind : {1, 2, 4, 7})
         for (const char* part : {"_body", "_awake", "_sleep", "_wing"})
             out.push_back("birds/bird" + std::to_string(kind) + part);
     return out;
