@@ -1,0 +1,164 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/GameSetup.h"
+#include "engine/input/EventSystem.h"
+#include "engine/io/Log.h"
+#include "engine/render/Screen.h"
+#include "fx/SoundBank.h"
+#include "play/BoardModel.h"
+#include "play/LevelControl.h"
+#include "play/LevelLoader.h"
+#include "support/GameHarness.h"
+#include "tools/levelcheck/LevelCheck.h"
+#include "tools/levelcheck/LevelCheckTool.h"
+#include "tools/levelcheck/Solver.h"
+
+// Frames of the real game on the headless software renderer at 540 x 960 (the phone-sized
+// window), each timed in CPU time of the main thread: the world's step (input, updates,
+// timers, tweens) and the drawing of the frame. Goal: no frame over 4 ms.
+namespace {
+
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct FrameTimes {
+    std::vector<double> update, draw;
+
+    // One frame: the step, then the drawing.
+    void Frame(rm::test::GameHarness& h) {
+        double t0 = ThreadMs();
+        h.Frames(1);
+        double t1 = ThreadMs();
+        rm::DrawFrameNow();
+        double t2 = ThreadMs();
+        update.push_back(t1 - t0);
+        draw.push_back(t2 - t1);
+    }
+    void Frames(rm::test::GameHarness& h, int n) {
+        for (int i = 0; i < n; ++i)
+            Frame(h);
+    }
+
+    void Report(benchmark::State& state) const {
+        std::vector<double> total(update.size());
+        for (size_t i = 0; i < total.size(); ++i)
+            total[i] = update[i] + draw[i];
+        auto worst = std::max_element(total.begin(), total.end()) - total.begin();
+        std::vector<double> sorted = total;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["frames"] = static_cast<double>(total.size());
+        state.counters["worst_ms"] = total[worst];
+        state.counters["worst_update_ms"] = update[worst];
+        state.counters["worst_draw_ms"] = draw[worst];
+        state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
+        state.counters["median_ms"] = sorted[sorted.size() / 2];
+        state.counters["max_update_ms"] = *std::max_element(update.begin(), update.end());
+        state.counters["max_draw_ms"] = *std::max_element(draw.begin(), draw.end());
+        state.SetLabel("worst frame #" + std::to_string(worst));
+    }
+};
+
+// The screen as the app sets it for a 540 x 960 window, so art is drawn at the size shown.
+void Phone(rm::test::GameHarness& h) {
+    h.frameWidth = 540;
+    h.frameHeight = 960;
+    rm::Screen::SetSize(h.frameWidth, h.frameHeight);
+    rm::Screen::SetPixelRatio(1);
+}
+
+// Level 40 from its start, every wave played along the checker's shortest solution: taps,
+// flights, landings, completed trees, booms and loop turns, the waves' changes.
+void BM_Level40Frames(benchmark::State& state) {
+    rm::Log::SetEcho(false);
+    auto report = rm::LevelCheck::Load(rm::LevelLoader::PathFor(rm::DefaultAssetsDir(), 40));
+    for (auto _ : state) {
+        FrameTimes t;
+        rm::test::GameHarness h;
+        Phone(h);
+        h.Start();
+        h.Frames(2);
+        h.OpenLevel(40);
+        h.Frames(90);  // the level is built and its trees have come in: not timed
+        for (const rm::WaveReport& w : report.waves) {
+            rm::Solver::Options opt;
+            rm::Solver::Result r = rm::Solver::Solve(w.start, opt);
+            for (const auto& m : r.path) {
+                h.TapTree(m.from);
+                t.Frames(h, 6);
+                h.TapTree(m.to);
+                t.Frames(h, 45);  // the flight, the landing, a loop's turn
+            }
+            t.Frames(h, 240);  // the wave's end and the next wave coming in
+        }
+        t.Report(state);
+    }
+}
+BENCHMARK(BM_Level40Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The process's peak resident memory so far, in MB (VmHWM).
+double PeakRssMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The map scrolled from its top to the bottom by a drag, flung back up, and left to settle.
+void BM_MapScrollFrames(benchmark::State& state) {
+    rm::Log::SetEcho(false);
+    for (auto _ : state) {
+        FrameTimes t;
+        rm::test::GameHarness h;
+        Phone(h);
+        if (state.range(0) > 0) {
+            // The full-size screen and the game's own sounds, for the memory figure.
+            h.frameWidth = 1080;
+            h.frameHeight = 1920;
+            rm::Screen::SetSize(h.frameWidth, h.frameHeight);
+            h.clips = rm::SoundBank::MakeLater(rm::DefaultAssetsDir() + "/audio");
+            rm::SoundBank::PrepareInBackground(h.clips);
+        }
+        h.Start();
+        h.Frames(120);  // start-up and the map's own entrance: not timed
+        auto& events = rm::EventSystem::Get();
+        for (int pass = 0; pass < 6; ++pass) {
+            events.InjectPress({270, 200});
+            t.Frame(h);
+            for (int k = 1; k <= 40; ++k) {
+                events.InjectMove({270, 200 + 15.0f * k});
+                t.Frame(h);
+            }
+            events.InjectRelease({270, 800});
+            t.Frames(h, 60);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            events.InjectPress({270, 800});
+            t.Frame(h);
+            for (int k = 1; k <= 10; ++k) {
+                events.InjectMove({270, 800 - 60.0f * k});
+                t.Frame(h);
+            }
+            events.InjectRelease({270, 200});  // a fling
+            t.Frames(h, 120);
+        }
+        t.Report(state);
+        state.counters["peak_rss_mb"] = PeakRssMb();
+    }
+}
+// Arg 0: 540 x 960, for the frame times. Arg 1: 1080 x 1920 with the sound bank; run it
+// alone (--benchmark_filter=BM_MapScrollFrames/1) for its peak memory.
+BENCHMARK(BM_MapScrollFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
