@@ -200,6 +200,11 @@ void AppRunner::HandleEvent(const SDL_Event& e, bool* running) {
 }
 
 int AppRunner::RunWindowed() {
+    // The first screen's art is drawn on worker threads while the window and its renderer
+    // are made (a tenth of a second under X11), at the size the window asks for.
+    Screen::SetSize(options_.frameWidth(), options_.frameHeight());
+    Screen::SetPixelRatio(1);
+    SceneSprites::UseStartLoad(Resources::LoadInBackground(SceneSprites::FirstScreen()));
     device_ =
         RenderDevice::CreateWindowed(options_.frameWidth(), options_.frameHeight(), "Roostmere");
     if (!device_ || !Boot()) {

@@ -10,8 +10,9 @@ namespace SceneSprites {
 namespace {
 
 struct StartState {
-    bool started = false;      // the first map load has happened
-    bool restPending = false;  // RestOfFirstScene() has not been asked yet
+    bool started = false;               // the first map load has happened
+    bool restPending = false;           // RestOfFirstScene() has not been asked yet
+    std::shared_ptr<SpriteLoad> early;  // UseStartLoad's
 };
 
 StartState& Start() {
@@ -28,9 +29,10 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& more) 
     to.insert(to.end(), more.begin(), more.end());
 }
 
-LoadPoll PollOf(std::vector<std::string> paths) {
+LoadPoll PollOf(std::vector<std::string> paths, std::shared_ptr<SpriteLoad> begun = nullptr) {
     Resources::KeepOnly(paths);
-    std::shared_ptr<SpriteLoad> load = Resources::LoadInBackground(std::move(paths));
+    std::shared_ptr<SpriteLoad> load =
+        begun ? std::move(begun) : Resources::LoadInBackground(std::move(paths));
     return [load](bool wait) {
         if (wait) load->Wait();
         return load->progress();
@@ -88,7 +90,7 @@ LoadPoll LoadMap() {
     if (!Start().started) {
         Start().started = true;
         Start().restPending = true;
-        return PollOf(FirstScreen());
+        return PollOf(FirstScreen(), std::move(Start().early));
     }
     return PollOf(Map());
 }
@@ -102,6 +104,10 @@ std::shared_ptr<SpriteLoad> RestOfFirstScene() {
     if (!Start().restPending) return nullptr;
     Start().restPending = false;
     return Resources::LoadInBackground(Map());
+}
+
+void UseStartLoad(std::shared_ptr<SpriteLoad> load) {
+    Start().early = std::move(load);
 }
 
 void Reset() {

@@ -29,6 +29,9 @@ LoadPoll LoadLevel();
 // After the first frame: the map's other sprites, on worker threads. Null when the first
 // load was not the map's, or it has been asked for already.
 std::shared_ptr<SpriteLoad> RestOfFirstScene();
+// A load of FirstScreen() begun before the window was made (its creation takes a tenth of a
+// second on some systems): the first map load waits for it instead of beginning another.
+void UseStartLoad(std::shared_ptr<SpriteLoad> load);
 // Forgets the start (TearDownGame): the next map load is a start again.
 void Reset();
 

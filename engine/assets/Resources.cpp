@@ -48,6 +48,7 @@ struct SpriteLoad::Impl {
     std::condition_variable drawn;
     std::vector<std::thread> workers;
     uint64_t deviceSerial = 0;
+    bool anyDevice = false;  // begun before any device: the first one takes the textures
     float scale = 1;
     size_t installed = 0;
 
@@ -440,6 +441,10 @@ void SpriteLoad::Impl::Draw(Item& it) {
 
 bool SpriteLoad::Impl::Install(Item* only) {
     RenderDevice* device = Device();
+    if (anyDevice && device) {
+        deviceSerial = device->serial();
+        anyDevice = false;
+    }
     bool sameDevice = device && device->serial() == deviceSerial;
     for (auto& p : items) {
         Item& it = *p;
@@ -498,11 +503,12 @@ std::shared_ptr<SpriteLoad> Resources::LoadInBackground(std::vector<std::string>
     auto impl = std::make_unique<SpriteLoad::Impl>();
     RenderDevice* device = Device();
     impl->deviceSerial = device ? device->serial() : 0;
+    impl->anyDevice = device == nullptr;
     impl->scale = rasterScale();
     std::set<std::string> queued;
     std::vector<std::pair<uintmax_t, std::unique_ptr<SpriteLoad::Impl::Item>>> sized;
     for (const std::string& path : paths) {
-        auto norm = device ? AssetPaths::Normalize(path) : std::nullopt;
+        auto norm = AssetPaths::Normalize(path);
         if (!norm) continue;
         std::string key = CacheKey(*norm, impl->scale);
         if (S().sprites.count(key) || !queued.insert(key).second) continue;
@@ -625,8 +631,10 @@ SpritePtr Resources::Placeholder() {
 
 void Resources::ClearCache() {
     // Running loads finish into a cache that is gone: they install nothing more.
-    for (SpriteLoad::Impl* job : S().loads)
+    for (SpriteLoad::Impl* job : S().loads) {
         job->deviceSerial = 0;
+        job->anyDevice = false;
+    }
     S().sprites.clear();
     S().placeholder.reset();
     S().warned.clear();

@@ -43,7 +43,8 @@ class Resources {
     // once. The handle tells how far it is and can be waited on; a LoadSprite of a path it
     // holds waits only for that sprite (or draws it at once if no worker has begun it).
     // Textures are made on this thread whenever the handle is asked, so nothing pops in:
-    // show what needs the sprites when progress() reads 1.
+    // show what needs the sprites when progress() reads 1. Begun before any render device
+    // exists (at the scale of the screen as set then), the first device takes them.
     static std::shared_ptr<SpriteLoad> LoadInBackground(std::vector<std::string> paths);
     // Drops cached sprites outside `paths` (a scene change). Sprites still shown stay alive
     // with their owners; a later load of a dropped path rasterises it again.
