@@ -291,7 +291,9 @@ void LeavesCtrl::DissolveChains(int levelNum) {
     for (auto& c : ChainsOf(levelNum)) {
         if (!c) break;
         auto* r = c->GetComponent<SpriteRenderer>();
-        if (!r || c->GetComponent<ValueChange>()) continue;
+        if (!r) continue;
+        // A chain shown again after an earlier dissolve starts over.
+        if (auto* old = c->GetComponent<ValueChange>()) Destroy(old);
         // Each chain dissolves through its own copy of the material.
         r->material = std::make_shared<Material>(*DissolveMat);
         c->AddComponent<ValueChange>();

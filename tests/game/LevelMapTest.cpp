@@ -302,6 +302,12 @@ TEST(LevelMap, ShowAndDissolveChains) {
     for (int k = 1; k <= 3; ++k)
         EXPECT_FALSE(Shown("chains/chains1/Chains1_" + std::to_string(k)));
 
+    // Shown and dissolved again, it dissolves again.
+    c->ShowChain(9);
+    c->DissolveChains(9);
+    m.game.Seconds(3.5);
+    EXPECT_FALSE(Shown("chains/chains1/Chains1_1"));
+
     // A group is walked up to its first missing piece; a missing single is skipped.
     c->ShowChain(9);
     DestroyImmediate(MapGame::Path("chains/chains1/Chains1_2"));
