@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
 #include "fx/Animation.h"
 #include "fx/AudioManager.h"
@@ -88,6 +89,13 @@ void LeavesCtrl::Awake() {
                                            [self, own](PointerEventData&) {
                                                if (self && own) self->OnPointerClick(own.get());
                                            });
+        // A finger on an open leaf presses it in a little; it springs back when let go.
+        SceneNodeUtil::AddTriggersListener(leaf, EventKind::PointerDown, [own](PointerEventData&) {
+            if (own) DOScale(own->transform(), Vec3{0.9f, 0.9f, 1}, 0.08f);
+        });
+        SceneNodeUtil::AddTriggersListener(leaf, EventKind::PointerUp, [own](PointerEventData&) {
+            if (own) DOScale(own->transform(), Vec3{1, 1, 1}, 0.12f).SetEase(Ease::OutBack);
+        });
     }
     handlerOn_.assign(leaves.size(), false);
 }

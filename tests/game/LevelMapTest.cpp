@@ -236,6 +236,8 @@ TEST(LevelMap, LeafTapChoosesTheLevel) {
     EXPECT_EQ(ProjectConfig::CurrentLevelState, 3);
     EXPECT_EQ(m.game.sent().Count(ProjectConsts::Reg_LoadLevelCommand), 1);
     EXPECT_EQ(m.game.audio().PlayedClips(AudioChannel::EffectA).back(), "click");
+    m.game.Seconds(0.3);  // pressed in and back
+    EXPECT_FLOAT_EQ(MapGame::Leaf(5)->transform()->localScale().x, 1);
 
     // Leaf 1 asks first: it never loads a level directly.
     m.game.sent().Clear();
