@@ -178,7 +178,7 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
                    ") has no usable width and height or viewBox");
         return nullptr;
     }
-    if (auto problem = SvgRasterizer::SizeProblem(*size, scale)) {
+    if (auto problem = SvgRasterizer::SizeProblem(*size)) {
         RefusedOnce(path, file, *problem);
         return nullptr;
     }
@@ -395,7 +395,7 @@ void Resources::Preload(std::span<const std::string> paths) {
         auto text = ReadFile(file, kMaxSpriteBytes, nullptr);  // the ordinary load says why
         auto size = text ? SvgRasterizer::NaturalSize(*text) : std::nullopt;
         if (!size) continue;
-        if (auto problem = SvgRasterizer::SizeProblem(*size, scale)) {
+        if (auto problem = SvgRasterizer::SizeProblem(*size)) {
             RefusedOnce(*norm, file, *problem);
             continue;
         }
@@ -427,7 +427,7 @@ void SpriteLoad::Impl::Draw(Item& it) {
     if (auto text = ReadFile(it.file, kMaxSpriteBytes, &it.problem))
         if (auto size = SvgRasterizer::NaturalSize(*text)) {
             it.size = *size;
-            if (auto problem = SvgRasterizer::SizeProblem(*size, scale))
+            if (auto problem = SvgRasterizer::SizeProblem(*size))
                 it.problem = *problem;
             else
                 it.pixels = SvgRasterizer::RasterizeQuietly(*text, *size, scale);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -80,28 +81,37 @@ std::optional<Vec2> SvgRasterizer::NaturalSize(std::string_view svg) {
     return std::nullopt;
 }
 
-std::optional<std::string> SvgRasterizer::SizeProblem(Vec2 naturalSize, float scale) {
-    // In double, so that no size, however absurd, overflows before it is checked.
-    const double w = std::round(static_cast<double>(naturalSize.x) * scale);
-    const double h = std::round(static_cast<double>(naturalSize.y) * scale);
-    if (w <= kMaxSide && h <= kMaxSide) return std::nullopt;
-    // Whole pixels as such; absurd sizes short ("3e+77", "nan") so the line stays readable.
+std::optional<std::string> SvgRasterizer::SizeProblem(Vec2 naturalSize) {
+    const double w = naturalSize.x, h = naturalSize.y;
+    if (w <= kMaxSide && h <= kMaxSide) return std::nullopt;  // false for NaN too
+    // Whole pixels as such; absurd sizes short ("3e+38", "nan") so the line stays readable.
     auto pixels = [](double v) {
         char out[32];
         std::snprintf(out, sizeof out, std::fabs(v) < 1e9 ? "%.0f" : "%.3g", v);
         return std::string(out);
     };
-    return "the drawing would be " + pixels(w) + " x " + pixels(h) + " pixels, more than " +
+    return "the drawing is " + pixels(w) + " x " + pixels(h) + " pixels, more than " +
            std::to_string(kMaxSide) + " a side";
 }
 
+float SvgRasterizer::FitScale(Vec2 naturalSize, float scale) {
+    const float longest = std::max(naturalSize.x, naturalSize.y);
+    if (!(longest > 0) || !(scale > 0)) return scale;
+    return std::min(scale, static_cast<float>(kMaxSide) / longest);
+}
+
 SDL_Surface* SvgRasterizer::RasterizeQuietly(std::string_view svg, Vec2 naturalSize, float scale) {
-    if (auto problem = SizeProblem(naturalSize, scale)) {
+    if (auto problem = SizeProblem(naturalSize)) {
         SDL_SetError("%s", problem->c_str());
         return nullptr;
     }
-    const int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * scale)));
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        SDL_SetError("no usable scale to draw at");
+        return nullptr;
+    }
+    scale = FitScale(naturalSize, scale);
+    const int w = std::clamp(static_cast<int>(std::lround(naturalSize.x * scale)), 1, kMaxSide);
+    const int h = std::clamp(static_cast<int>(std::lround(naturalSize.y * scale)), 1, kMaxSide);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);

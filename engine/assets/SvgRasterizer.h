@@ -13,20 +13,24 @@ namespace rm {
 // SVG to pixels through SDL_image (nanosvg), at any scale of the drawing's own size.
 class SvgRasterizer {
   public:
-    // Largest raster side drawn, in pixels: past a 4096-pixel screen's full height at its
-    // own resolution, and far below what would overflow or exhaust memory (a 24000-pixel
-    // side needs 2.3 GB). Larger art is refused before anything is parsed or allocated.
+    // Largest side, in pixels, of a drawing and of its raster: a 4096-pixel screen's full
+    // height, far below what would overflow or exhaust memory (a 24000-pixel side needs
+    // 2.3 GB). A drawing that declares more is refused before anything is parsed or
+    // allocated; one that is smaller but would be rasterised larger on a big screen is drawn
+    // at the largest scale that fits, shown at the same size, a little less sharp.
     static constexpr int kMaxSide = 4096;
 
     // The drawing's size in its own pixels: the width and height attributes of the <svg>
     // element (plain numbers or "px"), else the viewBox's. Nullopt when neither is usable.
     static std::optional<Vec2> NaturalSize(std::string_view svg);
-    // Why a drawing of `naturalSize` cannot be rasterised at `scale` ("the drawing would be
-    // 24000 x 24000 pixels, more than 4096 a side"); nullopt when it can.
-    static std::optional<std::string> SizeProblem(Vec2 naturalSize, float scale);
-    // An RGBA32 surface of round(size * scale) pixels (at least 1 x 1); the caller frees
-    // it. Null (with a log line naming `what`) when the text does not parse or the raster
-    // would be more than kMaxSide on a side.
+    // Why a drawing of `naturalSize` is refused ("the drawing is 24000 x 24000 pixels, more
+    // than 4096 a side"); nullopt when it can be drawn.
+    static std::optional<std::string> SizeProblem(Vec2 naturalSize);
+    // `scale`, lowered where needed so that the raster is at most kMaxSide on a side.
+    static float FitScale(Vec2 naturalSize, float scale);
+    // An RGBA32 surface of round(size * FitScale(size, scale)) pixels (at least 1 x 1); the
+    // caller frees it. Null (with a log line naming `what`) when the text does not parse or
+    // the drawing is refused (SizeProblem).
     static SDL_Surface* Rasterize(std::string_view svg, Vec2 naturalSize, float scale,
                                   std::string_view what);
     // The same without a log line (safe on any thread); the reason is in SDL_GetError().

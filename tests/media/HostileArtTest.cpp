@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,38 +23,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SvgRasterizerSize, RefusesRastersOver4096PixelsASide) {
+// Art that declares more than 4096 pixels a side is refused; art within it is drawn, at a
+// lower density where the screen would make its raster larger than that.
+TEST(SvgRasterizerSize, RefusesHugeArtAndFitsTheRasterOfBigScreens) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         Vec2 size;
         float scale;
-        bool ok;
+        int rasterW;  // 0: refused
     };
     const Case cases[] = {
-        {{1080, 1920}, 2.13f, true},  // the full-screen art on a 4096-pixel-tall screen
-        {{4096, 4096}, 1, true},      // exactly at the cap
-        {{4097, 10}, 1, false},       // one over, either side
-        {{10, 4097}, 1, false},
-        {{8192, 8192}, 0.5f, true},  // the drawn size counts, not the declared one
-        {{2048, 2048}, 2.5f, false},
-        {{24000, 24000}, 1, false},      // crashed the preload
-        {{3e38f, 3e38f}, 3e38f, false},  // would overflow an int, or a float
-        {{nan, 10}, 1, false},
-        {{inf, 10}, 1, false},
+        {{40, 20}, 0.5f, 20},       {{4096, 10}, 1, 4096},  // exactly at the cap
+        {{4096, 10}, 4, 4096},                              // a dense screen: fitted, not refused
+        {{2520, 10}, 2.133f, 4032},  // a background's height on a 4096-pixel screen
+        {{4097, 10}, 0.5f, 0},       // declared over the cap, either side, at any scale
+        {{10, 4097}, 1, 0},         {{24000, 24000}, 0.1f, 0},  // crashed the preload
+        {{3e38f, 3e38f}, 1, 0},     {{nan, 10}, 1, 0},         {{inf, 10}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " at " << c.scale);
-        auto problem = SvgRasterizer::SizeProblem(c.size, c.scale);
-        EXPECT_EQ(!problem, c.ok) << problem.value_or("");
+        auto problem = SvgRasterizer::SizeProblem(c.size);
+        EXPECT_EQ(!problem, c.rasterW > 0) << problem.value_or("");
         if (problem) {
             EXPECT_NE(problem->find("more than 4096 a side"), std::string::npos);
         }
-        if (!c.ok) {
-            EXPECT_EQ(
-                SvgRasterizer::RasterizeQuietly("<svg width='1' height='1'/>", c.size, c.scale),
-                nullptr);
+        char svg[256];
+        std::snprintf(svg, sizeof svg,
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='%g' height='%g'>"
+                      "<rect width='%g' height='%g' fill='#ff0000'/></svg>",
+                      c.size.x, c.size.y, c.size.x, c.size.y);
+        SDL_Surface* s = SvgRasterizer::RasterizeQuietly(svg, c.size, c.scale);
+        if (c.rasterW == 0) {
+            EXPECT_EQ(s, nullptr);
+        } else {
+            ASSERT_NE(s, nullptr) << SDL_GetError();
+            EXPECT_EQ(s->w, c.rasterW);
+            EXPECT_LE(s->h, SvgRasterizer::kMaxSide);
         }
+        SDL_FreeSurface(s);
     }
 }
 
@@ -111,7 +119,7 @@ TEST_F(HostileArtTest, BadArtIsRefusedWithItsReason) {
     Put("fake.png", "GIF89a and then some");
 
     const std::pair<const char*, const char*> cases[] = {
-        {"huge", "would be 12000 x 12000 pixels, more than 4096 a side"},
+        {"huge", "the drawing is 24000 x 24000 pixels, more than 4096 a side"},
         {"fifo", "not a regular file (a FIFO)"},
         {"folder", "not a regular file (a directory)"},
         {"heavy", "too large (5242880 bytes; the limit is 4194304)"},
