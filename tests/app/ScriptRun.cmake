@@ -2,6 +2,7 @@
 # exit 0, its two 540 x 960 shots, and level 2 completed in the progress file.
 # -DROOSTMERE=<program> -DSAVETOOL=<savetool> -DSCRIPT=<script> -DOUT=<scratch folder>
 # [-DXVFB_RUN=<xvfb-run>: in a window under a virtual display instead of headless]
+# [-DSHOTS=a.png|b.png: the shots another script takes; -DCHECK_SAVED=OFF: no save check]
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 if(XVFB_RUN)
@@ -16,7 +17,11 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "roostmere --script exited with ${rc}:\n${err}")
 endif()
-foreach(png level2-first-move.png level2-sorted.png)
+if(NOT DEFINED SHOTS)
+  set(SHOTS "level2-first-move.png|level2-sorted.png")
+endif()
+string(REPLACE "|" ";" shots "${SHOTS}")
+foreach(png ${shots})
   if(NOT EXISTS ${OUT}/${png})
     message(FATAL_ERROR "the script's shot ${png} is missing")
   endif()
@@ -26,6 +31,9 @@ foreach(png level2-first-move.png level2-sorted.png)
     message(FATAL_ERROR "${png} is not a PNG of the frame size: ${head}")
   endif()
 endforeach()
+if(DEFINED CHECK_SAVED AND NOT CHECK_SAVED)
+  return()
+endif()
 execute_process(COMMAND ${SAVETOOL} show ${OUT}/data/Data.txt
                 RESULT_VARIABLE rc OUTPUT_VARIABLE saved ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT saved MATCHES "\"LevelState\":\\[[0-9],3,")

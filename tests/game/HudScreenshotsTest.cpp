@@ -80,8 +80,8 @@ TEST(HudScreenshots, LevelTwoAtBothSizes) {
                 canvas->transform()->Find(std::string("Normal/LevelPanel(Clone)/Img_up/") + button);
             ASSERT_TRUE(b && game.Tap(b->gameObject()));
         };
-        at(0.3, "level2_0.3s_caption.png");
-        at(0.45, "level2_0.75s_caption.png");
+        at(0.6, "level2_caption_growing.png");
+        at(0.15, "level2_caption_at_0.75s.png");
         at(2.25, "level2_3s_bar.png");
         tap("buttpn_skip");
         at(1.2, "swap_mode.png");
