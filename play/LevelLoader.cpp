@@ -101,31 +101,6 @@ LevelData ParseLevel(const json& root) {
     return L;
 }
 
-// How deep arrays and objects nest, counted without parsing, stopping as soon as `limit` is
-// passed. Strings are skipped by JSON's own rule, so brackets inside them do not count; on a
-// malformed file the count may differ from the parser's view only after the point where the
-// parser fails anyway.
-bool ScanDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 // The parser's message without its "[json.exception...] " tag, with the piece of the file it
 // quotes (a 5,000-digit number, a long broken string) cut short and made printable.
 std::string ParserMessage(const char* what) {
@@ -158,8 +133,29 @@ std::string ParserMessage(const char* what) {
 
 }  // namespace
 
+// How deep arrays and objects nest, counted without parsing, stopping as soon as `limit` is
+// passed. Strings are skipped by JSON's own rule, so brackets inside them do not count; on a
+// malformed file the count may differ from the parser's view only after the point where the
+// parser fails anyway.
 bool LevelLoader::NestsDeeperThan(std::string_view text, int limit) {
-    return ScanDeeperThan(text, limit);
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 LevelLoader::Result LevelLoader::Refused(const std::string& fileName, const std::string& field,
@@ -177,7 +173,7 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
         return Refused(fileName, "(file)",
                        "too large (" + std::to_string(text.size()) + " bytes; the limit is " +
                            std::to_string(kMaxFileBytes) + ")");
-    if (ScanDeeperThan(text, kMaxDepth))
+    if (NestsDeeperThan(text, kMaxDepth))
         return Refused(fileName, "(file)",
                        "nested deeper than " + std::to_string(kMaxDepth) + " levels");
     Result r;
