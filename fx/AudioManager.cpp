@@ -34,6 +34,15 @@ bool& AudioManager::HasPlayers() {
     return has;
 }
 
+int& AudioManager::SilenceDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+float AudioManager::HeardMusicVolume() {
+    return SilenceDepth() > 0 ? 0.0f : AudioBackgroundVolumns;
+}
+
 void AudioManager::UseDevice(std::shared_ptr<AudioDevice> device) {
     DeviceSlot() = std::move(device);
 }
@@ -45,6 +54,7 @@ AudioDevice* AudioManager::Device() {
 void AudioManager::ResetForTests() {
     Library().clear();
     HasPlayers() = false;
+    SilenceDepth() = 0;
     AudioBackgroundVolumns = ProjectConfig::BGMvolumn;
     AudioEffectVolumns = ProjectConfig::AudioEffectVolumn;
     AudioBackgroundPitch = 1.0f;
@@ -69,7 +79,7 @@ void AudioManager::Awake() {
     float bg = prefs.GetFloat(kBgKey, AudioBackgroundVolumns);
     if (bg >= 0) {
         AudioBackgroundVolumns = bg;
-        d.SetVolume(AudioChannel::Music, bg);
+        d.SetVolume(AudioChannel::Music, HeardMusicVolume());
     }
     float fx = prefs.GetFloat(kFxKey, AudioEffectVolumns);
     if (fx >= 0) {
@@ -99,7 +109,7 @@ void AudioManager::PlayBackground(const AudioClipPtr& clip) {
     AudioDevice* d = Device();
     if (!d) return;
     if (clip && d->CurrentClip(AudioChannel::Music) == clip) return;
-    d->SetVolume(AudioChannel::Music, AudioBackgroundVolumns);
+    d->SetVolume(AudioChannel::Music, HeardMusicVolume());
     d->SetPitch(AudioChannel::Music, AudioBackgroundPitch);
     if (!clip) {
         Log::Warning("[AudioManager/PlayBackground()] audioClip==null !");
@@ -165,8 +175,8 @@ void AudioManager::StopPlayAudioBackGround() {
 }
 
 void AudioManager::SetAudioBackgroundVolumns(float v) {
-    if (AudioDevice* d = Device()) d->SetVolume(AudioChannel::Music, v);
     AudioBackgroundVolumns = v;
+    if (AudioDevice* d = Device()) d->SetVolume(AudioChannel::Music, HeardMusicVolume());
     PrefStore::Global().SetFloat(kBgKey, v);
     PrefStore::Global().Save();
 }
@@ -181,7 +191,27 @@ void AudioManager::SetAudioEffectVolumns(float v) {
     PrefStore::Global().Save();
 }
 
+void AudioManager::SilenceMusic() {
+    ++SilenceDepth();
+    if (AudioDevice* d = Device()) d->SetVolume(AudioChannel::Music, 0.0f);
+}
+
+void AudioManager::RestoreMusic() {
+    if (SilenceDepth() == 0) {
+        Log::Warning("AudioManager: RestoreMusic without a SilenceMusic; ignored");
+        return;
+    }
+    if (--SilenceDepth() > 0) return;
+    if (AudioDevice* d = Device()) d->SetVolume(AudioChannel::Music, AudioBackgroundVolumns);
+}
+
+bool AudioManager::MusicSilenced() {
+    return SilenceDepth() > 0;
+}
+
 float AudioManager::GetBGMVolumns() {
+    // While silenced the player's own setting is the answer, so a music toggle acts on it.
+    if (MusicSilenced()) return AudioBackgroundVolumns;
     AudioDevice* d = Device();
     return d ? d->Volume(AudioChannel::Music) : AudioBackgroundVolumns;
 }

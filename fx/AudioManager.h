@@ -39,6 +39,16 @@ class AudioManager : public Component {
     static float GetBGMVolumns();
     static float GetAudioEffectVolumns();
 
+    // Quiets the music player while something covers the game (a map show, a rewarded
+    // video) and brings it back at the player's own volume. The player's setting is never
+    // touched or stored by these, so quitting mid-way loses nothing. Silences nest: the
+    // music returns when the last one is restored. Music started while silenced starts
+    // quiet; a volume set while silenced is stored and heard on restore; GetBGMVolumns
+    // reports the player's setting meanwhile. MusicSilence (fx/MusicSilence.h) holds one.
+    static void SilenceMusic();
+    static void RestoreMusic();
+    static bool MusicSilenced();
+
     // Process-wide settings (initial values: the configured volumes, pitch 1).
     static float AudioBackgroundVolumns;
     static float AudioEffectVolumns;
@@ -55,6 +65,8 @@ class AudioManager : public Component {
     static AudioClipPtr Find(std::string_view name);
     static std::map<std::string, AudioClipPtr, std::less<>>& Library();
     static bool& HasPlayers();
+    static int& SilenceDepth();
+    static float HeardMusicVolume();
 };
 
 }  // namespace rm

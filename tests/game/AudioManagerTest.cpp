@@ -2,6 +2,7 @@
 
 #include "engine/io/PrefStore.h"
 #include "fx/AudioManager.h"
+#include "fx/MusicSilence.h"
 #include "support/GameHarness.h"
 
 namespace rm {
@@ -103,6 +104,54 @@ TEST_F(AudioManagerTest, StoredVolumesSurviveARestartAndNegativeOnesAreIgnored) 
     game.Restart();
     game.Frames(1);
     EXPECT_FLOAT_EQ(AudioManager::GetAudioEffectVolumns(), 1.0f);  // the configured default
+}
+
+float StoredMusicVolume(const test::GameHarness& game) {
+    PrefStore reread(game.dataDir() / "prefs.json");
+    return reread.Load() ? reread.GetFloat("AudioBackgroundVolumns", -1) : -2;
+}
+
+// A show or a video silences the music player and gives back the player's own volume,
+// whatever it was, and never stores anything; silences nest.
+TEST_F(AudioManagerTest, SilencedMusicComesBackAtThePlayersOwnVolumeAndNothingIsStored) {
+    for (float own : {1.0f, 0.0f, 0.4f}) {
+        SCOPED_TRACE(own);
+        AudioManager::SetAudioBackgroundVolumns(own);
+        AudioManager::PlayBackground("Roostmere_Bgm");
+        {
+            MusicSilence show;
+            EXPECT_FLOAT_EQ(AudioManager::Device()->Volume(Ch::Music), 0.0f);
+            EXPECT_FLOAT_EQ(AudioManager::GetBGMVolumns(), own);  // what a toggle reads
+            {
+                MusicSilence video;  // nested: the inner end keeps the music quiet
+            }
+            EXPECT_FLOAT_EQ(AudioManager::Device()->Volume(Ch::Music), 0.0f);
+            AudioManager::PlayBackground("Roostmere_LevelBgm");  // new music starts quiet
+            EXPECT_FLOAT_EQ(game.audio().Events().back().volume, 0.0f);
+            EXPECT_FLOAT_EQ(StoredMusicVolume(game), own);
+        }
+        EXPECT_FALSE(AudioManager::MusicSilenced());
+        EXPECT_FLOAT_EQ(AudioManager::Device()->Volume(Ch::Music), own);
+        EXPECT_FLOAT_EQ(StoredMusicVolume(game), own);
+    }
+}
+
+TEST_F(AudioManagerTest, AVolumeSetWhileSilencedIsStoredAndHeardOnRestore) {
+    AudioManager::PlayBackground("Roostmere_Bgm");
+    MusicSilence show;
+    AudioManager::SetAudioBackgroundVolumns(0.5f);
+    EXPECT_FLOAT_EQ(AudioManager::Device()->Volume(Ch::Music), 0.0f);
+    EXPECT_FLOAT_EQ(StoredMusicVolume(game), 0.5f);
+    show.Release();
+    show.Release();  // once only
+    EXPECT_FLOAT_EQ(AudioManager::Device()->Volume(Ch::Music), 0.5f);
+
+    game.log().Clear();
+    AudioManager::RestoreMusic();  // unbalanced: ignored with a line
+    ASSERT_EQ(game.log().Records().size(), 1u);
+    EXPECT_EQ(game.log().Records()[0].text,
+              "AudioManager: RestoreMusic without a SilenceMusic; ignored");
+    EXPECT_FLOAT_EQ(AudioManager::Device()->Volume(Ch::Music), 0.5f);
 }
 
 }  // namespace
