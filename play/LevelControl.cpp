@@ -727,10 +727,10 @@ void LevelControl::Moving() {
 
     GameObject* B = BirdOn(Q);
     if (!B) {
-        // The bird went away (a rebuild) before its flight: nothing to animate.
+        // The bird went away before its flight: nothing to animate, but the landing's checks
+        // still run (they turn and unlock the loop trees).
         Log::Warning("Moving: no bird on " + Q->name() + "; flight skipped");
-        isMoving = false;
-        if (Tree(dNum)) Tree(dNum)->CanBeClicked = true;
+        QuenceCallback();
         return;
     }
     if (auto* s = B->GetComponent<BirdState>()) s->BirdIsSleeping(true);
@@ -1085,6 +1085,10 @@ void LevelControl::LoopEnd(int t) {
     if (TreeData* d = Tree(t)) d->CanBeClicked = true;
     CheckBoom();
     UpdateBirdsSortOrder();
+    // A move made during this turn waits in the queue, and its landing turns the loop trees
+    // again: until then they stay locked, or a bird could be put onto (or taken from) a loop
+    // tree whose next turn would run ahead of that bird's flight.
+    if (isMoving || (MovePointsQueue && !MovePointsQueue->empty())) return;
     UnlockLoopTree();
 }
 
@@ -1251,6 +1255,9 @@ bool LevelControl::CloseExchange(bool* itemBack) {
     if (itemBack) *itemBack = exchangeItemSpent;
     exchangeState = ExchangeState::Closed;
     exchangeItemSpent = false;
+    // Birds stop taking taps at once: a bird tapped in the 0.3 s before the trees come back
+    // would start a swap of a closed exchange.
+    AllBirdCanNotClick();
     StopeExchange();
     return true;
 }
@@ -1352,7 +1359,8 @@ void LevelControl::OnBirdClick(PointerEventData& data) {
 }
 
 void LevelControl::OnBirdClick(GameObject* B) {
-    if (!B) return;
+    // Birds are chosen only while an exchange is choosing.
+    if (!B || exchangeState != ExchangeState::Choosing) return;
     AudioManager::PlayAudioEffectA(ProjectConsts::Audio_TouchBird);
     auto* state = B->GetComponent<BirdState>();
     if (!ChangeBird1) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Keyboard.h"
@@ -125,14 +126,21 @@ class RandomPlayer {
         }
         if (!test::BoardSettled(Board())) {
             ++r.stuck;
-            ADD_FAILURE() << "the board never settled (wave " << Board().currentWaveNum << ")";
+            ADD_FAILURE() << "the board never settled (level " << ProjectConfig::CurrentLevelNum
+                          << " wave " << Board().currentWaveNum
+                          << "): " << test::SettleBlocker(Board()) << "\n  after " << history_;
             return;
         }
         ++r.settles;
         auto bad = test::BoardMismatches(Board());
         r.mismatches += static_cast<long>(bad.size());
+        std::string log;
+        if (!bad.empty())
+            for (auto& l : game_.log().Lines())
+                log += "\n    " + l;
         for (auto& b : bad)
-            ADD_FAILURE() << b << "\n  after " << history_;
+            ADD_FAILURE() << b << " on level " << ProjectConfig::CurrentLevelNum << " wave "
+                          << Board().currentWaveNum << "\n  after " << history_ << log;
         history_.clear();
         auto now = test::KindCounts(Board()), start = test::StartKindCounts(Board());
         bool countsKept = now[0] <= start[0];  // good booms leave the board

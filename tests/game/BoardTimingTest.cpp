@@ -160,6 +160,11 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
              EXPECT_TRUE(T.board().Tree(0)->LoopCanBeClicked);
              EXPECT_TRUE(T.board().Tree(0)->CanBeClicked);
          }},
+        {"a loop tree stays locked while a later move waits for its turn",
+         10,
+         "t2 t1 w0.95 t1 t4 w0.25 t3 t0 w3",
+         {},
+         nullptr},
         {"skip on the last wave keeps the wave in range",
          2,
          "skip w4 skip w0.1 t0 t2 restart w3",
@@ -239,7 +244,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          [](BoardTimingTest& T) { EXPECT_EQ(T.Sent("Msg_ShowStopExchangeButton"), 1); }},
     };
     // The item count each case ends with, from 2 at the start.
-    const std::vector<int> itemsAfter = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 1};
+    const std::vector<int> itemsAfter = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 1};
     ASSERT_EQ(itemsAfter.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -247,11 +252,13 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
         Open(c.level);
         Progress()->AddExchangeItem(2 - Progress()->ExchangeNum());
         Play(c.script);
-        if (!c.codes.empty()) {
+        if (!c.codes.empty() || c.check == nullptr) {
             for (int f = 0; f < 600 && !test::BoardSettled(board()); ++f)
                 game.Frames(1);
             EXPECT_TRUE(test::BoardSettled(board()));
-            EXPECT_EQ(game.Codes(), c.codes);
+            if (!c.codes.empty()) {
+                EXPECT_EQ(game.Codes(), c.codes);
+            }
             EXPECT_EQ(test::BoardMismatches(board()), std::vector<std::string>{});
         }
         EXPECT_EQ(Progress()->ExchangeNum(), itemsAfter[i]);

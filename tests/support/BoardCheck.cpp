@@ -46,34 +46,41 @@ std::string Expected(int code) {
 
 }  // namespace
 
-bool BoardSettled(const LevelControl& b) {
-    if (b.isMoving || (b.MovePointsQueue && !b.MovePointsQueue->empty())) return false;
-    if (b.IsInvoking()) return false;
-    if (b.exchangeState != LevelControl::ExchangeState::Closed) return false;
+std::string SettleBlocker(const LevelControl& b) {
+    if (b.isMoving || (b.MovePointsQueue && !b.MovePointsQueue->empty())) return "flights";
+    if (b.IsInvoking()) return "timed steps";
+    if (b.exchangeState != LevelControl::ExchangeState::Closed) return "exchange open";
     for (size_t t = 0; t < b.allTreeDatas.size(); ++t) {
         const TreeData* d = b.Tree(static_cast<int>(t));
         if (!d) continue;
-        if (!d->LoopCanBeClicked || !d->BoomCanBeClicked) return false;
+        if (!d->LoopCanBeClicked) return "tree" + std::to_string(t) + " loop-locked";
+        if (!d->BoomCanBeClicked) return "tree" + std::to_string(t) + " boom-locked";
     }
     if (b.boomObjs)
         for (auto& ref : *b.boomObjs)
             if (GameObject* g = ref.get())
-                if (auto* boom = g->GetComponent<Boom>(); boom && boom->settling) return false;
+                if (auto* boom = g->GetComponent<Boom>(); boom && boom->settling)
+                    return "boom settling";
     // Nothing animating: trees, the pieces on their perches, loop items.
     for (size_t t = 0; t < b.allTreeDatas.size(); ++t) {
-        if (t < b.trees.size() && b.trees[t] && IsTweening(b.trees[t]->transform())) return false;
+        if (t < b.trees.size() && b.trees[t] && IsTweening(b.trees[t]->transform()))
+            return "tree" + std::to_string(t) + " moving";
         const auto& d = b.allTreeDatas[t];
         for (Transform* p : {d.bird1Point.get(), d.bird2Point.get(), d.bird3Point.get(),
                              d.bird4Point.get(), d.item_loopPoint.get()})
             if (p)
                 for (int i = 0; i < p->childCount(); ++i) {
                     GameObject* g = p->GetChild(i)->gameObject();
-                    if (IsTweening(g)) return false;
+                    if (IsTweening(g)) return g->name() + " tweening";
                     for (auto* c : g->GetComponents<Component>())
-                        if (IsTweening(c)) return false;
+                        if (IsTweening(c)) return g->name() + " component tweening";
                 }
     }
-    return true;
+    return {};
+}
+
+bool BoardSettled(const LevelControl& b) {
+    return SettleBlocker(b).empty();
 }
 
 std::vector<std::string> BoardMismatches(const LevelControl& constBoard) {

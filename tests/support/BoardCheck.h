@@ -13,6 +13,8 @@ namespace rm::test {
 // True when nothing on the board is in motion or pending: no flight queued or running, no
 // loop turn or boom countdown, no timed step of the board waiting, no exchange open.
 bool BoardSettled(const LevelControl& board);
+// What keeps the board from settling (empty when settled).
+std::string SettleBlocker(const LevelControl& board);
 
 // Every way the scene disagrees with the current wave's codes on a settled board: a perch
 // whose object is not the piece its code names (bird kind, boom, nothing), a bird off its
