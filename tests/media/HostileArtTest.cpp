@@ -147,5 +147,20 @@ TEST_F(HostileArtTest, BadArtIsRefusedWithItsReason) {
     EXPECT_EQ(small->texture->width(), 2);
 }
 
+// Text resources (the forms' configuration among them) go through the same reader.
+TEST_F(HostileArtTest, TextResourcesAreReadOnlyFromRegularFilesWithinTheirCap) {
+    fs::create_directories(dir_ / "json");
+    ASSERT_EQ(::mkfifo((dir_ / "json" / "fifo.json").c_str(), 0600), 0);
+    std::ofstream(dir_ / "json" / "big.json") << "";
+    fs::resize_file(dir_ / "json" / "big.json", 2u << 20);
+    std::ofstream(dir_ / "json" / "fine.json") << "{\"ConfigInfo\": []}";
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadText("json/fifo"), std::nullopt);
+    EXPECT_TRUE(log.Contains("not a regular file (a FIFO)")) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(Resources::LoadText("json\\big"), std::nullopt);
+    EXPECT_TRUE(log.Contains("too large (2097152 bytes; the limit is 1048576)"));
+    EXPECT_EQ(Resources::LoadText("json/fine"), "{\"ConfigInfo\": []}");
+}
+
 }  // namespace
 }  // namespace rm
