@@ -4,10 +4,15 @@
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
 #include "content/LevelPanelTemplate.h"
+#include "content/LoadingPanelTemplate.h"
+#include "content/MenuPanelTemplate.h"
+#include "content/NormalMsgPanelTemplate.h"
+#include "content/StartPanelTemplate.h"
 #include "content/LevelScene.h"
 #include "content/LevelSelectPanelTemplate.h"
 #include "content/MapScene.h"
 #include "content/SceneSprites.h"
+#include "core/GameStart.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
@@ -62,9 +67,14 @@ void OpenLevel(int levelNum) {
     ProjectConfig::CurrentLevelState = p && levelNum >= 1 && levelNum <= ProjectConfig::kLevelCount
                                            ? p->GetGlobalData().LevelState[levelNum - 1]
                                            : 0;
-    // No loading screen on this path: the HUD is shown here, before the board is built and
-    // starts sending it captions and counts.
-    UIManager::GetInstance()->ShowUIForms(ProjectConsts::LevelPanel);
+    // No loading screen on this path: a load under way (a won level's way back to the
+    // map) is dropped with its screen, and the HUD is shown here, before the board is
+    // built and starts sending it captions and counts.
+    SceneManager::AbandonLoads();
+    UIManager* ui = UIManager::GetInstance();
+    ui->CloseUIForms(ProjectConsts::LoadingPanel);
+    ui->CloseUIForms(ProjectConsts::StartPanel);
+    ui->ShowUIForms(ProjectConsts::LevelPanel);
     SceneManager::LoadScene(1);
 }
 
@@ -81,6 +91,13 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterCanvasTemplate();
     RegisterLevelPanelTemplate();
     RegisterLevelSelectPanelTemplate();
+    RegisterStartPanelTemplate();
+    RegisterLoadingPanelTemplate();
+    RegisterMenuPanelTemplate();
+    RegisterNormalMsgPanelTemplate();
+    // The first screen: start-up shows it once, on the start object that survives.
+    GameStart::SetShowStartPanel(
+        [] { UIManager::GetInstance()->ShowUIForms(ProjectConsts::StartPanel); });
     LeavesCtrl::SetLevelsRoot(o.assetsDir);
     SceneManager::Register(0, {"map", BuildMapScene, {}, SceneSprites::LoadMap});
     SceneManager::Register(1, {"level", BuildLevelScene, {}, SceneSprites::LoadLevel});

@@ -51,7 +51,8 @@ std::vector<std::string> FirstScreen() {
         out.push_back(p);
     // The start screen over it, with its birds in every pose they take there.
     for (const char* p : {"icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title",
-                          "icons/ui_start", "icons/ui_setting"})
+                          "icons/ui_start", "icons/ui_setting", "icons/ui_buttonWide",
+                          "icons/ui_buttonBase"})
         out.push_back(p);
     for (int kind : {1, 2, 4, 7})
         for (const char* part : {"_body", "_awake", "_sleep", "_wing"})

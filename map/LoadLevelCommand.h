@@ -4,11 +4,11 @@
 
 namespace rm {
 
-// Goes from the map or the start screen into the current level.
-// Bound at start-up; its behaviour arrives with its subsystem.
+// Goes from the map or the start screen into the current level (CurrentLevelNum, any
+// state): slides the screen, shows the loading screen and asks it for the level scene.
 class LoadLevelCommand : public SimpleCommand {
   public:
-    void Execute(const INotification&) override {}
+    void Execute(const INotification& notification) override;
 };
 
 }  // namespace rm

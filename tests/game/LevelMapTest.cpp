@@ -238,6 +238,11 @@ TEST(LevelMap, LeafTapChoosesTheLevel) {
     EXPECT_EQ(m.game.audio().PlayedClips(AudioChannel::EffectA).back(), "click");
     m.game.Seconds(0.3);  // pressed in and back
     EXPECT_FLOAT_EQ(MapGame::Leaf(5)->transform()->localScale().x, 1);
+    // The loading screen is up now and takes every tap: drop that load (and let its slide
+    // end) to tap on.
+    SceneManager::AbandonLoads();
+    UIManager::GetInstance()->CloseUIForms(ProjectConsts::LoadingPanel);
+    m.game.Seconds(0.5);
 
     // Leaf 1 asks first: it never loads a level directly.
     m.game.sent().Clear();

@@ -6,11 +6,13 @@
 
 #include "core/GlobalDataCodec.h"
 #include "core/ProjectConfig.h"
+#include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/render/Camera.h"
 #include "map/LeavesCtrl.h"
 #include "support/GameHarness.h"
+#include "ui/UIManager.h"
 
 namespace rm::test {
 
@@ -47,6 +49,8 @@ struct MapGame {
         game.assetsDir = std::move(assets);
         game.Start();
         game.Frames(2);
+        // The map as a player sees it once past the start screen.
+        UIManager::GetInstance()->CloseUIForms(ProjectConsts::StartPanel);
     }
     static MapGame Complete(int levels) {
         auto s = StatesWithComplete(levels);

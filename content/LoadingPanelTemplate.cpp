@@ -1,0 +1,39 @@
+#include "content/LoadingPanelTemplate.h"
+
+#include "content/FormNodes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Image.h"
+#include "screens/LoadingPanel.h"
+
+namespace rm {
+
+namespace {
+using namespace FormNodes;
+
+void BuildLoadingPanel(GameObject& root) {
+    Transform* t = root.transform();
+    FullScreenRoot(root);
+    // The picture covers the screen and takes every tap: nothing behind the loading
+    // screen can start a second load.
+    Picture(Fill("img_bg", t), "icons/ui_loadingBg", true)->preserveAspect = false;
+
+    GameObject* bar = Node("img_loadingBar", t, {0.5f, 0.5f}, {0, -560}, {720, 64});
+    Picture(bar, "icons/ui_loadingBarBg", false);
+    Image* fill = Picture(Node("img_fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, {692, 40}),
+                          "icons/ui_loadingBarFill", false);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+
+    Label(Node("text_loadingProgress", t, {0.5f, 0.5f}, {0, -450}, {600, 120}), 84,
+          Color(1, 1, 1, 1), "0%");
+    root.AddComponent<LoadingPanel>();
+}
+}  // namespace
+
+void RegisterLoadingPanelTemplate() {
+    Templates::RegisterUI("prefabs/UI/LoadingPanel", BuildLoadingPanel);
+}
+
+}  // namespace rm

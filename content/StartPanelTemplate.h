@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rm {
+
+// The start screen's template "prefabs/UI/StartPanel".
+void RegisterStartPanelTemplate();
+
+}  // namespace rm
