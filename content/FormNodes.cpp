@@ -34,12 +34,13 @@ Button* MakeButton(GameObject* g, const char* sprite) {
     return g->AddComponent<Button>();
 }
 
-GameObject* RoundButton(const char* name, Transform* parent, Vec2 pos, float size,
-                        const char* base, const char* glyph) {
+GameObject* RoundButton(const char* name, Transform* parent, Vec2 pos, float size, const char* base,
+                        const char* glyph) {
     GameObject* g = Node(name, parent, {0.5f, 0.5f}, pos, {size, size});
     MakeButton(g, base);
-    Picture(Node("icon", g->transform(), {0.5f, 0.5f}, {0, size * 0.02f}, {size * 0.72f, size * 0.72f}),
-            glyph, false);
+    Picture(
+        Node("icon", g->transform(), {0.5f, 0.5f}, {0, size * 0.02f}, {size * 0.72f, size * 0.72f}),
+        glyph, false);
     return g;
 }
 
@@ -59,8 +60,7 @@ GameObject* WoodPanel(Transform* parent, Vec2 size, const char* title) {
     // The board itself takes taps, so a tap between its buttons closes nothing.
     Picture(msg, "icons/ui_panel", true);
     if (title) {
-        GameObject* ribbon =
-            Node("img_title", msg->transform(), {0.5f, 1}, {0, -10}, {640, 150});
+        GameObject* ribbon = Node("img_title", msg->transform(), {0.5f, 1}, {0, -10}, {640, 150});
         Picture(ribbon, "icons/ui_ribbon", false);
         Label(Node("text_title", ribbon->transform(), {0.5f, 0.5f}, {0, 12}, {600, 110}), 70,
               Color(1, 1, 1, 1), title);

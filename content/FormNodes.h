@@ -26,8 +26,8 @@ Text* Label(GameObject* g, float fontSize, Color color, const char* text = "");
 // A button whose target graphic is the picture on `g`.
 Button* MakeButton(GameObject* g, const char* sprite);
 // A round button of `size` on `base` with `glyph` on it.
-GameObject* RoundButton(const char* name, Transform* parent, Vec2 pos, float size,
-                        const char* base, const char* glyph);
+GameObject* RoundButton(const char* name, Transform* parent, Vec2 pos, float size, const char* base,
+                        const char* glyph);
 // The red close button of the pop-ups.
 GameObject* CloseButton(const char* name, Transform* parent, Vec2 pos);
 // A form's root covering the whole canvas.

@@ -67,8 +67,8 @@ void BuildStartPanel(GameObject& root) {
     Transform* tt = tree->transform();
     for (int i = 0; i < 4; ++i) {
         std::string pos = "bird" + std::to_string(i + 1) + "EndPos";
-        GameObject* end = Node(pos.c_str(), tt, kMiddle, {kBirdX[i], kFeetY + kBirdAboveFeet},
-                               {10, 10});
+        GameObject* end =
+            Node(pos.c_str(), tt, kMiddle, {kBirdX[i], kFeetY + kBirdAboveFeet}, {10, 10});
         TitleBird(end->transform(), kBirdKind[i]);
     }
     GameObject* start = Node("button_start", tt, kMiddle, {0, -190}, {420, 150});
@@ -79,18 +79,21 @@ void BuildStartPanel(GameObject& root) {
 
     // The row of settings trees, each with its button in the crown.
     GameObject* sound = SettingTree("tree_sound", t, -110);
-    IconsButton("button_sound", sound->transform(), {0, 70}, 140,
-                {{"soundIcon_open", "icons/ui_soundOpen"}, {"soundIcon_close", "icons/ui_soundClose"}});
+    IconsButton(
+        "button_sound", sound->transform(), {0, 70}, 140,
+        {{"soundIcon_open", "icons/ui_soundOpen"}, {"soundIcon_close", "icons/ui_soundClose"}});
     GameObject* music = SettingTree("tree_music", t, 160);
-    IconsButton("button_music", music->transform(), {0, 70}, 140,
-                {{"musicIcon_open", "icons/ui_musicOpen"}, {"musicIcon_close", "icons/ui_musicClose"}});
+    IconsButton(
+        "button_music", music->transform(), {0, 70}, 140,
+        {{"musicIcon_open", "icons/ui_musicOpen"}, {"musicIcon_close", "icons/ui_musicClose"}});
     GameObject* more = SettingTree("tree_moreGame", t, 430);
-    IconsButton("button_moreGame", more->transform(), {0, 70}, 140, {{"moreGameIcon", "icons/ui_moreGame"}});
+    IconsButton("button_moreGame", more->transform(), {0, 70}, 140,
+                {{"moreGameIcon", "icons/ui_moreGame"}});
 
     // The top edge of the screen; its bottom offset is set when the form is first shown.
     GameObject* marker = GameObject::CreateWith<RectTransform>("birdYPos", t);
-    Rect(marker)->SetAnchors({0, 0}, {1, 0});
-    Rect(marker)->SetSizeDelta({0, 0});
+    FormNodes::Rect(marker)->SetAnchors({0, 0}, {1, 0});
+    FormNodes::Rect(marker)->SetSizeDelta({0, 0});
 
     auto* panel = root.AddComponent<StartPanel>();
     panel->startShine = Material::Create(MaterialKind::Shine);

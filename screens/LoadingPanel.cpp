@@ -49,7 +49,8 @@ void LoadingPanel::OnDestroy() {
 }
 
 void LoadingPanel::SetLoadingPercentage(float percent) {
-    if (Text* t = text_loadingProgress.get()) t->text = std::to_string(static_cast<int>(percent)) + "%";
+    if (Text* t = text_loadingProgress.get())
+        t->text = std::to_string(static_cast<int>(percent)) + "%";
     if (Image* bar = img_loadingBar.get()) bar->fillAmount = percent / 100.0f;
 }
 
@@ -73,7 +74,8 @@ Routine LoadingPanel::Loading(int code) {
     load_->allowSceneActivation = false;
     while (load_->progress() < 0.9f) {
         toProgress_ = static_cast<int>(load_->progress() * 100);
-        if (displayProgress_ < toProgress_) SetLoadingPercentage(static_cast<float>(++displayProgress_));
+        if (displayProgress_ < toProgress_)
+            SetLoadingPercentage(static_cast<float>(++displayProgress_));
         co_await EndOfFrame{};
     }
     toProgress_ = 100;

@@ -19,7 +19,8 @@ void LoadingPanelMediator::HandleNotification(const INotification& n) {
     if (auto code = n.BodyInt()) {
         panel->StartLoading(*code);
     } else {
-        Log::Warning("LoadingPanelMediator: \"Msg_LoadingScene\" without a loading code; nothing loads");
+        Log::Warning(
+            "LoadingPanelMediator: \"Msg_LoadingScene\" without a loading code; nothing loads");
     }
 }
 

@@ -16,7 +16,8 @@ Button* FindButton(Transform* root, std::string_view path) {
     return t ? t->gameObject()->GetComponent<Button>() : nullptr;
 }
 
-void ShowIcon(const Ref<Button>& button, bool open, const char* openSprite, const char* closeSprite) {
+void ShowIcon(const Ref<Button>& button, bool open, const char* openSprite,
+              const char* closeSprite) {
     Button* b = button.get();
     Image* img = b ? b->gameObject()->GetComponent<Image>() : nullptr;
     if (!img) return;

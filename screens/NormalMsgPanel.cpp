@@ -37,8 +37,8 @@ void NormalMsgPanel::Awake() {
 }
 
 void NormalMsgPanel::OnDestroy() {
-    auto m = Facade::Instance().RetrieveMediatorAs<NormalMsgPanelMediator>(
-        NormalMsgPanelMediator::NAME);
+    auto m =
+        Facade::Instance().RetrieveMediatorAs<NormalMsgPanelMediator>(NormalMsgPanelMediator::NAME);
     if (m && m->GetViewComponent().get() == this)
         Facade::Instance().RemoveMediator(NormalMsgPanelMediator::NAME);
 }
@@ -65,8 +65,7 @@ void NormalMsgPanel::RegisterPanelShowMsg(const std::string& message, const std:
 }
 
 void NormalMsgPanel::RegisterPanelShowMsg(const std::string& message, const std::string& label1,
-                                          const std::string& label2,
-                                          std::function<void()> handler1,
+                                          const std::string& label2, std::function<void()> handler1,
                                           std::function<void()> handler2) {
     if (Text* t = text_tip.get()) t->text = message;
     SetLabel(button1, label1);

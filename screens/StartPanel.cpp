@@ -118,7 +118,8 @@ void StartPanel::InitPanel() {
         SetActive(b, false);
 
     text_gameName = Child<Text>(t, "text_gameName");
-    if (Text* name = text_gameName.get()) name->color = Color(0.19607843f, 0.19607843f, 0.19607843f, 0);
+    if (Text* name = text_gameName.get())
+        name->color = Color(0.19607843f, 0.19607843f, 0.19607843f, 0);
     if (Button* start = button_start.get()) start->SetInteractable(false);
 
     Invoke([this] { InitBirdsPos(); }, 0.1f);
@@ -143,7 +144,8 @@ void StartPanel::RegisterComponent() {
 }
 
 void StartPanel::RegisterMediator() {
-    Facade::Instance().RegisterMediator(std::make_shared<StartPanelMediator>(Ref<StartPanel>(this)));
+    Facade::Instance().RegisterMediator(
+        std::make_shared<StartPanelMediator>(Ref<StartPanel>(this)));
 }
 
 void StartPanel::InitBirdsPos() {

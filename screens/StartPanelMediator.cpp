@@ -26,7 +26,8 @@ int FirstLevelState() {
 }
 }  // namespace
 
-StartPanelMediator::StartPanelMediator(Ref<StartPanel> view) : ViewMediator(NAME, std::move(view)) {}
+StartPanelMediator::StartPanelMediator(Ref<StartPanel> view)
+    : ViewMediator(NAME, std::move(view)) {}
 
 void StartPanelMediator::OnRegister() {
     StartPanel* panel = Panel();

@@ -60,12 +60,15 @@ class MapScriptTest : public ::testing::Test {
     std::vector<std::string> lines;
 };
 
-// Design pixels: 1080 x 1920 show 10.8 x 19.2 units, the camera's height at y 960.
+// Design pixels: 1080 x 1920 show 10.8 x 19.2 units, the camera's height at y 960. Every
+// run first passes the start screen (start is pressable once the title birds are seated).
+const std::string kToMap = "wait 3\ntap button_start\nwait 1\n";
+
 TEST_F(MapScriptTest, APullPastTheBottomSpringsBackToTheBound) {
     // Levels 1-30 won: bounds 0 ... -71, the camera starts on -71. The finger pulls the map
     // up 10 units (held at -76), lets go, and the map comes back to -71: leaf 30 (at -74,
     // left of the trunk) is then 3 units below the middle of the screen.
-    ASSERT_EQ(Play(30, "wait 1\ndrag 540 1400 540 400 0.5\nwait 1\ntap 145 1260\nquit\n"),
+    ASSERT_EQ(Play(30, kToMap + "drag 540 1400 540 400 0.5\nwait 1\ntap 145 1260\nquit\n"),
               ScriptDriver::kDone);
     EXPECT_TRUE(Logged("tap at (145, 1260) design px, on levels/leave30"));
 }
@@ -73,7 +76,7 @@ TEST_F(MapScriptTest, APullPastTheBottomSpringsBackToTheBound) {
 TEST_F(MapScriptTest, AFastFlingOvershootsTheTopAndSettlesOnIt) {
     // Levels 1-10 won: the camera starts on leaf 11 (-22). A quick flick down sends the map
     // coasting up past the top; it settles on 0, where leaf 1 sits right of the middle.
-    ASSERT_EQ(Play(10, "wait 1\ndrag 540 500 540 1300 0.1\nwait 2\ntap 935 960\nquit\n"),
+    ASSERT_EQ(Play(10, kToMap + "drag 540 500 540 1300 0.1\nwait 2\ntap 935 960\nquit\n"),
               ScriptDriver::kDone);
     EXPECT_TRUE(Logged("tap at (935, 960) design px, on levels/leave1"));
 }

@@ -242,7 +242,7 @@ TEST(LevelMap, LeafTapChoosesTheLevel) {
     // end) to tap on.
     SceneManager::AbandonLoads();
     UIManager::GetInstance()->CloseUIForms(ProjectConsts::LoadingPanel);
-    m.game.Seconds(0.5);
+    m.game.Seconds(1);
 
     // Leaf 1 asks first: it never loads a level directly.
     m.game.sent().Clear();

@@ -3,6 +3,7 @@
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
 #include "engine/ui/Button.h"
@@ -151,6 +152,11 @@ TEST(LevelSelectPanel, BackButtonLeavesForTheStartScreenAndLeavesStayTappable) {
     m.game.Frames(1);
     ASSERT_TRUE(m.game.Tap(MapGame::Leaf(5)));
     EXPECT_EQ(m.game.sent().Count(C::Reg_LoadLevelCommand), 1);
+    // That tap started the level's load behind the loading screen: drop it, back on the map.
+    SceneManager::AbandonLoads();
+    UIManager::GetInstance()->CloseUIForms(C::LoadingPanel);
+    UIManager::GetInstance()->ShowUIForms(C::LevelSelectPanel);
+    m.game.Seconds(1);
 
     ASSERT_TRUE(m.game.Tap(p->button_toStartPanel->gameObject()));
     EXPECT_EQ(m.game.audio().PlayedClips(AudioChannel::EffectA).back(), "click");
