@@ -48,8 +48,11 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(const Options& options) {
     if (options.openInBackground) {
         opening_ = 1;
         try {
-            opener_ =
-                std::thread([this, options] { opening_ = OpenMixer(options, openError_) ? 2 : 3; });
+            opener_ = std::thread([this, options] {
+                opening_ = OpenMixer(options, openError_) ? 2 : 3;
+                // SDL keeps per-thread state (its error text) that only its own threads free.
+                SDL_TLSCleanup();
+            });
             return;
         } catch (const std::system_error&) {
             opening_ = 0;  // no thread to be had: open here
