@@ -4,11 +4,11 @@
 
 namespace rm {
 
-// Plays the map show of the level just won.
-// Bound at start-up; its behaviour arrives with its subsystem.
+// Plays the map show of the level just won (the body: its 0-based index). The command is
+// gone as soon as Execute returns; the show lives on in its own shared state (MapShow).
 class ShowAnimationCommand : public SimpleCommand {
   public:
-    void Execute(const INotification&) override {}
+    void Execute(const INotification& notification) override;
 };
 
 }  // namespace rm
