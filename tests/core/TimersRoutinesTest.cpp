@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -83,6 +84,26 @@ TEST_F(TimersRoutinesTest, NamedInvokesCancelByName) {
     Seconds(0.2);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
+}
+
+// Calls due in one frame run by due time; calls due at the same time on paper (sums of
+// frame times differ in the last bits) run in the order they were added.
+TEST_F(TimersRoutinesTest, CallsDueInOneFrameRunByDueTimeThenByOrderAdded) {
+    Timed* t = MakeTimed();
+    std::vector<std::string> order;
+    auto mark = [&order](const char* what) { return [&order, what] { order.push_back(what); }; };
+    t->Invoke(mark("a: at 0.5, added first"), 0.5f);
+    t->Invoke(mark("b: at 0.49"), 0.49f);
+    Frames(6);  // 0.1 s
+    t->Invoke(mark("c: at 0.1 + 0.4, added later"), 0.4f);
+    Timers::After(0.39, mark("d: at 0.49, no owner"));
+    World::Get().scheduler().Add(mark("e: at 0.49 real time"), 0.39, -1, {{}, {}, true});
+    Frames(23);
+    EXPECT_TRUE(order.empty());
+    Frames(1);  // 0.5 s: all five are due in this frame
+    std::vector<std::string> want = {"b: at 0.49", "d: at 0.49, no owner", "e: at 0.49 real time",
+                                     "a: at 0.5, added first", "c: at 0.1 + 0.4, added later"};
+    EXPECT_EQ(order, want);
 }
 
 TEST_F(TimersRoutinesTest, TimersAndRoutinesOfADestroyedOwnerNeverRun) {
