@@ -46,31 +46,43 @@ struct treeData {
 
 // The board controller on the level object (tag "_TagLevel"). The perch codes of the
 // current wave are the truth; scene objects follow them through animations.
+//
+// One class; its operations live in files by concern: LevelControl.cpp (messages, helpers
+// over the data, board queries), LevelControlSetUp.cpp (creation, layout, pieces),
+// LevelControlRebuild.cpp (rebuild steps, tap switches, DropPlay), LevelControlMoves.cpp
+// (taps, moves, flights), LevelControlWaves.cpp (completion, waves, the level's end),
+// LevelControlBooms.cpp, LevelControlLoops.cpp, LevelControlUndo.cpp (undo, restart, skip)
+// and LevelControlExchange.cpp. The state below is what they share.
 class LevelControl : public Component {
   public:
-    // Level data.
-    int ThemeColor = 0;
-    std::vector<int> NeedFullTreeNums;
+    // Level data, set by the level template.
+    int ThemeColor = 0;                 // ThemeColorType: green 0, yellow 1, purple 2, black 3
+    std::vector<int> NeedFullTreeNums;  // per wave: complete trees that finish it
 
     // Run-time state.
-    std::vector<Ref<GameObject>> trees;
-    std::vector<treeData> allTreeDatas;
-    Ref<SpriteRenderer> ui_cloud;
-    int lastSelectedTreeNum = 0;
-    int currentWaveNum = 0;
-    float upORdownMoveTime = 0.1f;
-    float moveXTime = 0.1f;
-    float moveYTime = 0.1f;
-    bool isMoving = false;
-    int CanbeClickedTreeNum = 0;
+    std::vector<Ref<GameObject>> trees;  // index = tree number ("tree" + digit)
+    std::vector<treeData> allTreeDatas;  // per tree: its points, TreeData, completion flag
+    Ref<SpriteRenderer> ui_cloud;        // the cloud tinted by the theme
+    int lastSelectedTreeNum = 0;         // tree whose top bird is picked up (while one is)
+    int currentWaveNum = 0;              // wave index from 0; always a wave the level has
+    float upORdownMoveTime = 0.1f;       // lift, put down and last leg of a flight (s)
+    float moveXTime = 0.1f;              // sideways leg of a flight (s)
+    float moveYTime = 0.1f;              // leg to the target tree's "selectedPoint" (s)
+    bool isMoving = false;               // a flight is running
+    int CanbeClickedTreeNum = 0;         // target tree of the running flight
+    // Every boom on the board (tag "_TagBoom"), re-collected after changes; none after a
+    // rebuild until the pieces are made.
     std::optional<std::vector<Ref<GameObject>>> boomObjs;
-    std::shared_ptr<GlobalDataProxy> proxy;
+    std::shared_ptr<GlobalDataProxy> proxy;  // the progress store
+    // Row heights: off screen ("Born") and on screen ("Show") for each row.
     Ref<Transform> UpTreeBornPos, UpTreeShowPos, DownTreeBornPos, DownTreeShowPos;
-    std::array<Ref<Transform>, 9> Xpos;
-    Ref<GameObject> ChangeBird1, ChangeBird2;
+    std::array<Ref<Transform>, 9> Xpos;        // XPos1..XPos9: the column slots of a row
+    Ref<GameObject> ChangeBird1, ChangeBird2;  // the birds chosen for an exchange
+    // Moves decided (codes already changed) and waiting for their flight, oldest first.
     std::optional<std::deque<MovePoints>> MovePointsQueue;
+    // Undo history of the current wave; absent at a wave's start and after a restart or win.
     std::optional<std::vector<TempBirdData>> TempBirdDatas;
-    TempBirdData initBirdData;
+    TempBirdData initBirdData;  // the current wave as it started (restart restores it)
 
     // Set from a restart, a skip or a completed wave until its rebuild, and for good once the
     // level is won or lost: taps are refused, and undo, restart, skip and the exchange do

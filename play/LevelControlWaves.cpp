@@ -1,0 +1,187 @@
+// Tree completion, waves and the level's end.
+#include "play/LevelControl.h"
+
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
+#include "fx/AudioManager.h"
+#include "play/BirdState.h"
+#include "play/LevelControlShared.h"
+#include "play/TreeData.h"
+
+namespace rm {
+
+using BoardRules::Perches;
+using levelcontrol::BirdOn;
+using levelcontrol::Send;
+
+void LevelControl::CheckOneTree(int t) {
+    if (!Tree(t)) return;
+    const Perches& c = Wave(t).birdsData;
+    if (c[0] == BoardRules::kNoPerch) return;
+    int m = BoardRules::PerchCount(c);
+    bool complete = BoardRules::IsComplete(c);
+    allTreeDatas[t].TreeBirdsIsFull = complete;
+    for (int k = 1; k <= m; ++k) {
+        if (!complete && c[k - 1] < 1) continue;
+        if (GameObject* b = BirdOn(allTreeDatas[t].BirdPoint(k)))
+            if (auto* s = b->GetComponent<BirdState>()) s->BirdIsSleeping(!complete);
+    }
+}
+
+void LevelControl::QuenceCallback() {
+    for (size_t i = 0; i < allTreeDatas.size(); ++i)
+        CheckOneTree(static_cast<int>(i));
+    int n = 0;
+    for (auto& d : allTreeDatas)
+        n += d.TreeBirdsIsFull ? 1 : 0;
+    int need = currentWaveNum < static_cast<int>(NeedFullTreeNums.size())
+                   ? NeedFullTreeNums[currentWaveNum]
+                   : 1;
+    if (n < need) {
+        if (CanbeClickedTreeNum >= 0 &&
+            CanbeClickedTreeNum < static_cast<int>(allTreeDatas.size()) &&
+            allTreeDatas[CanbeClickedTreeNum].TreeBirdsIsFull)
+            AudioManager::PlayAudioEffectB(ProjectConsts::Audio_OneTreeWin);
+        isMoving = false;
+        if (TreeData* d = Tree(CanbeClickedTreeNum)) {
+            d->hasSelected = false;
+            d->CanBeClicked = true;
+        }
+        CheckLoop();
+        return;
+    }
+    AudioManager::PlayAudioEffectB(ProjectConsts::Audio_Win);
+    if (currentWaveNum < WaveCount() - 1)
+        ChangeToNextWave(false);
+    else
+        WinLevel(true);
+}
+
+void LevelControl::AfterChangeWin() {
+    for (size_t i = 0; i < allTreeDatas.size(); ++i)
+        CheckOneTree(static_cast<int>(i));
+    int n = 0;
+    for (auto& d : allTreeDatas)
+        n += d.TreeBirdsIsFull ? 1 : 0;
+    int need = currentWaveNum < static_cast<int>(NeedFullTreeNums.size())
+                   ? NeedFullTreeNums[currentWaveNum]
+                   : 1;
+    if (n < need) return;
+    if (currentWaveNum < WaveCount() - 1)
+        ChangeToNextWave(false);
+    else
+        WinLevel(true);
+    AudioManager::PlayAudioEffectB(ProjectConsts::Audio_Win);
+}
+
+void LevelControl::ChangeToNextWave(bool fromTutorial) {
+    // The flights still queued are dropped: their codes already counted, and none of them
+    // may land on the next wave.
+    DropPlay();
+    boardLocked = true;
+    AllBirdsJump();
+    ++currentWaveNum;
+    SaveInitBirdData(currentWaveNum);
+    TempBirdDatas.reset();
+    Invoke(
+        "WaveAt1s",
+        [this, fromTutorial] {
+            CloseGuide();
+            MoveTreesToBorn();
+            if (!fromTutorial) BeginnerNextLevel();
+        },
+        1.0f);
+    Invoke(
+        "ShowWaveText", [this] { ShowWaveText(); }, 2.5f);
+    BirdDataChange(initBirdData);
+    Invoke(
+        "WaveAt3s",
+        [this] {
+            InitTreesPos();
+            DestroyAllObjs();
+            DestroyAllLeaves();
+            RestartLoadBird();
+            RestartLoadLeaf();
+            boardLocked = false;
+        },
+        3.0f);
+    Invoke(
+        "WaveAt3_5s",
+        [this] {
+            MoveTreesToShow();
+            ShowGuide();
+            AllTreesCanClicked();
+        },
+        3.5f);
+    isMoving = false;
+    AllTreesPause();
+    if (LevelCode() != 3) SaveLevelCode(GetLevelStateNum(currentWaveNum));
+}
+
+void LevelControl::WinLevel(bool playWin) {
+    DropPlay();
+    boardLocked = true;  // for good: the level is over
+    Invoke(
+        "ShowClearText", [this] { ShowClearText(); }, 1.0f);
+    Invoke(
+        "AllBirdsJump", [this] { AllBirdsJump(); }, 0.2f);
+    Invoke(
+        "Clear", [this] { Clear(); }, 2.0f);
+    if (LevelCode() != 3) SaveLevelCode(3);
+    TempBirdDatas.reset();
+    AllTreesPause();
+    if (playWin) Send(ProjectConsts::Msg_LevelPanelButtonsGrey);
+}
+
+void LevelControl::AllBirdsJump() {
+    static const float kDelay[] = {0.3f, 0.2f, 0.1f, 0.0f};  // perch 1..4
+    for (auto& d : allTreeDatas)
+        for (int k = 4; k >= 1; --k)
+            if (GameObject* b = BirdOn(d.BirdPoint(k)))
+                if (auto* s = b->GetComponent<BirdState>()) s->BirdJump(kDelay[k - 1]);
+}
+
+void LevelControl::ShowClearText() {
+    Send(ProjectConsts::Msg_ShowText, std::string("CLEAR"));
+}
+
+void LevelControl::Clear() {
+    Send(ProjectConsts::Reg_LoadLevelSelectCommand,
+         std::string(ProjectConsts::Msg_ToLevelSelectPanelAfterWin));
+}
+
+void LevelControl::Failed() {
+    Send(ProjectConsts::Msg_ShowText, std::string("Failed"));
+    Invoke(
+        "Failed0.5s",
+        [this] {
+            PlayDefeatAudio();
+            Restart();
+        },
+        0.5f);
+}
+
+void LevelControl::PlayDefeatAudio() {
+    AudioManager::PlayAudioEffectB(ProjectConsts::Audio_Defeat);
+}
+
+void LevelControl::BeginnerWin() {
+    if (boardLocked) {
+        Log::Info("BeginnerWin: the board is locked");
+        return;
+    }
+    // On the last wave there is no next one: the level is won.
+    if (currentWaveNum >= WaveCount() - 1)
+        WinLevel(true);
+    else
+        ChangeToNextWave(true);
+    AudioManager::PlayAudioEffectB(ProjectConsts::Audio_Win);
+}
+
+void LevelControl::BeginnerNextLevel() {
+    if (currentWaveNum >= 3 && currentWaveNum <= 6)
+        gameObject()->SendMessage("NextLevelInitWave" + std::to_string(currentWaveNum));
+}
+
+}  // namespace rm
