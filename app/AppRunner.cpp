@@ -125,6 +125,9 @@ void AppRunner::AfterFrame() {
         // What the first screen did not need is drawn on worker threads from now on.
         restOfFirstScene_ = SceneSprites::RestOfFirstScene();
     }
+    // The sounds once the first screen is up (and the level asked for is built, so their
+    // synthesis buffers and the level's art are not held at the same time).
+    soundsMade_ = SoundBank::PrepareInBackground(clips_);
 }
 
 bool AppRunner::ScreenshotDue(double now) const {
@@ -281,6 +284,7 @@ void AppRunner::Teardown() {
     }
     render_.reset();
     platform_.reset();
+    if (soundsMade_.valid()) soundsMade_.wait();
     audio_.reset();
     clips_.clear();
     device_.reset();

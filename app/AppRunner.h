@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,6 +64,7 @@ class AppRunner {
     std::unique_ptr<PlatformSetup> platform_;
     std::shared_ptr<SdlMixerAudioDevice> audio_;
     std::vector<AudioClipPtr> clips_;
+    std::future<void> soundsMade_;  // the clips being synthesised after the first frame
     std::shared_ptr<SpriteLoad> restOfFirstScene_;
     std::unique_ptr<ScriptDriver> script_;
     bool gameRunning_ = false;

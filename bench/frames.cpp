@@ -118,6 +118,7 @@ void BM_MapScrollFrames(benchmark::State& state) {
     rm::Log::SetEcho(false);
     for (auto _ : state) {
         FrameTimes t;
+        std::future<void> sounds;
         rm::test::GameHarness h;
         Phone(h);
         if (state.range(0) > 0) {
@@ -126,7 +127,7 @@ void BM_MapScrollFrames(benchmark::State& state) {
             h.frameHeight = 1920;
             rm::Screen::SetSize(h.frameWidth, h.frameHeight);
             h.clips = rm::SoundBank::MakeLater(rm::DefaultAssetsDir() + "/audio");
-            rm::SoundBank::PrepareInBackground(h.clips);
+            sounds = rm::SoundBank::PrepareInBackground(h.clips);
         }
         h.Start();
         h.Frames(120);  // start-up and the map's own entrance: not timed

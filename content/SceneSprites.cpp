@@ -1,5 +1,8 @@
 #include "content/SceneSprites.h"
 
+#include <cstdlib>
+#include <set>
+
 #include "core/ProjectConfig.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
@@ -42,18 +45,21 @@ LoadPoll PollOf(std::vector<std::string> paths, std::shared_ptr<SpriteLoad> begu
 }  // namespace
 
 std::vector<std::string> FirstScreen() {
-    // The map drawn behind the start screen: its tree, leaves, numbers and chains, the big
-    // bird in its nest.
+    // The map: its tree, leaves, numbers and chains, the big bird in its nest.
     auto out = Under({"map"});
     for (const char* p : {"icons/ui_cloud", "icons/ui_star", "icons/ui_watchAds",
                           "birds/bigbird_body", "birds/bigbird_awake", "birds/bigbird_sleep",
                           "birds/bigbird_wing_down", "birds/bigbird_wing_up"})
         out.push_back(p);
-    // The start screen over it, with its birds in every pose they take there.
-    for (const char* p : {"icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title",
-                          "icons/ui_start", "icons/ui_setting", "icons/ui_buttonWide",
-                          "icons/ui_buttonBase"})
-        out.push_back(p);
+    Append(out, StartScreen());  // shown over the map at start
+    return out;
+}
+
+std::vector<std::string> StartScreen() {
+    std::vector<std::string> out{"icons/ui_startBg",   "icons/ui_titleTree", "icons/ui_title",
+                                 "icons/ui_start",     "icons/ui_setting",   "icons/ui_buttonWide",
+                                 "icons/ui_buttonBase"};
+    // Its birds in every pose they take there.
     for (int kind : {1, 2, 4, 7})
         for (const char* part : {"_body", "_awake", "_sleep", "_wing"})
             out.push_back("birds/bird" + std::to_string(kind) + part);
@@ -62,27 +68,52 @@ std::vector<std::string> FirstScreen() {
 
 std::vector<std::string> Map() {
     auto out = Under({"map", "icons", "birds"});
+    // The level's own pieces (its bar and buttons, counters, the completed trees' leaves)
+    // are drawn while a level loads, not on the map.
+    std::erase_if(out, [](const std::string& p) {
+        for (const char* only :
+             {"icons/ui_hudBar", "icons/ui_menu", "icons/ui_restart", "icons/ui_undo",
+              "icons/ui_swap", "icons/ui_stopSwap", "icons/ui_badge"})
+            if (p == only) return true;
+        return p.starts_with("icons/nums/") || p.starts_with("icons/leaves_");
+    });
     // The start screen's own pieces stay with the map, where it is shown.
     Append(out, FirstScreen());
     return out;
 }
 
 std::vector<std::string> Level(int levelNum) {
+    auto level = LevelLoader::LoadFile(LevelLoader::PathFor(AssetPaths::Root(), levelNum));
+    const int theme = level.level ? level.level->ThemeColor : 0;
+    // The kinds of bird the level deals (every kind when the file cannot be read).
+    std::set<int> kinds;
+    if (level.level)
+        for (const auto& tree : level.level->trees)
+            for (const auto& wave : tree.AllWaveBirdsDatas)
+                for (int code : wave.birdsData)
+                    if (code >= 1) kinds.insert(code);
+    static const char* kLeaves[] = {"icons/leaves_green", "icons/leaves_yellow",
+                                    "icons/leaves_purple", "icons/leaves_black"};
+    static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
+                                         "bg/bg_black"};
     auto out = Under({"birds", "board", "icons"});
-    // The start screen's and the map's own pieces are not shown on a level; the loading
-    // screen keeps its own picture while it is shown.
-    std::erase_if(out, [](const std::string& p) {
+    std::erase_if(out, [&](const std::string& p) {
+        // The start screen's and the map's own pieces are not shown on a level; the loading
+        // screen keeps its own picture while it is shown.
         for (const char* only :
              {"icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title", "icons/ui_start",
               "icons/ui_moreGame", "icons/ui_review", "icons/ui_smallTree", "icons/ui_loadingBg"})
             if (p == only) return true;
+        if (p.starts_with("birds/bigbird")) return true;
+        // Birds of the kinds dealt, and the completed trees' leaves of the level's theme.
+        if (p.starts_with("birds/bird") && level.level) {
+            int kind = std::atoi(p.c_str() + 10);
+            return !kinds.count(kind);
+        }
+        if (p.starts_with("icons/leaves_")) return theme < 0 || theme >= 4 || p != kLeaves[theme];
         return false;
     });
     if (levelNum == 1) Append(out, Under({"guide"}));  // the beginner level's pictures
-    static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
-                                         "bg/bg_black"};
-    auto level = LevelLoader::LoadFile(LevelLoader::PathFor(AssetPaths::Root(), levelNum));
-    int theme = level.level ? level.level->ThemeColor : 0;
     if (theme >= 0 && theme < 4) out.push_back(kBackgrounds[theme]);
     return out;
 }

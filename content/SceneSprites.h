@@ -15,9 +15,10 @@ class SpriteLoad;
 // a small phone). A sprite left out still loads when asked for, on the spot.
 namespace SceneSprites {
 
-// What the first screen (the start screen over the map) draws: rasterised before the
-// first frame.
+// What the first frame draws, rasterised before it: the map and the start screen over it
+// (StartScreen(): about 12 MB of art at 1080 x 1920, most of it its full-screen sky).
 std::vector<std::string> FirstScreen();
+std::vector<std::string> StartScreen();
 std::vector<std::string> Map();
 // The level scene of level `levelNum` (its own background only).
 std::vector<std::string> Level(int levelNum);

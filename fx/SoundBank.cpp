@@ -171,9 +171,20 @@ std::vector<AudioClipPtr> SoundBank::MakeLater(const std::string& overridesDir) 
     return out;
 }
 
-void SoundBank::PrepareInBackground(const std::vector<AudioClipPtr>& clips) {
-    for (const AudioClipPtr& clip : clips)
-        if (clip) clip->Prepare();
+std::future<void> SoundBank::PrepareInBackground(std::vector<AudioClipPtr> clips) {
+    // The music loops are left to be made when first played: only one plays at a time, and
+    // each is megabytes of samples.
+    std::erase_if(clips, [](const AudioClipPtr& c) { return !c || SongFor(c->Name()); });
+    auto makeAll = [clips = std::move(clips)] {
+        // A clip played meanwhile is made by whoever comes first; the other waits for it.
+        for (const AudioClipPtr& clip : clips)
+            clip->Samples();
+    };
+    try {
+        return std::async(std::launch::async, std::move(makeAll));
+    } catch (const std::system_error&) {
+        return {};  // no thread to be had: each clip is made when it is first played
+    }
 }
 
 std::vector<AudioClipPtr> SoundBank::ToAudioClips() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,11 @@ class SoundBank {
     // `overridesDir` are read now (as LoadOverrides does), every other clip is made when
     // it is first played or when PrepareInBackground reaches it. Same sounds as the bank.
     static std::vector<AudioClipPtr> MakeLater(const std::string& overridesDir);
-    // Starts synthesising every clip not made yet, on worker threads.
-    static void PrepareInBackground(const std::vector<AudioClipPtr>& clips);
+    // Starts synthesising every effect not made yet on one worker thread, in bank order.
+    // The music loops are made when first played (the SDL_mixer device does that on a
+    // worker thread too), so only the loop that plays is held. The returned future ends
+    // when all are made (its destruction waits for that).
+    static std::future<void> PrepareInBackground(std::vector<AudioClipPtr> clips);
 
   private:
     struct NamesOnly {};

@@ -482,10 +482,11 @@ float SpriteLoad::progress() {
 }
 
 void SpriteLoad::Wait() {
-    // Textures are made as drawings come in, so few drawings wait beside their textures.
+    // Textures are made as drawings come in, so few drawings wait beside their textures:
+    // with workers at it this thread only makes textures; without, it draws too.
     Impl& job = *impl_;
     while (!job.Install()) {
-        size_t i = job.next.fetch_add(1);
+        size_t i = job.workers.empty() ? job.next.fetch_add(1) : job.items.size();
         if (i < job.items.size()) {
             if (job.Claim(*job.items[i])) job.Draw(*job.items[i]);
             continue;

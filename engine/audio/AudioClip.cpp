@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -73,6 +74,15 @@ std::span<const std::int16_t> AudioClip::Samples() const {
         }
     }
     return samples_;
+}
+
+bool AudioClip::IsReady() const {
+    if (ready_.load()) return true;
+    // Never waits: a clip being made right now by another thread is not ready.
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    return ready_.load() || (running_.valid() && running_.wait_for(std::chrono::seconds(0)) ==
+                                                     std::future_status::ready);
 }
 
 void AudioClip::Prepare() const {

@@ -49,7 +49,9 @@ class AudioClip {
     std::span<const std::int16_t> Samples() const;
     // A clip made later starts on a worker thread now; others are ready already.
     void Prepare() const;
-    bool IsReady() const { return ready_.load(); }
+    // The samples are there (made, or finished on the worker thread): Samples() will not
+    // have to wait.
+    bool IsReady() const;
 
     // Float samples in [-1, 1] to 16-bit PCM (NaN is silence).
     static std::vector<std::int16_t> ToInt16(std::span<const float> samples);

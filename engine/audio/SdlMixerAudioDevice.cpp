@@ -86,6 +86,13 @@ void SdlMixerAudioDevice::FinishOpen() {
               (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
 }
 
+void SdlMixerAudioDevice::Update() {
+    Adopt();
+    const AudioClipPtr& music = CurrentClip(AudioChannel::Music);
+    if (musicMaking_ && music && music->IsReady())
+        OnPlay(AudioChannel::Music, music, Volume(AudioChannel::Music), Pitch(AudioChannel::Music));
+}
+
 void SdlMixerAudioDevice::Adopt() const {
     int state = opening_.load();
     if (state < 2) return;
@@ -202,7 +209,17 @@ std::size_t SdlMixerAudioDevice::ConvertedBytes() const {
 void SdlMixerAudioDevice::OnPlay(AudioChannel channel, const AudioClipPtr& clip, float volume,
                                  float pitch) {
     Adopt();
-    if (channel == AudioChannel::Music) musicWanted_ = !open_ && opening_ == 1;
+    if (channel == AudioChannel::Music) {
+        musicWanted_ = !open_ && opening_ == 1;
+        // Music not made yet is made on a worker thread and starts when it is (Update):
+        // a loop takes tens of milliseconds to synthesise, too long for one frame.
+        musicMaking_ = open_ && !clip->IsReady();
+        if (musicMaking_) {
+            clip->Prepare();
+            Mix_HaltChannel(Index(channel));
+            return;
+        }
+    }
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (chunk == nullptr) return;
@@ -220,7 +237,7 @@ void SdlMixerAudioDevice::OnPlay(AudioChannel channel, const AudioClipPtr& clip,
 
 void SdlMixerAudioDevice::OnStop(AudioChannel channel) {
     Adopt();
-    if (channel == AudioChannel::Music) musicWanted_ = false;
+    if (channel == AudioChannel::Music) musicWanted_ = musicMaking_ = false;
     if (open_) Mix_HaltChannel(Index(channel));
 }
 

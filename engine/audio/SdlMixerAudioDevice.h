@@ -24,7 +24,8 @@ namespace rm {
 // With `openInBackground` the device is opened on a worker thread (a machine without
 // sound can take a tenth of a second to say so) and taken into use by the first call, or
 // Update(), after it is open; until then effects are skipped, and music asked for is
-// started when the device is ready.
+// started when the device is ready. Music whose clip is made later (AudioClip::Later) is
+// made on a worker thread when asked for and starts from Update() once it is ready.
 class SdlMixerAudioDevice : public AudioDevice {
   public:
     struct Options {
@@ -39,8 +40,9 @@ class SdlMixerAudioDevice : public AudioDevice {
     SdlMixerAudioDevice(const SdlMixerAudioDevice&) = delete;
     SdlMixerAudioDevice& operator=(const SdlMixerAudioDevice&) = delete;
 
-    // Takes the device into use if its background opening has ended (call once a frame).
-    void Update() { Adopt(); }
+    // Once a frame: takes the device into use if its background opening has ended, and
+    // starts music whose clip has been made since it was asked for.
+    void Update();
     bool IsOpen() const { return open_; }
     // The format the device runs at (valid when open).
     int DeviceFrequency() const { return frequency_; }
@@ -80,6 +82,7 @@ class SdlMixerAudioDevice : public AudioDevice {
     std::atomic<int> opening_{0};  // 0 none, 1 opening, 2 opened, 3 failed
     std::string openError_;
     bool musicWanted_ = false;  // music was asked for while the device was opening
+    bool musicMaking_ = false;  // music was asked for while its clip was being made
     bool open_ = false;
     int frequency_ = 0;
     int channels_ = 0;

@@ -53,13 +53,12 @@ void SceneManager::Swap(int buildIndex, const LoadPoll& background) {
         Log::Error("SceneManager: no scene registered at index " + std::to_string(buildIndex));
         return;
     }
-    if (background) {
-        background(true);
-    } else if (it->second.load) {
-        if (LoadPoll poll = it->second.load()) poll(true);
-    }
+    // A load at once starts its background work, frees the old scene (so its art can go
+    // before the new art comes) and then waits for the work.
+    LoadPoll poll = background ? background : it->second.load ? it->second.load() : nullptr;
     World& w = World::Get();
     w.ReplaceActiveScene(std::make_unique<Scene>(it->second.name, buildIndex));
+    if (poll) poll(true);
     w.HoldLifecycle();
     if (it->second.build) it->second.build();
     w.ReleaseLifecycle();

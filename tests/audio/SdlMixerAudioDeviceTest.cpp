@@ -60,6 +60,36 @@ TEST_F(SdlMixerAudioDeviceTest, OpensOnTheDummyDriverWithPerChannelVolume) {
     EXPECT_FALSE(second.IsPlaying(AudioChannel::EffectA));
 }
 
+TEST_F(SdlMixerAudioDeviceTest, OpensInTheBackgroundAndMakesMusicBeforeStartingIt) {
+    SdlMixerAudioDevice::Options o;
+    o.openInBackground = true;
+    SdlMixerAudioDevice audio(o);
+    auto music = [] {
+        return AudioClip::Later("loop", 22050, [] { return std::vector<float>(22050, 0.1f); });
+    };
+    // Asked for while the device opens: it starts once the device is taken into use.
+    audio.Play(AudioChannel::Music, music());
+    ASSERT_TRUE(Eventually([&] {
+        audio.Update();
+        return audio.IsPlaying(AudioChannel::Music);
+    }));
+    // A loop not made yet is made off this thread and starts from Update; one stopped
+    // meanwhile does not start.
+    auto later = music();
+    audio.Play(AudioChannel::Music, later);
+    EXPECT_FALSE(audio.IsPlaying(AudioChannel::Music));
+    EXPECT_TRUE(Eventually([&] {
+        audio.Update();
+        return audio.IsPlaying(AudioChannel::Music);
+    }));
+    EXPECT_TRUE(later->IsReady());
+    audio.Play(AudioChannel::Music, music());
+    audio.Stop(AudioChannel::Music);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    audio.Update();
+    EXPECT_FALSE(audio.IsPlaying(AudioChannel::Music));
+}
+
 TEST_F(SdlMixerAudioDeviceTest, MusicLoopsEffectsEndAndStopHalts) {
     SdlMixerAudioDevice audio;
     ASSERT_TRUE(audio.IsOpen());
