@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MapFixture.h"
@@ -279,6 +281,48 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     EXPECT_FLOAT_EQ(r.Music(), 0.7f);
     EXPECT_EQ(r.Played(Ch::Music, C::Bgm_mainBGM), 1);  // not restarted
     EXPECT_FLOAT_EQ(r.StoredMusic(), 0.7f);
+}
+
+// A real first win of level 10: the level sends the player back, the loading screen brings
+// up the map and 0.1 s later the chain show; a second win comes back without one.
+TEST(MapShow, FirstWinOfLevelTenPlaysItsShowOnTheLoadedMap) {
+    ShowRun r(10);
+    auto winAndReturn = [&r] {
+        ProjectConfig::CurrentLevelNum = 10;
+        r.m.game.OpenLevel(10);
+        r.m.game.sent().Clear();
+        Facade::Instance().SendNotification(C::Reg_LoadLevelSelectCommand,
+                                            std::string(C::Msg_ToLevelSelectPanelAfterWin));
+        // The scene's art is drawn on worker threads in real time; frames here take none.
+        for (int f = 0; f < 60000 && GameObject::Find("LoadingPanel(Clone)"); ++f) {
+            r.m.game.Frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        for (int f = 0; f < 30 && r.m.game.sent().Count(C::Reg_ShowAnimationCommand) == 0; ++f)
+            r.m.game.Frames(1);
+        r.now = 0;
+    };
+    winAndReturn();
+    ASSERT_EQ(r.m.game.sent().Count(C::Reg_ShowAnimationCommand), 1);
+    ASSERT_NE(r.m.ctrl(), nullptr);
+    EXPECT_TRUE(Shown("chains/chains1/Chains1_1"));
+    EXPECT_FALSE(r.LeavesTappable());
+    EXPECT_FALSE(r.Dragging());
+    EXPECT_TRUE(AudioManager::MusicSilenced());
+    r.To(1.1);
+    EXPECT_TRUE(r.BarsShown());
+    r.To(7);
+    EXPECT_FALSE(Shown("chains/chains1/Chains1_1"));
+    EXPECT_TRUE(r.LeavesTappable());
+    EXPECT_TRUE(r.Dragging());
+    EXPECT_FLOAT_EQ(r.Music(), 1.0f);
+
+    winAndReturn();
+    r.To(1);
+    EXPECT_EQ(r.m.game.sent().Count(C::Reg_ShowAnimationCommand), 0);
+    EXPECT_FALSE(Shown("chains/chains1/Chains1_1"));
+    EXPECT_TRUE(r.LeavesTappable());
+    EXPECT_FALSE(AudioManager::MusicSilenced());
 }
 
 // Bodies that are no level index, and a bird show whose bird is missing: a log line each;
