@@ -97,6 +97,9 @@ bool AppRunner::Boot() {
     // first played), so neither holds up the first screen.
     SdlMixerAudioDevice::Options audio;
     audio.openInBackground = true;
+    // The sound bank's own format (mono, 44100 Hz): clips play from their samples, uncopied.
+    audio.frequency = 44100;
+    audio.channels = 1;
     audio_ = std::make_shared<SdlMixerAudioDevice>(audio);
     clips_ = SoundBank::MakeLater((AssetPaths::Root() / "audio").string());
     GameSetupOptions o;

@@ -28,9 +28,9 @@ bool SdlMixerAudioDevice::OpenMixer(const Options& options, std::string& error) 
                 SDL_GetError() + "); the game runs silent";
         return false;
     }
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, 2, options.chunkSize, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
+    if (Mix_OpenAudioDevice(
+            options.frequency, AUDIO_S16SYS, options.channels, options.chunkSize, nullptr,
+            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         error = std::string("SdlMixerAudioDevice: no audio (opening the device failed: ") +
                 Mix_GetError() + "); the game runs silent";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -135,6 +135,20 @@ Mix_Chunk* SdlMixerAudioDevice::ChunkFor(const AudioClipPtr& clip, float pitch) 
     for (auto& c : converted_)
         if (c->clip == clip && c->pitch == pitch) return &c->chunk;
 
+    // A clip already in the device's format plays from its own samples: no copy.
+    if (pitch == 1.0f && clip->SampleRate() == frequency_ && clip->Channels() == channels_ &&
+        format_ == AUDIO_S16SYS) {
+        auto c = std::make_unique<Converted>();
+        auto samples = clip->Samples();
+        c->clip = clip;
+        c->pitch = pitch;
+        c->chunk.allocated = 0;
+        c->chunk.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data()));
+        c->chunk.alen = static_cast<Uint32>(samples.size_bytes());
+        c->chunk.volume = MIX_MAX_VOLUME;
+        converted_.push_back(std::move(c));
+        return &converted_.back()->chunk;
+    }
     // Resampling from rate × pitch plays the clip faster or slower.
     const int sourceRate = static_cast<int>(std::lround(clip->SampleRate() * pitch));
     SDL_AudioStream* stream =

@@ -30,6 +30,7 @@ class SdlMixerAudioDevice : public AudioDevice {
   public:
     struct Options {
         int frequency = 48000;
+        int channels = 2;      // what is asked of the device (it may give another)
         int chunkSize = 1024;  // sample frames per mix; smaller means less latency
         bool openInBackground = false;
     };
