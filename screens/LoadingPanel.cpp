@@ -66,6 +66,7 @@ void LoadingPanel::StartLoading(int code) {
 Routine LoadingPanel::Loading(int code) {
     loading_ = true;
     levelNum = code;
+    Log::Info("LoadingPanel: loading code " + std::to_string(code));
     displayProgress_ = 0;
     toProgress_ = 0;
     // Each load starts from nothing, not from the last load's 100 %.
