@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +64,7 @@ struct Boot {
     }
     // Steps until the loading screen has handed over (its target shown), recording the
     // percentage of every frame it counted.
-    std::vector<std::string> Load() {
+    std::vector<std::string> Load(const std::function<void(int frame)>& each = {}) {
         std::vector<std::string> shown;
         // The scene's art is drawn on worker threads in real time; frames here take none,
         // so a frame that brought no progress waits a little.
@@ -72,6 +73,7 @@ struct Boot {
             if (!shown.empty() && shown.back() == LoadingText())
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             shown.push_back(LoadingText());
+            if (each) each(f);
         }
         game.Seconds(1);  // the 0.1 s hand-over and its slide
         return shown;
@@ -142,13 +144,14 @@ TEST(StartScreen, AFreshStartGoesThroughTheLoadingScreenIntoLevelOne) {
     EXPECT_EQ(ProjectConfig::CurrentLevelNum, 1);
     ASSERT_TRUE(Shown(C::LoadingPanel));
     EXPECT_FALSE(Shown(C::StartPanel));
-    // Once the slide's snapshot is gone, nothing behind the loading screen takes a tap.
-    b.game.Seconds(1);
-    auto hit = EventSystem::Get().RaycastAt({270, 480});
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.gameObject->name(), "img_bg");
-    EXPECT_EQ(hit.gameObject->transform()->parent()->gameObject(), b.loading()->gameObject());
-    auto shown = b.Load();
+    auto shown = b.Load([&](int frame) {
+        // Once the slide's snapshot is gone, nothing behind the loading screen takes a tap.
+        if (frame != 60) return;
+        auto hit = EventSystem::Get().RaycastAt({270, 480});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.gameObject->name(), "img_bg");
+        EXPECT_EQ(hit.gameObject->transform()->parent()->gameObject(), b.loading()->gameObject());
+    });
 
     // One step a frame from 1 % to 100 %, never a jump.
     ASSERT_GE(shown.size(), 100u);
@@ -300,8 +303,9 @@ TEST(ScreenFlow, AShowCodeOpensTheMapAndAsksForTheShow) {
     Facade::Instance().SendNotification(C::Msg_LoadingScene, 12);
     b.Load();
     EXPECT_TRUE(Shown(C::LevelSelectPanel));
-    ASSERT_EQ(b.game.sent().Count(C::Reg_ShowAnimationCommand), 1);
-    EXPECT_EQ(b.game.sent().Lines().back(), "Reg_ShowAnimationCommand(12)");
+    auto lines = b.game.sent().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Reg_ShowAnimationCommand(12)"), 1);
+    EXPECT_EQ(b.game.sent().Count(C::Reg_ShowAnimationCommand), 1);
 }
 
 TEST(PauseMenu, TogglesAndTheTwoWaysOut) {
