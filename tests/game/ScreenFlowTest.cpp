@@ -65,7 +65,7 @@ struct Boot {
     // Steps until the loading screen has handed over (its target shown), recording the
     // percentage of every frame it counted.
     std::vector<std::string> Load(const std::function<void(int frame)>& each = {}) {
-        std::vector<std::string> shown;
+        std::vector<std::string> shown{LoadingText()};
         // The scene's art is drawn on worker threads in real time; frames here take none,
         // so a frame that brought no progress waits a little.
         for (int f = 0; f < 60000 && loading() && loading()->IsLoading(); ++f) {
@@ -156,7 +156,8 @@ TEST(StartScreen, AFreshStartGoesThroughTheLoadingScreenIntoLevelOne) {
     // One step a frame from 1 % to 100 %, never a jump.
     ASSERT_GE(shown.size(), 100u);
     EXPECT_EQ(shown.back(), "100%");
-    int last = 0;
+    EXPECT_LE(std::stoi(shown.front()), 1);  // the tap's own frame may show the first step
+    int last = std::stoi(shown.front());
     for (const std::string& s : shown) {
         int n = std::stoi(s);
         EXPECT_TRUE(n == last || n == last + 1) << s << " after " << last;
