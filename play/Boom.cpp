@@ -85,9 +85,10 @@ void Boom::BoomBoom() {
             Destroy(b->gameObject());
         }
         if (Transform* box = p->Find("box")) box->gameObject()->SetActive(true);
-        if (GameObject* fx = Instantiate("prefabs/Items/boomEffect", p))
-            fx->transform()->SetLocalPosition({0, 0.58f, 0});
     }
+    // One burst, where the bomb sits: the whole tree clears, but the blast has one source.
+    if (GameObject* fx = Instantiate("prefabs/Items/boomEffect", perch))
+        fx->transform()->SetLocalPosition({0, 0.58f, 0});
     // The board is the level object above the tree.
     GameObject* board = tree->parent() ? tree->parent()->gameObject() : tree->gameObject();
     board->SendMessageUpwards(IsGoodBoom ? "BoomGoodEnd" : "BoomBadEnd", treeNum);
