@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Pictures of the map shows for looking at: ROOSTMERE_SHOW_SHOTS=DIR gives DIR/<show>-<t>.png
-// at the given seconds into each show (the chain show of level 10, the bird show of level 2,
-// the final show), from prepared saves, with the map's form up as after a first win.
+// at the given seconds into each show (the opening, the chain show of level 10, the bird show of
+// level 2, the final show), from prepared saves, with the map's form up as after a first win.
 // Skipped without the variable.
 TEST(MapShowScreenshots, Strips) {
     const char* dir = std::getenv("ROOSTMERE_SHOW_SHOTS");
@@ -27,7 +27,8 @@ TEST(MapShowScreenshots, Strips) {
         int complete, levelNum;
         std::vector<double> at;
     };
-    const Strip strips[] = {{"chain", 10, 9, {2, 3, 4.5}},
+    const Strip strips[] = {{"opening", 1, 0, {2, 8, 12}},
+                            {"chain", 10, 9, {2, 3, 4.5}},
                             {"bird", 2, 1, {3, 4, 5}},
                             {"final", 40, 39, {9, 15, 20, 30, 41}}};
     for (const Strip& s : strips) {
