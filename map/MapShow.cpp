@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Timers.h"
+#include "engine/input/TapArea.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
@@ -361,6 +362,12 @@ void MapShow::ResetEnding() {
     ShowChild(fpx, "fpx_awake", false);
     ShowChild(fpx, "fpx_sleep", true);
     SetLightning(false);
+    // The big bird's tap opens the store page: not while it is flying up the tree.
+    if (GameObject* body = Child(fpx, "fpx_body"))
+        if (auto* tap = body->GetComponent<TapArea>(); tap && tap->enabled()) {
+            tap->SetEnabled(false);
+            bigBirdTap_ = tap;
+        }
     Send(C::Msg_ShowChain, kBigBirdChain);
 
     for (int n = 1; n <= 10; ++n) {
@@ -447,6 +454,7 @@ void MapShow::Closing() {
     if (GameObject* end = GameObject::Find("cameraEndPos"))
         ProjectConfig::TopYpos = end->transform()->position().y;
     if (drag_) drag_->SetEnabled(true);
+    if (bigBirdTap_) bigBirdTap_->SetEnabled(true);
     AudioManager::PlayBackground(C::Bgm_mainBGM);
 }
 

@@ -19,6 +19,7 @@ class CameraMove;
 class GameObject;
 class GlobalDataProxy;
 class LeavesCtrl;
+class TapArea;
 
 // One running map show: the opening, a chain, a bird or the final show, played as a fixed
 // timeline of timed steps from the moment it starts. The command that starts it is gone at
@@ -99,6 +100,7 @@ class MapShow : public std::enable_shared_from_this<MapShow> {
     Ref<GameObject> bird_;       // the bird show's bird
     Ref<GameObject> birdPlace_;  // and its start place
     MaterialPtr lightning_;      // the big bird's glow, off until the birds arrive
+    Ref<TapArea> bigBirdTap_;    // off until the closing step: no store page mid-show
     std::optional<MusicSilence> silence_;
     std::vector<uint64_t> timers_;
     bool ended_ = false;

@@ -14,6 +14,8 @@
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/PlatformServices.h"
+#include "engine/services/RecordingUrlOpener.h"
 #include "engine/tween/Tweens.h"
 #include "fx/AudioManager.h"
 #include "fx/ValueChange.h"
@@ -218,6 +220,8 @@ TEST(MapShow, BirdDropsOntoItsPlaceAndWakesWithItsCall) {
 // the ending music plays from 10 s, the map's music returns at about 41.2 s, and the
 // player's volume is what it was, in the preferences too.
 TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
+    auto urls = std::make_shared<RecordingUrlOpener>();
+    PlatformServices::SetUrls(urls);
     ShowRun r(40, 0.7f);
     r.Send(39);
     EXPECT_FALSE(Shown("birdEndingPos/bird3/bird3(Clone)"));
@@ -248,6 +252,8 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     r.To(10.1);
     EXPECT_EQ(r.Played(Ch::Music, C::Bgm_endingBGM), 1);
     EXPECT_FLOAT_EQ(r.Music(), 0.7f);
+    r.To(20);
+    r.m.game.Tap(MapGame::Path("fpxEndingPos/fpx/fpx_body"));  // no store page mid-show
     r.To(25.1);
     auto* body = MapGame::Path("fpxEndingPos/fpx/fpx_body")->GetComponent<SpriteRenderer>();
     EXPECT_EQ(body->material->kind(), MaterialKind::Lightning);
@@ -275,12 +281,16 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     EXPECT_TRUE(r.Dragging());
     EXPECT_TRUE(r.LeavesTappable());
     EXPECT_FLOAT_EQ(r.Music(), 0.7f);
+    EXPECT_TRUE(urls->Opened().empty());
+    ASSERT_TRUE(r.m.game.Tap(MapGame::Path("fpxEndingPos/fpx/fpx_body")));
+    EXPECT_EQ(urls->Opened().size(), 1u);
     r.To(42.1);
     EXPECT_FLOAT_EQ(r.Music(), 0.0f);
     r.To(45.1);
     EXPECT_FLOAT_EQ(r.Music(), 0.7f);
     EXPECT_EQ(r.Played(Ch::Music, C::Bgm_mainBGM), 1);  // not restarted
     EXPECT_FLOAT_EQ(r.StoredMusic(), 0.7f);
+    PlatformServices::Reset();
 }
 
 // A real first win of level 10: the level sends the player back, the loading screen brings
