@@ -1,5 +1,6 @@
 #include "content/GameSetup.h"
 
+#include "ads/GoogleMobileAdsScript.h"
 #include "content/AudioManagerTemplate.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
@@ -29,6 +30,7 @@
 #include "engine/render/RenderSystem.h"
 #include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
+#include "screens/LevelPanel.h"
 #include "ui/UIManager.h"
 
 namespace rm {
@@ -98,6 +100,9 @@ void SetUpGame(const GameSetupOptions& o) {
     // The first screen: start-up shows it once, on the start object that survives.
     GameStart::SetShowStartPanel(
         [] { UIManager::GetInstance()->ShowUIForms(ProjectConsts::StartPanel); });
+    GameStart::SetStartAds([] { GoogleMobileAdsScript::Instance().InitGoogleAD(); });
+    LevelPanel::SetRewardedAdLoaded(
+        [] { return GoogleMobileAdsScript::Instance().IsRewardedAdLoaded(); });
     LeavesCtrl::SetLevelsRoot(o.assetsDir);
     SceneManager::Register(0, {"map", BuildMapScene, {}, SceneSprites::LoadMap});
     SceneManager::Register(1, {"level", BuildLevelScene, {}, SceneSprites::LoadLevel});
@@ -112,6 +117,7 @@ void TearDownGame() {
     EventSystem::Reset();
     Keyboard::Reset();
     Facade::Instance().Reset();
+    GoogleMobileAdsScript::ResetInstance();
     SceneManager::ClearRegistry();
     Templates::Clear();
     SceneSprites::Reset();

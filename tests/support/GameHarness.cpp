@@ -93,8 +93,10 @@ void GameHarness::Restart() {
 }
 
 void GameHarness::Frames(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         World::Get().Step(1.0 / 60.0);
+        if (afterEachFrame) afterEachFrame();
+    }
 }
 
 void GameHarness::Seconds(double s) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class GameHarness {
     std::vector<AudioClipPtr> clips;
     // Where levels/levelN.json are read from at the next Start (empty: the game's assets).
     std::filesystem::path assetsDir;
+    // Runs after every frame, as the app ticks its platform services (a test's ad SDK).
+    std::function<void()> afterEachFrame;
     // The headless screen, in pixels, made at the first Start.
     int frameWidth = 540, frameHeight = 960;
 
