@@ -5,14 +5,15 @@
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
 #include "content/LevelPanelTemplate.h"
-#include "content/LoadingPanelTemplate.h"
-#include "content/MenuPanelTemplate.h"
-#include "content/NormalMsgPanelTemplate.h"
-#include "content/StartPanelTemplate.h"
 #include "content/LevelScene.h"
 #include "content/LevelSelectPanelTemplate.h"
+#include "content/LoadingPanelTemplate.h"
 #include "content/MapScene.h"
+#include "content/MenuPanelTemplate.h"
+#include "content/NormalMsgPanelTemplate.h"
+#include "content/OfferPanelTemplates.h"
 #include "content/SceneSprites.h"
+#include "content/StartPanelTemplate.h"
 #include "core/GameStart.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
@@ -97,6 +98,7 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterLoadingPanelTemplate();
     RegisterMenuPanelTemplate();
     RegisterNormalMsgPanelTemplate();
+    RegisterOfferPanelTemplates();
     // The first screen: start-up shows it once, on the start object that survives.
     GameStart::SetShowStartPanel(
         [] { UIManager::GetInstance()->ShowUIForms(ProjectConsts::StartPanel); });

@@ -58,6 +58,9 @@ class ProjectConfig {
     static inline std::string RewardedAdUnitAndroid = "roostmere-rewarded-android";
     static inline std::string RewardedAdUnitIos = "roostmere-rewarded-ios";
     static inline std::string GooglePlayUrl = "https://roostmere.example/more-games";
+    // This game's own store page: where a player who agreed to rate it goes when the
+    // store's in-app review cannot run.
+    static inline std::string StorePageUrl = "https://roostmere.example/store";
 
     static std::array<int, kLevelCount>& LevelState() { return levelState; }
     static int TotalLevelNum() { return totalLevelNum; }
