@@ -56,9 +56,12 @@ std::vector<std::string> FirstScreen() {
 }
 
 std::vector<std::string> StartScreen() {
-    std::vector<std::string> out{"icons/ui_startBg",   "icons/ui_titleTree", "icons/ui_title",
-                                 "icons/ui_start",     "icons/ui_setting",   "icons/ui_buttonWide",
-                                 "icons/ui_buttonBase"};
+    std::vector<std::string> out{
+        "icons/ui_startBg", "icons/ui_titleTree", "icons/ui_title", "icons/ui_start",
+        "icons/ui_setting", "icons/ui_buttonWide", "icons/ui_buttonBase",
+        // Its settings row, which comes in during the title scene.
+        "icons/ui_close", "icons/ui_smallTree", "icons/ui_soundOpen", "icons/ui_soundClose",
+        "icons/ui_musicOpen", "icons/ui_musicClose", "icons/ui_moreGame"};
     // Its birds in every pose they take there.
     for (int kind : {1, 2, 4, 7})
         for (const char* part : {"_body", "_awake", "_sleep", "_wing"})
