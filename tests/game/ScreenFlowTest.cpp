@@ -103,7 +103,12 @@ TEST(StartScreen, TheTitleScenePlaysOnceAtItsTimes) {
     ASSERT_NE(p, nullptr);
     b.game.Seconds(0.8);
     // Bird 1 pops up from under its branch; the other three wait above the screen.
-    Camera* ui = UIManager::GetInstance()->canvasRoot()->transform()->Find("UICamera")->gameObject()->GetComponent<Camera>();
+    Camera* ui = UIManager::GetInstance()
+                     ->canvasRoot()
+                     ->transform()
+                     ->Find("UICamera")
+                     ->gameObject()
+                     ->GetComponent<Camera>();
     const float top = ui->worldRect().yMax();
     EXPECT_TRUE(p->bird1->gameObject()->activeInHierarchy());
     EXPECT_GT(Y(p->bird1), Y(p->bird1EndPos) - 1.5f);
@@ -130,8 +135,10 @@ TEST(StartScreen, TheTitleScenePlaysOnceAtItsTimes) {
     EXPECT_EQ(b.Music(), "");
     b.game.Seconds(0.2);  // 3.6 s
     EXPECT_EQ(b.Music(), C::Bgm_mainBGM);
-    for (auto [bird, end] : {std::pair{p->bird1, p->bird1EndPos}, {p->bird2, p->bird2EndPos},
-                             {p->bird3, p->bird3EndPos}, {p->bird4, p->bird4EndPos}})
+    for (auto [bird, end] : {std::pair{p->bird1, p->bird1EndPos},
+                             {p->bird2, p->bird2EndPos},
+                             {p->bird3, p->bird3EndPos},
+                             {p->bird4, p->bird4EndPos}})
         EXPECT_NEAR(Y(bird), Y(end), 1e-3);
     EXPECT_NEAR(p->text_gameName->color.a, 1, 1e-3);
 }
@@ -237,7 +244,8 @@ TEST(ScreenFlow, AWonLevelReturnsToTheMapWithItsCodeOnce) {
         int code;
     };
     // Level 2 brings a bird (its show once), level 5 nothing, level 6 the review once.
-    const Case cases[] = {{2, 1},    {2, LoadingPanel::kToLevelSelectAfterWin},
+    const Case cases[] = {{2, 1},
+                          {2, LoadingPanel::kToLevelSelectAfterWin},
                           {5, LoadingPanel::kToLevelSelectAfterWin},
                           {6, LoadingPanel::kToReview},
                           {6, LoadingPanel::kToLevelSelectAfterWin}};
@@ -323,10 +331,13 @@ TEST(PauseMenu, TogglesAndTheTwoWaysOut) {
     };
     openMenu();
     MenuPanel* m = Form<MenuPanel>(C::MenuPanel);
-    EXPECT_TRUE(UIManager::GetInstance()->canvasRoot()->transform()->Find("PopUp/_UIMaskPanel")->gameObject()->activeSelf());
-    auto sprite = [](const Ref<Button>& btn) {
-        return btn->GetComponent<Image>()->sprite->name;
-    };
+    EXPECT_TRUE(UIManager::GetInstance()
+                    ->canvasRoot()
+                    ->transform()
+                    ->Find("PopUp/_UIMaskPanel")
+                    ->gameObject()
+                    ->activeSelf());
+    auto sprite = [](const Ref<Button>& btn) { return btn->GetComponent<Image>()->sprite->name; };
     EXPECT_EQ(sprite(m->button_music), "ui_musicOpen");
     b.game.audio().Clear();
     ASSERT_TRUE(b.Tap(m->button_music));
@@ -382,7 +393,8 @@ TEST(TutorialQuestion, LeafOneAsksAndOkLoadsLevelOneOnce) {
     ASSERT_TRUE(Shown(C::NormalMsgPanel));
     auto* p = Form<NormalMsgPanel>(C::NormalMsgPanel);
     EXPECT_EQ(p->text_tip->text, "Access to tutorials again?");
-    EXPECT_EQ(p->button1->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text, "OK");
+    EXPECT_EQ(p->button1->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text,
+              "OK");
     EXPECT_FALSE(p->button2->gameObject()->activeSelf());
     EXPECT_NEAR(p->button_close->transform()->position().x,
                 p->transform()->Find("pos2")->position().x, 1e-4);
