@@ -380,6 +380,7 @@ TEST(PauseMenu, TogglesAndTheTwoWaysOut) {
     EXPECT_TRUE(s->button_start->interactable());
     EXPECT_NEAR(Y(s->bird2), Y(s->bird2EndPos), 1e-3);
     EXPECT_FALSE(Shown(C::LevelSelectPanel));
+    EXPECT_EQ(b.Music(), C::Bgm_mainBGM);
 }
 
 TEST(TutorialQuestion, LeafOneAsksAndOkLoadsLevelOneOnce) {
