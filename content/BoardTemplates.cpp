@@ -143,8 +143,11 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
                                          "bg/bg_black"};
     AddSprite(Child(root, "bg"), kBackgrounds[L.ThemeColor], SortingLayers::Default, -100);
-    AddSprite(Child(root, "ui_cloud", {-2.4f, 8.0f, 0}), "icons/ui_cloud", SortingLayers::Default,
-              -50);
+    // The theme's cloud hangs lobes down from under the HUD bar, so its flat base stays hidden
+    // behind the bar and what shows reads as the canopy's edge.
+    GameObject* cloud = Child(root, "ui_cloud", {-2.4f, 8.1f, 0});
+    cloud->transform()->SetLocalEulerAngles({0, 0, 180});
+    AddSprite(cloud, "icons/ui_cloud", SortingLayers::Default, -50);
     BoardLayout::Rows rows = RowsForScreen();
     Child(root, "UpTreeBornPos", {0, rows.upBorn, 0});
     Child(root, "UpTreeShowPos", {0, rows.upShow, 0});
