@@ -13,6 +13,7 @@
 #include "engine/services/PlatformServices.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
+#include "fx/BoardLook.h"
 #include "play/BirdState.h"
 #include "play/DestroyObj.h"
 #include "play/LevelControl.h"
@@ -168,6 +169,7 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     auto* lc = root.AddComponent<LevelControl>();
     lc->ThemeColor = L.ThemeColor;
     lc->NeedFullTreeNums = L.NeedFullTreeNums;
+    root.AddComponent<BoardLook>();
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "fx/BoardLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/TapArea.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "play/LevelControl.h"
+#include "play/SortingLayers.h"
+
+namespace rm {
+
+namespace {
+
+constexpr const char* kRingName = "swapRing";
+// Trees step back while the player picks two birds; the birds stay at full colour.
+constexpr Color kDimmed{0.6f, 0.6f, 0.66f, 1};
+
+GameObject* BirdAt(Transform* perch) {
+    Transform* b = perch ? perch->Find("bird") : nullptr;
+    return b && !b->gameObject()->destroying() ? b->gameObject() : nullptr;
+}
+
+template <typename F>
+void ForEachPerch(LevelControl& lc, F&& f) {
+    for (auto& d : lc.allTreeDatas)
+        for (int k = 1; k <= 4; ++k)
+            if (Transform* p = d.BirdPoint(k)) f(p);
+}
+
+// The crown's objects: what the tree shows at its leaf point.
+template <typename F>
+void ForEachCrown(Transform* leafPoint, F&& f) {
+    if (!leafPoint) return;
+    for (int i = 0; i < leafPoint->childCount(); ++i)
+        if (Transform* c = leafPoint->GetChild(i); c && c->gameObject()->name() != "treeBurst")
+            f(c);
+}
+
+void Burst(Transform* leafPoint) {
+    GameObject* g = GameObject::Create("treeBurst", leafPoint);
+    auto* r = g->AddComponent<SpriteRenderer>();
+    r->sprite = Resources::LoadSprite("board/tree_burst");
+    r->sortingLayer = SortingLayers::ls_effect;
+    g->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    DOScale(g->transform(), Vec3{1.5f, 1.5f, 1}, BoardLook::kBurstTime).SetEase(Ease::OutQuad);
+    DOFade(r, 0, BoardLook::kBurstTime).SetEase(Ease::InQuad);
+    Destroy(g, BoardLook::kBurstTime);
+}
+
+}  // namespace
+
+void BoardLook::LateUpdate() {
+    auto* lc = GetComponent<LevelControl>();
+    if (!lc) return;
+    CheerCompletedTrees(*lc);
+    SettleLandings(*lc);
+    ShowSwapMode(*lc);
+}
+
+void BoardLook::CheerCompletedTrees(LevelControl& lc) {
+    const size_t n = lc.allTreeDatas.size();
+    if (full_.size() != n) full_.assign(n, true);  // a new board cheers nothing it starts with
+    for (size_t t = 0; t < n; ++t) {
+        const auto& d = lc.allTreeDatas[t];
+        bool full = d.TreeBirdsIsFull;
+        if (full && !full_[t] && d.leafPoint) {
+            Burst(d.leafPoint.get());
+            ForEachCrown(d.leafPoint.get(), [](Transform* c) {
+                if (!IsTweening(c)) DOPunchScale(c, {0.14f, 0.14f, 0}, 0.4f, 5, 0.5f);
+            });
+        }
+        full_[t] = full;
+    }
+}
+
+void BoardLook::SettleLandings(LevelControl& lc) {
+    std::vector<BirdSeen> seen;
+    ForEachPerch(lc, [&](Transform* perch) {
+        GameObject* bird = BirdAt(perch);
+        if (!bird) return;
+        auto was = std::find_if(birds_.begin(), birds_.end(),
+                                [&](const BirdSeen& s) { return s.bird.get() == bird; });
+        BirdSeen now{Ref<GameObject>(bird), Ref<Transform>(perch), IsTweening(bird->transform())};
+        if (was != birds_.end()) {
+            if (now.flying)
+                now.perch = was->perch;  // at rest where it started until it lands
+            else if (was->perch.get() != perch &&
+                     lc.exchangeState == LevelControl::ExchangeState::Closed)
+                DOPunchScale(bird->transform(), {0.12f, -0.14f, 0}, 0.3f, 4, 0.5f);
+        }
+        seen.push_back(now);
+    });
+    // A bird that is between perches (not found on one) keeps the perch it left.
+    for (auto& s : birds_)
+        if (s.bird && std::none_of(seen.begin(), seen.end(),
+                                   [&](const BirdSeen& x) { return x.bird.get() == s.bird.get(); }))
+            seen.push_back(s);
+    birds_ = std::move(seen);
+}
+
+void BoardLook::ShowSwapMode(LevelControl& lc) {
+    bool choosing = lc.exchangeState == LevelControl::ExchangeState::Choosing;
+    if (choosing != choosing_) {
+        Dim(lc, choosing);
+        if (!choosing) ClearRings();
+        choosing_ = choosing;
+    }
+    if (!choosing) return;
+    const float t = static_cast<float>(Time::time());
+    ForEachPerch(lc, [&](Transform* perch) {
+        GameObject* bird = BirdAt(perch);
+        if (!bird) return;
+        auto* tap = bird->GetComponent<TapArea>();
+        Transform* ring = bird->transform()->Find(kRingName);
+        bool choosable = tap && tap->enabled();
+        if (!choosable) {
+            if (ring) Destroy(ring->gameObject());
+            return;
+        }
+        if (!ring) {
+            GameObject* g = GameObject::Create(kRingName, bird->transform());
+            auto* r = g->AddComponent<SpriteRenderer>();
+            r->sprite = Resources::LoadSprite("board/swap_ring");
+            r->sortingLayer = SortingLayers::ls_bird;
+            r->sortingOrder = -5;
+            rings_.emplace_back(g);
+            ring = g->transform();
+        }
+        // Each ring pulses a little out of step with its neighbours.
+        float phase = t * 6.0f + perch->position().x * 1.7f + perch->position().y;
+        float s = 1.0f + 0.05f * std::sin(phase);
+        ring->SetLocalScale({s, s, 1});
+    });
+}
+
+void BoardLook::Dim(LevelControl& lc, bool on) {
+    if (!on) {
+        for (auto& r : dimmed_)
+            if (r) r->SetColor(Color::White());
+        dimmed_.clear();
+        return;
+    }
+    auto dim = [&](Transform* t) {
+        if (!t) return;
+        if (auto* r = t->gameObject()->GetComponent<SpriteRenderer>()) {
+            r->SetColor(kDimmed);
+            dimmed_.emplace_back(r);
+        }
+    };
+    for (size_t i = 0; i < lc.trees.size(); ++i) {
+        if (!lc.trees[i]) continue;
+        Transform* tree = lc.trees[i]->transform();
+        dim(tree);
+        dim(tree->Find("root"));
+        if (i < lc.allTreeDatas.size()) ForEachCrown(lc.allTreeDatas[i].leafPoint.get(), dim);
+    }
+}
+
+void BoardLook::ClearRings() {
+    for (auto& r : rings_)
+        if (r) Destroy(r.get());
+    rings_.clear();
+}
+
+}  // namespace rm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace rm {
+
+class GameObject;
+class LevelControl;
+class SpriteRenderer;
+class Transform;
+
+// The board's feedback, read off the board's state each frame rather than hooked into its
+// moves: a completed tree throws a burst of leaves out of its crown and bounces the crown;
+// a bird that lands squashes and settles; swap mode dims the trees and rings every bird that
+// can be chosen. It only scales crowns and birds about where they stand and tints sprites,
+// so no position or time the board reads changes.
+class BoardLook : public Component {
+  public:
+    void LateUpdate() override;
+
+    // How long a completed tree's burst lives, in seconds.
+    static constexpr float kBurstTime = 0.5f;
+
+  private:
+    struct BirdSeen {
+        Ref<GameObject> bird;
+        Ref<Transform> perch;
+        bool flying = false;
+    };
+
+    void CheerCompletedTrees(LevelControl& lc);
+    void SettleLandings(LevelControl& lc);
+    void ShowSwapMode(LevelControl& lc);
+    void Dim(LevelControl& lc, bool on);
+    void ClearRings();
+
+    std::vector<bool> full_;
+    std::vector<BirdSeen> birds_;
+    std::vector<Ref<GameObject>> rings_;
+    std::vector<Ref<SpriteRenderer>> dimmed_;
+    bool choosing_ = false;
+};
+
+}  // namespace rm

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/mvc/Facade.h"
+#include "engine/render/SpriteRenderer.h"
+#include "play/LevelControl.h"
+#include "support/GameHarness.h"
+
+namespace rm {
+namespace {
+
+class BoardLookTest : public ::testing::Test {
+  protected:
+    void Open(int level) {
+        game.assetsDir = ROOSTMERE_TEST_DATA;
+        game.Start();
+        game.Frames(2);
+        game.OpenLevel(level);
+        ASSERT_NE(game.Board(), nullptr);
+        game.Seconds(3.5);  // the trees have slid in
+    }
+    LevelControl& board() { return *game.Board(); }
+    Transform* Bird(int tree, int perch) {
+        Transform* p = board().allTreeDatas[tree].BirdPoint(perch);
+        return p ? p->Find("bird") : nullptr;
+    }
+    bool Dimmed(int tree) {
+        auto* r = board().trees[tree]->GetComponent<SpriteRenderer>();
+        return r && r->color.r < 0.99f;
+    }
+    int Rings() {
+        int n = 0;
+        for (auto& d : board().allTreeDatas)
+            for (int k = 1; k <= 4; ++k)
+                if (Transform* p = d.BirdPoint(k))
+                    if (Transform* b = p->Find("bird"); b && b->Find("swapRing")) ++n;
+        return n;
+    }
+    void StartExchange() {
+        Facade::Instance().SendNotification(ProjectConsts::Reg_ExchangeCommand,
+                                            std::string("start"));
+    }
+
+    test::GameHarness game;
+};
+
+// Level 3: seven trees holding eleven birds, every one of them choosable in swap mode.
+TEST_F(BoardLookTest, SwapModeDimsTheTreesAndRingsTheBirdsUntilItEnds) {
+    Open(3);
+    EXPECT_FALSE(Dimmed(0));
+    StartExchange();
+    game.Seconds(0.6);  // choosing
+    ASSERT_EQ(board().exchangeState, LevelControl::ExchangeState::Choosing);
+    for (size_t t = 0; t < board().trees.size(); ++t)
+        EXPECT_TRUE(Dimmed(static_cast<int>(t)));
+    EXPECT_EQ(Rings(), 11);
+    // Choosing two ends it: the swap flies, then everything is back as it was.
+    ASSERT_TRUE(game.TapBird(0, 3));
+    ASSERT_TRUE(game.TapBird(6, 1));
+    game.Seconds(2.5);
+    EXPECT_EQ(Rings(), 0);
+    for (size_t t = 0; t < board().trees.size(); ++t)
+        EXPECT_FALSE(Dimmed(static_cast<int>(t)));
+    // Stopping it does the same.
+    StartExchange();
+    game.Seconds(0.6);
+    EXPECT_EQ(Rings(), 11);
+    ASSERT_TRUE(board().CloseExchange(nullptr));
+    game.Frames(1);
+    EXPECT_EQ(Rings(), 0);
+    EXPECT_FALSE(Dimmed(0));
+}
+
+// Level 2: tree0 (1,1,2), tree1 (2,2,1), tree2 empty.
+TEST_F(BoardLookTest, ALandingSettlesBackToFullSizeAndACompletedTreeBurstsOnce) {
+    Open(2);
+    ASSERT_TRUE(game.TapTree(0));
+    ASSERT_TRUE(game.TapTree(2));
+    float least = 1;
+    for (int f = 0; f < 60; ++f) {
+        game.Frames(1);
+        if (Transform* b = Bird(2, 1)) least = std::min(least, b->localScale().y);
+    }
+    EXPECT_LT(least, 0.97f) << "no squash on landing";
+    ASSERT_NE(Bird(2, 1), nullptr);
+    EXPECT_FLOAT_EQ(Bird(2, 1)->localScale().x, 1);
+    EXPECT_FLOAT_EQ(Bird(2, 1)->localScale().y, 1);
+
+    Transform* leaf = board().allTreeDatas[0].leafPoint.get();
+    ASSERT_TRUE(game.TapTree(1));
+    ASSERT_TRUE(game.TapTree(0));  // the 1 completes tree0
+    for (int f = 0; f < 90 && !board().allTreeDatas[0].TreeBirdsIsFull; ++f)
+        game.Frames(1);
+    ASSERT_TRUE(board().allTreeDatas[0].TreeBirdsIsFull);
+    game.Frames(1);
+    EXPECT_NE(leaf->Find("treeBurst"), nullptr);
+    game.Seconds(0.6);
+    EXPECT_EQ(leaf->Find("treeBurst"), nullptr);  // gone after its half second
+}
+
+}  // namespace
+}  // namespace rm
