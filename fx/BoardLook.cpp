@@ -60,6 +60,7 @@ void BoardLook::LateUpdate() {
     CheerCompletedTrees(*lc);
     SettleLandings(*lc);
     ShowSwapMode(*lc);
+    SkyLife(*lc);
 }
 
 void BoardLook::CheerCompletedTrees(LevelControl& lc) {
@@ -158,6 +159,63 @@ void BoardLook::Dim(LevelControl& lc, bool on) {
         dim(tree);
         dim(tree->Find("root"));
         if (i < lc.allTreeDatas.size()) ForEachCrown(lc.allTreeDatas[i].leafPoint.get(), dim);
+    }
+}
+
+void BoardLook::SkyLife(LevelControl& lc) {
+    const float t = static_cast<float>(Time::time());
+    Transform* bg = transform()->Find("bg");
+    if (!skyBuilt_) {
+        skyBuilt_ = true;
+        if (lc.ui_cloud) cloudHome_ = lc.ui_cloud->transform()->localPosition();
+        if (!bg) return;
+        const bool night = lc.ThemeColor == 3;
+        // Two soft clouds far behind the board, at different heights and speeds.
+        for (int i = 0; i < 2; ++i) {
+            GameObject* g = GameObject::Create("driftCloud", bg);
+            auto* r = g->AddComponent<SpriteRenderer>();
+            r->sprite = Resources::LoadSprite("icons/ui_cloud");
+            r->sortingOrder = -90;
+            r->SetColor(night ? Color{0.3f, 0.36f, 0.48f, 0.5f} : Color{1, 1, 1, 0.75f});
+            float s = i == 0 ? 0.8f : 0.55f;
+            g->transform()->SetLocalScale({s, s, 1});
+            drifting_.emplace_back(g->transform());
+        }
+        if (night) {
+            // Fixed spots over the middle of the sky, where the two rows leave it open.
+            static const float kSpots[][2] = {{-4.1f, 3.2f},  {-2.6f, 1.1f},  {-1.2f, 2.6f},
+                                              {0.4f, 0.5f},   {1.7f, 2.9f},   {3.2f, 1.4f},
+                                              {4.3f, 3.6f},   {-3.5f, -0.8f}, {2.5f, -1.2f},
+                                              {-0.6f, -1.9f}, {4.0f, -2.4f},  {-4.4f, -2.9f}};
+            for (const auto& p : kSpots) {
+                GameObject* g = GameObject::Create("twinkle", bg);
+                g->transform()->SetLocalPosition({p[0], p[1], 0});
+                auto* r = g->AddComponent<SpriteRenderer>();
+                r->sprite = Resources::LoadSprite("board/twinkle_star");
+                r->sortingOrder = -95;
+                stars_.emplace_back(r);
+            }
+        }
+    }
+    if (lc.ui_cloud) {
+        Vec3 p = cloudHome_;
+        p.x += 0.45f * std::sin(t * 0.26f);
+        lc.ui_cloud->transform()->SetLocalPosition(p);
+    }
+    // Clouds cross the sky in 60 and 90 s, wrapping past either edge.
+    for (size_t i = 0; i < drifting_.size(); ++i) {
+        if (!drifting_[i]) continue;
+        const float span = 14.0f, speed = i == 0 ? span / 60.0f : span / 90.0f;
+        float x = std::fmod(t * speed + (i == 0 ? 2.0f : 9.0f), span) - span / 2;
+        drifting_[i]->SetLocalPosition({x, i == 0 ? 4.6f : -0.4f, 0});
+    }
+    for (size_t i = 0; i < stars_.size(); ++i) {
+        if (!stars_[i]) continue;
+        float w = 1.3f + 0.37f * static_cast<float>(i % 5);
+        float a = 0.35f + 0.65f * (0.5f + 0.5f * std::sin(t * w + 1.9f * static_cast<float>(i)));
+        stars_[i]->SetColor({1, 1, 1, a});
+        float s = 0.8f + 0.3f * a;
+        stars_[i]->transform()->SetLocalScale({s, s, 1});
     }
 }
 

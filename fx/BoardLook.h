@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace rm {
@@ -16,7 +17,8 @@ class Transform;
 // moves: a completed tree throws a burst of leaves out of its crown and bounces the crown;
 // a bird that lands squashes and settles; swap mode dims the trees and rings every bird that
 // can be chosen. It only scales crowns and birds about where they stand and tints sprites,
-// so no position or time the board reads changes.
+// so no position or time the board reads changes. At rest the sky lives: the theme's cloud
+// sways, two soft clouds drift across, and on the night theme stars twinkle.
 class BoardLook : public Component {
   public:
     void LateUpdate() override;
@@ -36,12 +38,17 @@ class BoardLook : public Component {
     void ShowSwapMode(LevelControl& lc);
     void Dim(LevelControl& lc, bool on);
     void ClearRings();
+    void SkyLife(LevelControl& lc);
 
     std::vector<bool> full_;
     std::vector<BirdSeen> birds_;
     std::vector<Ref<GameObject>> rings_;
     std::vector<Ref<SpriteRenderer>> dimmed_;
     bool choosing_ = false;
+    bool skyBuilt_ = false;
+    Vec3 cloudHome_{};
+    std::vector<Ref<Transform>> drifting_;
+    std::vector<Ref<SpriteRenderer>> stars_;
 };
 
 }  // namespace rm
