@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,12 @@ struct AppOptions {
     std::optional<int> level;
     // --script FILE: plays the commands of FILE into the game; the script ends the run.
     std::optional<std::string> script;
+    // --monkey ACTIONS [--seed N]: that many random taps, drags, long presses and keys, with
+    // the invariants checked as they go; the monkey ends the run.
+    std::optional<long> monkey;
+    std::optional<uint32_t> seed;
+    // --monkey-allow FILE: error lines the monkey counts instead of failing on.
+    std::optional<std::string> monkeyAllow;
     // --art-sheet FILE: draws every sprite of the game on one sheet, saves it and ends.
     std::optional<std::string> artSheet;
 

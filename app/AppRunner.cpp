@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "app/ArtSheet.h"
+#include "app/CommandLine.h"
 #include "app/GameIdentity.h"
 #include "app/PlatformSetup.h"
 #include "app/ScriptDriver.h"
+#include "app/ScriptDriverMonkey.h"
 #include "content/GameSetup.h"
 #include "content/SceneSprites.h"
 #include "engine/assets/AssetPaths.h"
@@ -30,6 +32,9 @@ namespace rm {
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr int kDefaultFrameRate = 60;
+// A headless monkey draws one frame in this many, so the drawing code still runs under the
+// sanitizers while the game's logic gets most of the time.
+constexpr long kMonkeyDrawEvery = 15;
 
 // Taken as the program starts (static initialisation), for the first frame's log line.
 const uint64_t g_startTicks = SDL_GetPerformanceCounter();
@@ -60,7 +65,7 @@ int AppRunner::Run() {
             Log::Error(loaded.error);
             return loaded.exitCode;
         }
-        script_ = std::move(loaded.driver);
+        player_ = std::move(loaded.driver);
     }
     // Before any window opens: a folder that cannot be used ends the run like a bad option.
     dataDir_ = DataDir::Resolve(options_.dataDir);
@@ -68,23 +73,41 @@ int AppRunner::Run() {
     if (auto why = dataDir_->WriteProblem())
         Log::Warning("DataDir: " + dataDir_->Path().string() + " cannot be written (" + *why +
                      "): the game plays, but progress and settings will not be saved");
+    if (options_.monkey) {
+        auto monkey = std::make_unique<ScriptDriverMonkey>(
+            options_.seed.value_or(1), *options_.monkey, dataDir_->Path() / "Data.txt");
+        if (options_.monkeyAllow) {
+            std::vector<std::string> allowed;
+            std::string error;
+            if (!ScriptDriverMonkey::ReadAllowList(*options_.monkeyAllow, &allowed, &error)) {
+                Log::Error("roostmere: " + error);
+                return CommandLine::kUsageError;
+            }
+            monkey->AllowErrors(std::move(allowed));
+        }
+        player_ = std::move(monkey);
+    }
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
 bool AppRunner::RunScript(bool* running) {
-    ScriptDriver::Io io;
+    ScriptDriverPlayer::Io io;
     io.feed = [this, running](const SDL_Event& e) { HandleEvent(e, running); };
     io.saveFrame = [this](const std::string& file) {
         device_->SetTarget(nullptr);
         return device_->SavePNG(file);
     };
-    script_->BeforeFrame(io);
-    return !script_->finished();
+    player_->BeforeFrame(io);
+    return !player_->finished();
+}
+
+bool AppRunner::MonkeyDraws() const {
+    return options_.monkey && options_.headless;
 }
 
 int AppRunner::ExitCode() const {
     if (screenshotFailed_) return 1;
-    return script_ ? script_->exitCode() : 0;
+    return player_ ? player_->exitCode() : 0;
 }
 
 bool AppRunner::Boot() {
@@ -107,6 +130,8 @@ bool AppRunner::Boot() {
     o.audio = audio_;
     o.clips = clips_;
     o.device = device_.get();
+    // A headless monkey draws now and then (MonkeyDraws): its frames are for nobody's eyes.
+    o.drawEveryFrame = !MonkeyDraws();
     SetUpGame(o);
     gameRunning_ = true;
     return true;
@@ -167,8 +192,9 @@ int AppRunner::RunHeadless() {
         World::Get().Step(kHeadlessStep);
         platform_->Tick(static_cast<double>(n) * kHeadlessStep);
         AfterFrame();
+        if (MonkeyDraws() && n % kMonkeyDrawEvery == 0) DrawFrameNow();
         if (ScreenshotDue(static_cast<double>(n) * kHeadlessStep)) SaveScreenshot();
-        bool more = script_ ? RunScript(&running) : n < frames;
+        bool more = player_ ? RunScript(&running) : n < frames;
         device_->Present();
         if (!more) break;
     }
@@ -226,7 +252,7 @@ int AppRunner::RunWindowed() {
         while (SDL_PollEvent(&e))
             HandleEvent(e, &running);
         if (!running) {
-            if (script_) script_->Abort("the window was closed before the script's end");
+            if (player_) player_->Abort("the window was closed before the script's end");
             break;
         }
         uint64_t now = SDL_GetPerformanceCounter();
@@ -235,10 +261,10 @@ int AppRunner::RunWindowed() {
         platform_->Tick(Seconds(now - start));
         AfterFrame();
         if (ScreenshotDue(Time::time())) SaveScreenshot();
-        bool more = !script_ || RunScript(&running);
+        bool more = !player_ || RunScript(&running);
         device_->Present();
         if (!more) break;
-        if (!script_ && end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
+        if (!player_ && end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
         // Vsync usually paces us; the cap covers displays without it.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
         double spare = 1.0 / fps - Seconds(SDL_GetPerformanceCounter() - frameStart);

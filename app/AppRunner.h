@@ -18,7 +18,7 @@ class SdlMixerAudioDevice;
 class PlatformSetup;
 class RenderDevice;
 class RenderSystem;
-class ScriptDriver;
+class ScriptDriverPlayer;
 class SpriteLoad;
 
 // Runs the game: sets up the platform, boots the game (its start scene, then --level N if
@@ -35,7 +35,7 @@ class AppRunner {
 
     // The process exit code: 0; 2 when the data folder cannot be used (before any window
     // opens); 1 when the platform cannot be set up or the screenshot cannot be written; with
-    // --script, the script's code (ScriptDriver).
+    // --script or --monkey, theirs (ScriptDriver, ScriptDriverMonkey).
     int Run();
     static constexpr int kDataDirError = 2;
 
@@ -52,9 +52,12 @@ class AppRunner {
     bool SaveScreenshot();
     void HandleEvent(const SDL_Event& e, bool* running);
     // After a frame is drawn, before it is shown (so a shot reads it): the script's commands
-    // up to the next frame, whose events it queues. False once the script has ended.
+    // (or the monkey's actions) up to the next frame, whose events it queues. False once it has
+    // ended.
     bool RunScript(bool* running);
     int ExitCode() const;
+    // A headless monkey run draws only every few frames.
+    bool MonkeyDraws() const;
     void Teardown();
 
     AppOptions options_;
@@ -66,7 +69,7 @@ class AppRunner {
     std::vector<AudioClipPtr> clips_;
     std::future<void> soundsMade_;  // the clips being synthesised after the first frame
     std::shared_ptr<SpriteLoad> restOfFirstScene_;
-    std::unique_ptr<ScriptDriver> script_;
+    std::unique_ptr<ScriptDriverPlayer> player_;  // --script or --monkey
     bool gameRunning_ = false;
     long frames_ = 0;
     bool screenshotTaken_ = false;

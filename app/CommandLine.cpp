@@ -24,6 +24,13 @@ std::optional<int> ParseInt(std::string_view s) {
     return v;
 }
 
+std::optional<long long> ParseLong(std::string_view s) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
 std::optional<double> ParseSeconds(std::string_view s) {
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -70,6 +77,13 @@ std::string CommandLine::Usage() {
            "                         waits, shots, expectations; see the README); exits 0 at its\n"
            "                         end, 3 on a bad line or a path that matches nothing, 4 when\n"
            "                         an expectation is not met\n"
+           "  --monkey ACTIONS       play that many random taps, drags, long presses and keys,\n"
+           "                         checking the board's birds, the progress file and the log\n"
+           "                         as it goes; exits 0 when all held, 4 when one broke\n"
+           "  --seed N               the monkey's seed (default 1): the same seed plays the same\n"
+           "                         run\n"
+           "  --monkey-allow FILE    error lines the monkey counts instead of failing on (one\n"
+           "                         fragment a line, # comments)\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
            "  --help                 show this and exit\n";
 }
@@ -158,6 +172,19 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
         } else if (name == "--script") {
             if (!take(&v) || v.empty()) return fail("--script needs a file name");
             o.script = std::string(v);
+        } else if (name == "--monkey") {
+            std::optional<int> n;
+            if (!take(&v) || !(n = ParseInt(v)) || *n < 1)
+                return fail("--monkey needs a number of actions from 1 up");
+            o.monkey = *n;
+        } else if (name == "--seed") {
+            std::optional<long long> n;
+            if (!take(&v) || !(n = ParseLong(v)) || *n < 0 || *n > 0xffffffffLL)
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seed = static_cast<uint32_t>(*n);
+        } else if (name == "--monkey-allow") {
+            if (!take(&v) || v.empty()) return fail("--monkey-allow needs a file name");
+            o.monkeyAllow = std::string(v);
         } else if (name == "--art-sheet") {
             if (!take(&v) || v.empty()) return fail("--art-sheet needs a file name");
             o.artSheet = std::string(v);
@@ -169,6 +196,11 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
     if (o.script && o.seconds)
         return failLine("--script ends the run itself; leave out --seconds (use wait and quit)");
     if (o.script && o.artSheet) return failLine("--script and --art-sheet do not go together");
+    if (o.monkey && (o.script || o.artSheet || o.seconds))
+        return failLine(
+            "--monkey ends the run itself; leave out --script, --art-sheet and --seconds");
+    if ((o.seed || o.monkeyAllow) && !o.monkey)
+        return failLine("--seed and --monkey-allow need --monkey");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)
         return failLine("--at is after the end of the run (--seconds)");
     return Result{o, {}};

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/ScriptDriverInput.h"
 #include "app/ScriptDriverParser.h"
 #include "app/ScriptDriverPath.h"
 #include "engine/core/GameObject.h"
@@ -21,8 +22,6 @@ using Op = ScriptDriverCommand::Op;
 
 // Scripts are short hand-written files; anything larger is not one.
 constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
-// The touch device the driver's finger belongs to (any id SDL does not use for the mouse).
-constexpr SDL_TouchID kTouch = 1;
 // Game time compares with a little slack: 60 steps of 1/60 s add up to a hair under 1.
 constexpr double kTimeSlack = 1e-6;
 
@@ -32,15 +31,10 @@ std::string Pixels(Vec2 p) {
     return buf;
 }
 
-// A finger's normalised position (origin top left) as design pixels, for messages.
-Vec2 DesignOf(Vec2 finger) {
-    return {finger.x * ScriptDriverParser::kDesignWidth,
-            finger.y * ScriptDriverParser::kDesignHeight};
-}
+using In = ScriptDriverInput;
 
-Vec2 FingerOfDesign(Vec2 design) {
-    return {design.x / ScriptDriverParser::kDesignWidth,
-            design.y / ScriptDriverParser::kDesignHeight};
+void Feed(const ScriptDriverPlayer::Io& io, const SDL_Event& e) {
+    if (io.feed) io.feed(e);
 }
 
 }  // namespace
@@ -121,7 +115,7 @@ bool ScriptDriver::Step(const ScriptDriverCommand& c, const Io& io) {
 
 bool ScriptDriver::TapPoint(const ScriptDriverCommand& c, Vec2* finger) {
     if (c.op == Op::TapPoint) {
-        *finger = FingerOfDesign(c.from);
+        *finger = In::FingerOfDesign(c.from);
         return true;
     }
     ScriptDriverPath::Lookup found = ScriptDriverPath::Find(c.text);
@@ -149,20 +143,8 @@ bool ScriptDriver::TapPoint(const ScriptDriverCommand& c, Vec2* finger) {
                    std::to_string(Screen::height()) + " frame");
         return false;
     }
-    *finger = {p->x / w, 1 - p->y / h};
+    *finger = In::FingerOfScreen(*p);
     return true;
-}
-
-void ScriptDriver::Finger(const Io& io, uint32_t type, Vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.timestamp = SDL_GetTicks();
-    e.tfinger.touchId = kTouch;
-    e.tfinger.fingerId = 0;
-    e.tfinger.x = at.x;
-    e.tfinger.y = at.y;
-    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
-    if (io.feed) io.feed(e);
 }
 
 bool ScriptDriver::StepTap(const ScriptDriverCommand& c, const Io& io) {
@@ -170,17 +152,16 @@ bool ScriptDriver::StepTap(const ScriptDriverCommand& c, const Io& io) {
     switch (phase_) {
         case 0: {
             if (!TapPoint(c, &at)) return false;
-            float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-            RaycastResult hit = EventSystem::Get().RaycastAt({at.x * w, (1 - at.y) * h});
-            Note(c, "tap at " + Pixels(DesignOf(at)) + " design px, on " +
+            RaycastResult hit = EventSystem::Get().RaycastAt(In::ScreenOfFinger(at));
+            Note(c, "tap at " + Pixels(In::DesignOfFinger(at)) + " design px, on " +
                         (hit.gameObject ? ScriptDriverPath::PathOf(hit.gameObject)
                                         : std::string("nothing that takes taps")));
-            Finger(io, SDL_FINGERDOWN, at);
+            Feed(io, In::Finger(SDL_FINGERDOWN, at));
             phase_ = 1;
             return false;
         }
         case 1:
-            Finger(io, SDL_FINGERUP, at);
+            Feed(io, In::Finger(SDL_FINGERUP, at));
             phase_ = 2;
             return false;
         default:
@@ -189,10 +170,10 @@ bool ScriptDriver::StepTap(const ScriptDriverCommand& c, const Io& io) {
 }
 
 bool ScriptDriver::StepDrag(const ScriptDriverCommand& c, const Io& io) {
-    Vec2 from = FingerOfDesign(c.from), to = FingerOfDesign(c.to);
+    Vec2 from = In::FingerOfDesign(c.from), to = In::FingerOfDesign(c.to);
     switch (phase_) {
         case 0:
-            Finger(io, SDL_FINGERDOWN, from);
+            Feed(io, In::Finger(SDL_FINGERDOWN, from));
             startedAt_ = Time::time();
             phase_ = 1;
             return false;
@@ -200,9 +181,9 @@ bool ScriptDriver::StepDrag(const ScriptDriverCommand& c, const Io& io) {
             double t = c.seconds > 0 ? (Time::time() - startedAt_ + kTimeSlack) / c.seconds : 1;
             if (t > 1) t = 1;
             auto f = static_cast<float>(t);
-            Finger(io, SDL_FINGERMOTION, from + (to - from) * f);
+            Feed(io, In::Finger(SDL_FINGERMOTION, from + (to - from) * f));
             if (t >= 1) {
-                Finger(io, SDL_FINGERUP, to);
+                Feed(io, In::Finger(SDL_FINGERUP, to));
                 phase_ = 2;
             }
             return false;
@@ -214,16 +195,8 @@ bool ScriptDriver::StepDrag(const ScriptDriverCommand& c, const Io& io) {
 
 bool ScriptDriver::StepKey(const ScriptDriverCommand& c, const Io& io) {
     if (phase_ > 0) return true;
-    SDL_Event e{};
-    e.key.keysym.sym = SDL_GetKeyFromName(c.text.c_str());
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
-    e.key.timestamp = SDL_GetTicks();
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    if (io.feed) io.feed(e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    if (io.feed) io.feed(e);
+    Feed(io, In::Key(SDL_KEYDOWN, c.text));
+    Feed(io, In::Key(SDL_KEYUP, c.text));
     phase_ = 1;
     return false;
 }

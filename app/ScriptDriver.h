@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "app/ScriptDriverCommand.h"
+#include "app/ScriptDriverPlayer.h"
 #include "engine/core/Math.h"
-
-union SDL_Event;
 
 namespace rm {
 
@@ -22,17 +21,12 @@ namespace rm {
 //   wait    until game time has advanced by SECONDS;
 //   shot, expect, expect-log, quit   at once, before the next frame.
 // The log is read from the moment the driver is made; its own lines do not count.
-class ScriptDriver {
+class ScriptDriver : public ScriptDriverPlayer {
   public:
     // Exit codes: the script ran to its end (or quit); a shot could not be saved; the file
     // cannot be read (as a bad option); a bad line or a path that matches nothing; an
     // expectation not met.
     static constexpr int kDone = 0, kFailed = 1, kUnreadable = 2, kBadLine = 3, kNotMet = 4;
-
-    struct Io {
-        std::function<void(const SDL_Event&)> feed;         // one event for the game
-        std::function<bool(const std::string&)> saveFrame;  // the last frame drawn, as PNG
-    };
 
     struct Loaded {
         std::unique_ptr<ScriptDriver> driver;  // null on failure
@@ -43,15 +37,14 @@ class ScriptDriver {
     static Loaded Load(const std::string& file);
 
     ScriptDriver(std::string file, std::vector<ScriptDriverCommand> commands);
-    ~ScriptDriver();
+    ~ScriptDriver() override;
     ScriptDriver(const ScriptDriver&) = delete;
     ScriptDriver& operator=(const ScriptDriver&) = delete;
 
-    void BeforeFrame(const Io& io);
-    bool finished() const { return finished_; }
-    int exitCode() const { return exitCode_; }
-    // Ends the script before its end (the window was closed): exit code 1.
-    void Abort(const std::string& why);
+    void BeforeFrame(const Io& io) override;
+    bool finished() const override { return finished_; }
+    int exitCode() const override { return exitCode_; }
+    void Abort(const std::string& why) override;
 
   private:
     // Runs one step of `c`; true when it is done and the next command may run now.
@@ -66,7 +59,6 @@ class ScriptDriver {
     bool TapPoint(const ScriptDriverCommand& c, Vec2* finger);
     void Finish(int code, const ScriptDriverCommand* c, const std::string& why);
     void Note(const ScriptDriverCommand& c, const std::string& what);
-    void Finger(const Io& io, uint32_t type, Vec2 at);
 
     std::string file_;
     std::vector<ScriptDriverCommand> commands_;

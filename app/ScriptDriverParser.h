@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ScriptDriverCommand.h"
+#include "app/ScriptDriverInput.h"
 
 namespace rm {
 
@@ -14,7 +15,8 @@ namespace rm {
 class ScriptDriverParser {
   public:
     // The design screen that `tap X Y` and `drag` coordinates lie on.
-    static constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
+    static constexpr float kDesignWidth = ScriptDriverInput::kDesignWidth;
+    static constexpr float kDesignHeight = ScriptDriverInput::kDesignHeight;
 
     struct Result {
         std::vector<ScriptDriverCommand> commands;

@@ -86,6 +86,12 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--script"}, "--script needs a file name"},
         {{"--script", "a.script", "--seconds", "2"}, "leave out --seconds"},
         {{"--script", "a.script", "--art-sheet", "b.png"}, "do not go together"},
+        {{"--monkey", "0"}, "--monkey needs a number of actions"},
+        {{"--monkey", "many"}, "--monkey needs a number of actions"},
+        {{"--monkey", "5", "--seed", "-1"}, "--seed needs a whole number"},
+        {{"--monkey", "5", "--seed", "4294967296"}, "--seed needs a whole number"},
+        {{"--seed", "3"}, "need --monkey"},
+        {{"--monkey", "5", "--script", "a.script"}, "--monkey ends the run itself"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);

@@ -1,0 +1,81 @@
+#include "app/ScriptDriverInvariants.h"
+
+#include <array>
+#include <span>
+
+#include "core/GlobalDataCodec.h"
+#include "engine/io/Log.h"
+#include "engine/io/RegularFile.h"
+#include "play/LevelBoard.h"
+
+namespace rm {
+
+namespace {
+
+using KindCounts = std::array<int, 11>;  // index 0: booms, 1..10: bird kinds
+
+void Count(const BoardRules::Perches& perches, KindCounts& counts) {
+    for (int code : perches)
+        if (code >= 0 && code <= 10) ++counts[static_cast<size_t>(code)];
+}
+
+std::string Counts(const KindCounts& c) {
+    std::string out;
+    for (size_t k = 1; k < c.size(); ++k)
+        if (c[k]) out += (out.empty() ? "" : " ") + std::to_string(k) + "x" + std::to_string(c[k]);
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+ScriptDriverInvariants::ScriptDriverInvariants(std::filesystem::path dataFile)
+    : dataFile_(std::move(dataFile)) {
+    sink_ = Log::AddSink([this](const LogRecord& r) {
+        if (!watching_ || r.level != LogLevel::Error) return;
+        for (const std::string& a : allowed_)
+            if (r.text.find(a) != std::string::npos) {
+                ++allowedErrors_;
+                return;
+            }
+        if (firstError_.empty()) firstError_ = "an error line: " + r.text;
+    });
+}
+
+ScriptDriverInvariants::~ScriptDriverInvariants() {
+    Log::RemoveSink(sink_);
+}
+
+std::string ScriptDriverInvariants::CheckBoard() {
+    LevelControl* board = FindLevelBoard();
+    if (!board) return "";
+    ++boardChecks_;
+    if (board != lastBoard_ || board->currentWaveNum != lastWave_) {
+        ++waves_;
+        lastBoard_ = board;
+        lastWave_ = board->currentWaveNum;
+    }
+    KindCounts now{}, start{};
+    for (size_t t = 0; t < board->allTreeDatas.size(); ++t)
+        if (board->Tree(static_cast<int>(t)))
+            Count(board->Wave(static_cast<int>(t)).birdsData, now);
+    for (const BoardRules::Perches& p : board->initBirdData.birdData)
+        Count(p, start);
+    for (size_t k = 1; k < now.size(); ++k)
+        if (now[k] != start[k])
+            return "the birds of wave " + std::to_string(board->currentWaveNum + 1) +
+                   " are not the ones it began with: now " + Counts(now) + ", at its start " +
+                   Counts(start);
+    return "";
+}
+
+std::string ScriptDriverInvariants::CheckDataFile() {
+    ++dataReads_;
+    RegularFileRead read = ReadRegularFile(dataFile_, GlobalDataCodec::kMaxBytes);
+    if (!read.ok()) return dataFile_.string() + " cannot be read: " + read.reason;
+    GlobalDataCodec::ReadResult r = GlobalDataCodec::Read(
+        {reinterpret_cast<const uint8_t*>(read.content.data()), read.content.size()});
+    if (!r.ok) return dataFile_.string() + " is not a valid progress file: " + r.error;
+    return "";
+}
+
+}  // namespace rm
