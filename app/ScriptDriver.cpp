@@ -239,8 +239,8 @@ void ScriptDriver::Finish(int code, const ScriptDriverCommand* c, const std::str
     exitCode_ = code;
     if (code == kDone) return;
     writing_ = true;
-    Log::Error("script " + file_ + (c ? ":" + std::to_string(c->line) : std::string()) + ": " +
-               why);
+    Log::Error(std::string("script ") + file_ +
+               (c ? ":" + std::to_string(c->line) : std::string()) + ": " + why);
     writing_ = false;
 }
 

@@ -22,7 +22,9 @@ void Count(const BoardRules::Perches& perches, KindCounts& counts) {
 std::string Counts(const KindCounts& c) {
     std::string out;
     for (size_t k = 1; k < c.size(); ++k)
-        if (c[k]) out += (out.empty() ? "" : " ") + std::to_string(k) + "x" + std::to_string(c[k]);
+        if (c[k])
+            out += std::string(out.empty() ? "" : " ") + std::to_string(k) + "x" +
+                   std::to_string(c[k]);
     return out.empty() ? "none" : out;
 }
 

@@ -115,8 +115,8 @@ Vec2 ScriptDriverMonkey::RandomTarget(std::string* what) {
 }
 
 void ScriptDriverMonkey::Note(const std::string& what) {
-    recent_.push_back("#" + std::to_string(done_) + " frame " + std::to_string(frame_) + ": " +
-                      what);
+    recent_.push_back(std::string("#") + std::to_string(done_) + " frame " +
+                      std::to_string(frame_) + ": " + what);
     if (recent_.size() > kRecent) recent_.pop_front();
 }
 

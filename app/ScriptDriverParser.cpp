@@ -96,7 +96,7 @@ std::optional<std::vector<float>> DesignPoints(const std::vector<std::string_vie
 std::optional<double> Seconds(std::string_view s, std::string* error) {
     auto v = Number(s);
     if (!v || *v < 0 || *v > kMaxSeconds) {
-        *error = "'" + std::string(s) + "' is not a time in seconds (0 to 86400)";
+        *error = std::string("'") + std::string(s) + "' is not a time in seconds (0 to 86400)";
         return std::nullopt;
     }
     return v;

@@ -90,8 +90,9 @@ ScriptDriverPath::Lookup ScriptDriverPath::Find(std::string_view path) {
         }
     }
     if (firstInactive) return {firstInactive, {}};
-    return {nullptr, "'" + PathOf(deepest) + "' has no child '" + std::string(names[deepestAt]) +
-                         "' (its children: " + ChildNames(deepest) + ")"};
+    return {nullptr, std::string("'") + PathOf(deepest) + "' has no child '" +
+                         std::string(names[deepestAt]) + "' (its children: " + ChildNames(deepest) +
+                         ")"};
 }
 
 std::string ScriptDriverPath::PathOf(const GameObject* g) {
@@ -108,7 +109,7 @@ std::string ScriptDriverPath::InactiveReason(const GameObject* g) {
     for (const GameObject* p = g; p; p = p->parent())
         if (!p->activeSelf()) off = p;
     if (off == g) return "it is switched off";
-    if (off) return "'" + PathOf(off) + "' is switched off";
+    if (off) return std::string("'") + PathOf(off) + "' is switched off";
     return "it is not active";
 }
 

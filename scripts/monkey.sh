@@ -4,9 +4,9 @@
 # that every bird kind keeps its count on the board, that Data.txt is always a valid progress
 # file, that nothing logs at error level and that the sanitizers stay silent.
 #   scripts/monkey.sh [ACTIONS] [PRESET] [SEED]      (defaults: 100000 asan 1)
-# The actions are shared out over the runs below (level:state code, so a run can begin on a
-# later wave: code 4 + k resumes at wave k + 1). Run N uses SEED + N; a failed run prints the
-# command that plays it again.
+# The actions are shared out over the runs below (level:state code; a code 3 + k resumes the
+# level at its wave k + 1, k = 1..6). Run N uses SEED + N; a failed run prints the command that
+# plays it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 actions="${1:-100000}"
@@ -21,7 +21,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 
 # Plain waves, vines, booms, vines with booms, loops, loops with vines, loops with booms,
 # everything; the tutorial level too.
-runs=(1:1 3:5 5:1 5:5 11:1 12:5 18:6 24:1 24:6 29:5 33:1 33:6 38:1 38:8 40:1)
+runs=(1:1 3:4 5:1 5:4 11:1 12:4 18:5 24:1 24:5 29:4 33:1 33:5 38:1 38:7 40:1)
 per=$(((actions + ${#runs[@]} - 1) / ${#runs[@]}))
 game="build/$preset/roostmere"
 savetool="build/$preset/tools/savetool"
