@@ -1,3 +1,7 @@
+// GCC 12 at -O3 takes std::string's operator+ for overlapping copies (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "app/ScriptDriverMonkey.h"
 
 #include <cstdio>
