@@ -30,6 +30,8 @@ constexpr long kDataFileEvery = 30;
 // How many of the last actions a failure report lists.
 constexpr size_t kRecent = 24;
 const char* const kKeys[] = {"Space", "Escape", "AC Back", "H"};
+// The range of the whole-number draws, which pick lengths by remainder.
+constexpr int kSpan = 1 << 20;
 
 std::string Point(Vec2 finger) {
     Vec2 d = In::DesignOfFinger(finger);
@@ -79,22 +81,21 @@ int ScriptDriverMonkey::Pick(int lo, int hi) {
 }
 
 // From the same frame to three seconds, most of them short: quick taps while birds fly and
-// screens slide, and now and then a pause that lets everything finish.
+// screens slide, and now and then a pause that lets everything finish. Two draws whatever the
+// outcome, so the random stream never depends on the game.
 int ScriptDriverMonkey::Gap() {
-    int roll = Pick(0, 99);
+    int roll = Pick(0, 99), n = Pick(0, kSpan);
     if (roll < 35) return 0;
-    if (roll < 70) return Pick(1, 8);
-    if (roll < 90) return Pick(9, 40);
-    return Pick(41, 180);
+    if (roll < 70) return 1 + n % 8;
+    if (roll < 90) return 9 + n % 32;
+    return 41 + n % 140;
 }
 
-Vec2 ScriptDriverMonkey::RandomPoint() {
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    float x = u(rng_);
-    return {x, u(rng_)};
+float ScriptDriverMonkey::Unit() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
 }
 
-Vec2 ScriptDriverMonkey::RandomTarget(std::string* what) {
+Vec2 ScriptDriverMonkey::RandomTarget(float aim, Vec2 jitter, Vec2 fallback, std::string* what) {
     std::vector<GameObject*> targets;
     World::Get().ForEachObject([&](GameObject* g) {
         if (g->destroying() || !g->activeInHierarchy()) return;
@@ -102,20 +103,19 @@ Vec2 ScriptDriverMonkey::RandomTarget(std::string* what) {
         auto* sel = g->GetComponent<Selectable>();
         if ((area && area->enabled()) || (sel && sel->IsInteractable())) targets.push_back(g);
     });
-    while (!targets.empty()) {
-        size_t i = static_cast<size_t>(Pick(0, static_cast<int>(targets.size()) - 1));
-        if (std::optional<Vec2> f = In::FingerOf(targets[i])) {
-            *what = ScriptDriverPath::PathOf(targets[i]);
+    size_t first = static_cast<size_t>(aim * static_cast<float>(targets.size()));
+    // The chosen one, else the next that shows on screen.
+    for (size_t k = 0; k < targets.size(); ++k) {
+        GameObject* g = targets[(first + k) % targets.size()];
+        if (std::optional<Vec2> f = In::FingerOf(g)) {
+            *what = ScriptDriverPath::PathOf(g);
             // A finger lands near the middle, not on it.
-            std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
-            float dx = jitter(rng_);
-            float dy = jitter(rng_);
-            return {std::clamp(f->x + dx, 0.0f, 1.0f), std::clamp(f->y + dy, 0.0f, 1.0f)};
+            Vec2 off = (jitter - Vec2{0.5f, 0.5f}) * 0.04f;
+            return {std::clamp(f->x + off.x, 0.0f, 1.0f), std::clamp(f->y + off.y, 0.0f, 1.0f)};
         }
-        targets.erase(targets.begin() + static_cast<long>(i));
     }
     *what = "nothing to aim at";
-    return RandomPoint();
+    return fallback;
 }
 
 void ScriptDriverMonkey::Note(const std::string& what) {
@@ -126,30 +126,33 @@ void ScriptDriverMonkey::Note(const std::string& what) {
 
 void ScriptDriverMonkey::Start(const Io& io) {
     ++done_;
-    int roll = Pick(0, 99);
+    // Every draw of the action first, the same ones whatever it turns out to be.
+    int roll = Pick(0, 99), n = Pick(0, kSpan);
+    float aim = Unit();
+    Vec2 p1{Unit(), Unit()}, p2{Unit(), Unit()}, jitter{Unit(), Unit()};
     Gesture g;
     g.active = true;
     std::string what;
     if (roll < 80) {
         ++taps_;
-        g.from = g.to = roll < 40 ? RandomTarget(&what) : RandomPoint();
-        g.frames = Pick(1, 6);
+        g.from = g.to = roll < 40 ? RandomTarget(aim, jitter, p1, &what) : p1;
+        g.frames = 1 + n % 6;
         Note("tap " + Point(g.from) + (what.empty() ? "" : " at " + what));
     } else if (roll < 92) {
         ++drags_;
-        g.from = roll < 86 ? RandomTarget(&what) : RandomPoint();
-        g.to = RandomPoint();
-        g.frames = Pick(2, 60);
+        g.from = roll < 86 ? RandomTarget(aim, jitter, p1, &what) : p1;
+        g.to = p2;
+        g.frames = 2 + n % 59;
         Note("drag " + Point(g.from) + " to " + Point(g.to) + " over " + std::to_string(g.frames) +
              " frames");
     } else if (roll < 97) {
         ++presses_;
-        g.from = g.to = RandomPoint();
-        g.frames = Pick(30, 180);
+        g.from = g.to = p1;
+        g.frames = 30 + n % 151;
         Note("long press " + Point(g.from) + " for " + std::to_string(g.frames) + " frames");
     } else {
         ++keys_;
-        const char* key = kKeys[Pick(0, std::size(kKeys) - 1)];
+        const char* key = kKeys[static_cast<size_t>(n) % std::size(kKeys)];
         Note(std::string("key ") + key);
         if (io.feed) {
             io.feed(In::Key(SDL_KEYDOWN, key));

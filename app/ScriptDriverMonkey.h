@@ -20,9 +20,11 @@ namespace rm {
 // three seconds. The invariants (ScriptDriverInvariants) are checked after every frame (the
 // board, the log) and every half second of game time (the progress file).
 //
-// The same seed on the same build and level plays the same run. Exit codes: 0 every action
-// done and every invariant held; 4 an invariant broke (the seed, the action, what broke and
-// the last actions are logged).
+// A seed draws the same actions and gaps (the random stream never depends on the game);
+// headless, the same seed on the same build and level plays the same run as far as the game
+// itself is frame-exact (background loads on worker threads can move a screen by a frame). Exit
+// codes: 0 every action done and every invariant held; 4 an invariant broke (the seed, the action,
+// what broke and the last actions are logged).
 class ScriptDriverMonkey : public ScriptDriverPlayer {
   public:
     static constexpr int kDone = 0, kFailed = 1, kBroken = 4;
@@ -48,9 +50,10 @@ class ScriptDriverMonkey : public ScriptDriverPlayer {
     };
     void Start(const Io& io);
     void Advance(const Io& io);
-    Vec2 RandomPoint();
-    // A finger position on something that takes taps, or a random point when none shows.
-    Vec2 RandomTarget(std::string* what);
+    float Unit();
+    // A finger position on something that takes taps (`aim` of the way through them, `jitter`
+    // off its middle), or `fallback` when none shows.
+    Vec2 RandomTarget(float aim, Vec2 jitter, Vec2 fallback, std::string* what);
     int Gap();
     int Pick(int lo, int hi);
     void Note(const std::string& what);

@@ -98,15 +98,21 @@ class ScriptDriverMonkeyTest : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(ScriptDriverMonkeyTest, TheSameSeedPlaysTheSameRun) {
+// What a seed decides: the actions, their kinds and lengths, and the gaps, so the game time.
+std::string Drawn(const std::string& summary) {
+    size_t a = summary.find("actions ("), b = summary.find(" of game time");
+    return a == std::string::npos || b == std::string::npos ? summary : summary.substr(a, b - a);
+}
+
+TEST_F(ScriptDriverMonkeyTest, TheSameSeedDrawsTheSameActions) {
     std::string a, b, c;
     ASSERT_EQ(Play(7, 120, &a), ScriptDriverMonkey::kDone) << a;
     ASSERT_EQ(Play(7, 120, &b), ScriptDriverMonkey::kDone) << b;
     ASSERT_EQ(Play(8, 120, &c), ScriptDriverMonkey::kDone) << c;
     EXPECT_NE(a.find("seed 7, 120 of 120 actions ("), std::string::npos) << a;
     EXPECT_NE(a.find("every invariant held"), std::string::npos) << a;
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a.substr(a.find("actions")), c.substr(c.find("actions")));
+    EXPECT_EQ(Drawn(a), Drawn(b));
+    EXPECT_NE(Drawn(a), Drawn(c));
 }
 
 TEST_F(ScriptDriverMonkeyTest, AnUnreadableAllowListIsABadOption) {
