@@ -6,7 +6,8 @@
 # making a new one.
 #   scripts/killtest.sh [KILLS] [PRESET] [SEED]      (defaults: 200 release 1)
 # Each run opens the first level not completed at the wave its state names and plays the level
-# checker's shortest solution from there, a move a second and six seconds for a new wave; a run that ends by itself must have
+# checker's shortest solution from there, a move every two seconds (a tree whose boom pops takes
+# no taps meanwhile) and six seconds for a new wave; a run that ends by itself must have
 # played to its end (exit 0). When every level is complete the file starts over.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +40,7 @@ script_for() {
     /solution:/ && lvl == L && wave >= W {
       for (i = 2; i <= NF; i++) {
         split($i, m, ">")
-        printf "tap level%d(Clone)/tree%s\ntap level%d(Clone)/tree%s\nwait 1\n", L, m[1], L, m[2]
+        printf "tap level%d(Clone)/tree%s\ntap level%d(Clone)/tree%s\nwait 2\n", L, m[1], L, m[2]
       }
       print "wait 6"
     }
