@@ -4,7 +4,8 @@
 # [-DLEVEL=N: start in level N]  [-DCLEARED=N: a save with levels 1..N cleared]
 # [-DRUNS=N: play it N times on the same data]  [-DLOGS=re1|re2: a pattern the log of each
 # run must match]  [-DPREFS=re: a pattern prefs.json must match at the end]
-# [-DSHOTS=a.png|b.png: shots the script takes]
+# [-DSHOTS=a.png|b.png: shots the script takes]  [-DEXCHANGE=N: swap items in that save]
+# [-DSAVED=re: a pattern `savetool show` of Data.txt must match at the end]
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data)
 if(DEFINED CLEARED)
@@ -19,7 +20,10 @@ if(DEFINED CLEARED)
     endif()
   endforeach()
   string(REPLACE ";" "," states "${states}")
-  execute_process(COMMAND ${SAVETOOL} write ${OUT}/data/Data.txt --levels ${states} --exchange 2
+  if(NOT DEFINED EXCHANGE)
+    set(EXCHANGE 2)
+  endif()
+  execute_process(COMMAND ${SAVETOOL} write ${OUT}/data/Data.txt --levels ${states} --exchange ${EXCHANGE}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "savetool write failed (${rc}): ${err}")
@@ -54,6 +58,13 @@ if(DEFINED PREFS)
   file(READ ${OUT}/data/prefs.json prefs)
   if(NOT prefs MATCHES "${PREFS}")
     message(FATAL_ERROR "prefs.json does not match \"${PREFS}\": ${prefs}")
+  endif()
+endif()
+if(DEFINED SAVED)
+  execute_process(COMMAND ${SAVETOOL} show ${OUT}/data/Data.txt
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE saved ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT saved MATCHES "${SAVED}")
+    message(FATAL_ERROR "Data.txt does not match \"${SAVED}\" (savetool: ${rc}): ${saved}${err}")
   endif()
 endif()
 string(REPLACE "|" ";" shots "${SHOTS}")
