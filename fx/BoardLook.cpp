@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kRingName = "swapRing";
 // Trees step back while the player picks two birds; the birds stay at full colour.
-constexpr Color kDimmed{0.6f, 0.6f, 0.66f, 1};
+constexpr Color kDimmed{0.72f, 0.72f, 0.78f, 1};
 
 GameObject* BirdAt(Transform* perch) {
     Transform* b = perch ? perch->Find("bird") : nullptr;
