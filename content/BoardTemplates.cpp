@@ -119,18 +119,25 @@ void BuildTree(GameObject& tree, int number, const TreeLevelData& data) {
 }
 
 // The rows for the main camera's view and the platform's safe area.
-BoardLayout::Rows RowsForScreen() {
+// The camera's half-height and the unsafe strips at the top and bottom, in world units.
+struct ScreenEdges {
     float half = Camera::kDesignOrthographicSize;
-    if (Camera* cam = Camera::main()) half = cam->viewHalfHeight();
+    float top = 0;
+    float bottom = 0;
+};
+
+ScreenEdges EdgesForScreen() {
+    ScreenEdges e;
+    if (Camera* cam = Camera::main()) e.half = cam->viewHalfHeight();
     const ScreenInfo& screen = PlatformServices::Screen();
-    float top = 0, bottom = 0;
     if (screen.Height() > 0) {
-        float unitsPerPixel = 2 * half / static_cast<float>(screen.Height());
+        float unitsPerPixel = 2 * e.half / static_cast<float>(screen.Height());
         PixelRect safe = screen.SafeArea();
-        top = static_cast<float>(safe.y) * unitsPerPixel;
-        bottom = static_cast<float>(screen.Height() - safe.y - safe.height) * unitsPerPixel;
+        e.top = static_cast<float>(safe.y) * unitsPerPixel;
+        e.bottom = std::max(
+            0.0f, static_cast<float>(screen.Height() - safe.y - safe.height) * unitsPerPixel);
     }
-    return BoardLayout::RowsFor(half, top, std::max(0.0f, bottom));
+    return e;
 }
 
 void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& assetsRoot) {
@@ -144,12 +151,13 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
                                          "bg/bg_black"};
     AddSprite(Child(root, "bg"), kBackgrounds[L.ThemeColor], SortingLayers::Default, -100);
-    // The theme's cloud hangs lobes down from under the HUD bar, so its flat base stays hidden
-    // behind the bar and what shows reads as the canopy's edge.
-    GameObject* cloud = Child(root, "ui_cloud", {-2.4f, 8.1f, 0});
+    ScreenEdges edges = EdgesForScreen();
+    // The theme's cloud hangs lobes down from under the HUD bar (1.5 below the safe top edge on
+    // every screen shape), so its flat base stays hidden and what shows reads as the canopy's edge.
+    GameObject* cloud = Child(root, "ui_cloud", {-2.4f, edges.half - edges.top - 1.5f, 0});
     cloud->transform()->SetLocalEulerAngles({0, 0, 180});
     AddSprite(cloud, "icons/ui_cloud", SortingLayers::Default, -50);
-    BoardLayout::Rows rows = RowsForScreen();
+    BoardLayout::Rows rows = BoardLayout::RowsFor(edges.half, edges.top, edges.bottom);
     Child(root, "UpTreeBornPos", {0, rows.upBorn, 0});
     Child(root, "UpTreeShowPos", {0, rows.upShow, 0});
     Child(root, "DownTreeBornPos", {0, rows.downBorn, 0});
