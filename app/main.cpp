@@ -1,11 +1,20 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/AppRunner.h"
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pixel buffers (0.1-15 MB each, many made on worker threads) come from mmap and go back
+    // to the system when freed. glibc's threshold otherwise grows to the largest buffer freed,
+    // and the later ones stay behind in the worker threads' arenas: about 8 MB on a level.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = rm::CommandLine::Parse(args);
     if (!parsed.options) {

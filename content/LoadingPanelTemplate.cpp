@@ -1,5 +1,6 @@
 #include "content/LoadingPanelTemplate.h"
 
+#include "content/ArtWhileShown.h"
 #include "content/FormNodes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -16,7 +17,9 @@ void BuildLoadingPanel(GameObject& root) {
     FullScreenRoot(root);
     // The picture covers the screen and takes every tap: nothing behind the loading
     // screen can start a second load.
-    Picture(Fill("img_bg", t), "icons/ui_loadingBg", true)->preserveAspect = false;
+    Image* bg = Picture(Fill("img_bg", t), "icons/ui_loadingBg", true);
+    bg->preserveAspect = false;
+    KeepArtWhileShown(*bg, "icons/ui_loadingBg");  // held only while shown
 
     GameObject* bar = Node("img_loadingBar", t, {0.5f, 0.5f}, {0, -560}, {720, 64});
     Picture(bar, "icons/ui_loadingBarBg", false);

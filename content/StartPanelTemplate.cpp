@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ArtWhileShown.h"
 #include "content/FormNodes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -57,7 +58,8 @@ void BuildStartPanel(GameObject& root) {
     Transform* t = root.transform();
     FullScreenRoot(root);
     // The sky covers the map and keeps its taps away while the start screen is up.
-    Picture(Fill("img_bg", t), "icons/ui_startBg", true);
+    // Held only while shown: a level has no use for its 8 MB of pixels.
+    KeepArtWhileShown(*Picture(Fill("img_bg", t), "icons/ui_startBg", true), "icons/ui_startBg");
 
     GameObject* name = Node("text_gameName", t, {0.5f, 1}, {0, -330}, {1000, 260});
     Label(name, 170, Color(0.19607843f, 0.19607843f, 0.19607843f, 1), "Roostmere");
