@@ -383,6 +383,36 @@ TEST(PauseMenu, TogglesAndTheTwoWaysOut) {
     EXPECT_EQ(b.Music(), C::Bgm_mainBGM);
 }
 
+// The start and loading screens' full-screen skies are held only while their screen is up (a
+// level has no use for their pixels), and are back whenever the screen shows again.
+TEST(StartScreen, TheSkiesAreHeldOnlyWhileTheirScreenIsShown) {
+    Boot b;
+    b.game.Seconds(3);
+    auto sky = [](BaseUIForm* form) -> std::string {
+        Transform* bg = form ? form->transform()->Find("img_bg") : nullptr;
+        Image* img = bg ? bg->gameObject()->GetComponent<Image>() : nullptr;
+        return img && img->sprite ? img->sprite->name : "";
+    };
+    EXPECT_EQ(sky(b.start()), "ui_startBg");
+    ASSERT_TRUE(b.Tap(b.start()->button_start));
+    EXPECT_EQ(sky(b.start()), "");
+    EXPECT_EQ(sky(b.loading()), "ui_loadingBg");
+    b.Load();
+    EXPECT_EQ(sky(b.loading()), "");
+
+    b.game.OpenLevel(3);
+    b.game.Seconds(1);
+    Transform* menu = Form(C::LevelPanel)->transform()->Find("Img_up/button_menu");
+    ASSERT_TRUE(b.game.Tap(menu->gameObject()));
+    b.game.Seconds(1);
+    ASSERT_TRUE(b.Tap(Form<MenuPanel>(C::MenuPanel)->button_toMain));
+    EXPECT_EQ(sky(b.loading()), "ui_loadingBg");
+    b.Load();
+    ASSERT_TRUE(Shown(C::StartPanel));
+    EXPECT_EQ(sky(b.start()), "ui_startBg");
+    EXPECT_EQ(sky(b.loading()), "");
+}
+
 TEST(TutorialQuestion, LeafOneAsksAndOkLoadsLevelOneOnce) {
     test::MapGame m = test::MapGame::Complete(3);
     UIManager::GetInstance()->ShowUIForms(C::LevelSelectPanel);
