@@ -394,14 +394,12 @@ TEST(StartScreen, TheSkiesAreHeldOnlyWhileTheirScreenIsShown) {
         return img && img->sprite ? img->sprite->name : "";
     };
     EXPECT_EQ(sky(b.start()), "ui_startBg");
-    ASSERT_TRUE(b.Tap(b.start()->button_start));
-    EXPECT_EQ(sky(b.start()), "");
-    EXPECT_EQ(sky(b.loading()), "ui_loadingBg");
-    b.Load();
-    EXPECT_EQ(sky(b.loading()), "");
-
     b.game.OpenLevel(3);
     b.game.Seconds(1);
+    ASSERT_FALSE(Shown(C::StartPanel));
+    EXPECT_EQ(sky(b.start()), "");
+
+    // "home" from the pause menu: through the loading screen back to the start screen.
     Transform* menu = Form(C::LevelPanel)->transform()->Find("Img_up/button_menu");
     ASSERT_TRUE(b.game.Tap(menu->gameObject()));
     b.game.Seconds(1);
@@ -410,6 +408,13 @@ TEST(StartScreen, TheSkiesAreHeldOnlyWhileTheirScreenIsShown) {
     b.Load();
     ASSERT_TRUE(Shown(C::StartPanel));
     EXPECT_EQ(sky(b.start()), "ui_startBg");
+    EXPECT_EQ(sky(b.loading()), "");
+
+    // Start: the loading screen takes its sky again, the start screen lets go of its own.
+    ASSERT_TRUE(b.Tap(b.start()->button_start));
+    EXPECT_EQ(sky(b.start()), "");
+    EXPECT_EQ(sky(b.loading()), "ui_loadingBg");
+    b.Load();
     EXPECT_EQ(sky(b.loading()), "");
 }
 
