@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-comfortaa fonts-dejavu-core
   xvfb xauth
+  pngquant
 )
 
 missing=()
