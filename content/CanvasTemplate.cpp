@@ -41,6 +41,9 @@ void BuildCanvas(GameObject& root) {
     auto* canvas = root.AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = cam;
+    // Above every world sorting layer: when "UICamera" draws all layers (the loading screen's
+    // change), the map's sprites must stay under the forms, not show through them.
+    canvas->sortingLayer = 1000;
     auto* scaler = root.AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     root.AddComponent<SetCanvasScaler>();
