@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/TutorialTemplates.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -20,6 +21,7 @@
 #include "play/LevelLoader.h"
 #include "play/SortingLayers.h"
 #include "play/TreeData.h"
+#include "tutorial/GuideControl.h"
 
 namespace rm {
 
@@ -173,11 +175,13 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
             Child(root, name.c_str(), {0, L.trees[t].IsUp ? rows.upBorn : rows.downBorn, 0});
         BuildTree(*tree, static_cast<int>(t), L.trees[t]);
     }
-    Child(root, "guideRoot");
+    Child(root, "guideRoot")->AddComponent<GuideControl>();
     auto* lc = root.AddComponent<LevelControl>();
     lc->ThemeColor = L.ThemeColor;
     lc->NeedFullTreeNums = L.NeedFullTreeNums;
     root.AddComponent<BoardLook>();
+    // The tutorial script comes after the board, so the board's tap handlers come first.
+    if (levelNum == 1) BuildBeginnerContent(root, L);
 }
 
 }  // namespace
@@ -195,6 +199,7 @@ BoardLayout::Rows BoardLayout::RowsFor(float halfHeight, float topInset, float b
 }
 
 void RegisterBoardTemplates(const std::filesystem::path& assetsRoot) {
+    RegisterTutorialTemplates();
     for (int k = 1; k <= 10; ++k)
         Templates::Register("prefabs/Birds/bird" + std::to_string(k),
                             [k](GameObject& root) { BuildBird(root, k); });

@@ -13,6 +13,7 @@ GameObject* CreateMainCamera() {
     c->orthographicSize = Camera::kDesignOrthographicSize;
     c->keepWidth = Camera::kDesignWidth;
     c->depth = -1;
+    c->cullingMask = ~(1u << 10);  // layer 10 is the guide hand's, drawn by its own camera
     c->backgroundColor = Color::Hex(0xbfe3f2);
     return cam;
 }
