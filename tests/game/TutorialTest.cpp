@@ -1,0 +1,315 @@
+// The tutorial on level 1 (the script, the hand, the hints) and the tip cards of levels 4,
+// 11 and 22, in the whole game on the headless runtime.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/TapArea.h"
+#include "engine/mvc/Facade.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "play/LevelControl.h"
+#include "screens/LevelPanel.h"
+#include "support/GameHarness.h"
+#include "tutorial/BeginnerLevel.h"
+#include "tutorial/HandControl.h"
+#include "ui/UIManager.h"
+
+namespace rm {
+namespace {
+
+using C = ProjectConsts;
+
+class TutorialTest : public ::testing::Test {
+  protected:
+    void Open(int level = 1) {
+        game.Start();
+        game.Frames(2);
+        game.OpenLevel(level);
+        ASSERT_NE(game.Board(), nullptr);
+    }
+    BeginnerLevel& script() {
+        auto* s = game.Board()->GetComponent<BeginnerLevel>();
+        EXPECT_TRUE(s);
+        return *s;
+    }
+    HandControl& hand() {
+        HandControl* h = script().handControl();
+        EXPECT_TRUE(h);
+        return *h;
+    }
+    // Whether the hint shows (active, its text fading in or shown, not faded out).
+    bool HintShown(int i) {
+        GameObject* g = script().GuideTexts[static_cast<size_t>(i)].get();
+        if (!g || !g->activeInHierarchy()) return false;
+        Transform* t = g->transform()->Find("text");
+        auto* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
+        return text && text->color.a > 0.01f;
+    }
+    bool TreeTappable(int t) {
+        auto* a = game.Board()->trees[static_cast<size_t>(t)]->GetComponent<TapArea>();
+        return a && a->isActiveAndEnabled();
+    }
+    bool BirdTappable(int t, int perch) {
+        Transform* p = game.Board()->allTreeDatas[static_cast<size_t>(t)].BirdPoint(perch);
+        Transform* b = p ? p->Find("bird") : nullptr;
+        auto* a = b ? b->gameObject()->GetComponent<TapArea>() : nullptr;
+        return a && a->isActiveAndEnabled();
+    }
+    LevelPanel* hud() {
+        return dynamic_cast<LevelPanel*>(UIManager::GetInstance()->FindForm(C::LevelPanel));
+    }
+    // The board won its waves up to `wave` (by the tutorial's own message), then the script
+    // is told, as the board tells it after a wave won by play.
+    void ReachWave(int wave) {
+        game.Seconds(3.5);
+        while (game.Board()->currentWaveNum < wave) {
+            game.Board()->gameObject()->SendMessage("BeginnerWin");
+            game.Seconds(3.6);
+        }
+        game.Board()->gameObject()->SendMessage("NextLevelInitWave" + std::to_string(wave));
+    }
+    test::GameHarness game;
+};
+
+TEST_F(TutorialTest, WaveZeroEndsTwoSecondsAfterTheSecondScriptedTap) {
+    Open();
+    game.Seconds(2.5);
+    EXPECT_TRUE(HintShown(0));
+    EXPECT_TRUE(hand().AnythingVisible());
+    EXPECT_TRUE(game.Board()->transform()->Find("tree9/guide_greenBox(Clone)"));
+    ASSERT_TRUE(game.TapTree(9));
+    // Locked while the first tap's lesson sinks in: no tree takes a tap, the hand is gone.
+    EXPECT_FALSE(TreeTappable(9));
+    EXPECT_FALSE(hand().AnythingVisible());
+    game.Seconds(1.6);
+    EXPECT_TRUE(HintShown(1));
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(1.9);
+    EXPECT_EQ(game.Board()->currentWaveNum, 0);
+    game.Seconds(0.2);
+    EXPECT_EQ(game.Board()->currentWaveNum, 1);
+    // Wave 1's lesson starts once its trees are in: hint 2 at 6 s after the tap.
+    game.Seconds(4.0);
+    EXPECT_TRUE(HintShown(2));
+    EXPECT_TRUE(game.Board()->transform()->Find("tree9/guide_greenBox(Clone)"));
+}
+
+TEST_F(TutorialTest, WaveOneIgnoresOtherTrees) {
+    Open();
+    game.Seconds(2.5);
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(1.6);
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(6.2);
+    ASSERT_EQ(game.Board()->currentWaveNum, 1);
+    ASSERT_TRUE(HintShown(2));
+    // Tree 7 first: the board picks its bird up and puts it back, the script waits for 9.
+    ASSERT_TRUE(game.TapTree(7));
+    game.Seconds(0.5);
+    ASSERT_TRUE(game.TapTree(7));
+    game.Seconds(1);
+    EXPECT_TRUE(HintShown(2));
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(1.6);
+    EXPECT_TRUE(HintShown(3));
+    EXPECT_FALSE(TreeTappable(9));  // the picked-up bird must go elsewhere
+    ASSERT_TRUE(game.TapTree(7));
+    game.Seconds(1.1);
+    EXPECT_TRUE(HintShown(3));  // tree 7 took the bird, but the lesson is tree 8
+    ASSERT_TRUE(game.TapTree(7));
+    game.Seconds(0.5);
+    ASSERT_TRUE(game.TapTree(8));
+    EXPECT_FALSE(TreeTappable(8));
+    game.Seconds(2.1);
+    EXPECT_EQ(game.Board()->currentWaveNum, 2);
+}
+
+TEST_F(TutorialTest, TheDemonstrationsPlayWithTapsLocked) {
+    struct Case {
+        int wave;
+        const char* button;
+        float dx;
+    };
+    for (Case c : {Case{4, "button_restart", -0.2f}, Case{5, "button_undo", 0.0f}}) {
+        SCOPED_TRACE(c.wave);
+        game.Stop();
+        game.Start();
+        game.Frames(2);
+        game.OpenLevel(1);
+        ReachWave(c.wave);
+        auto before = game.Codes();
+        game.Seconds(3.1);
+        for (int t : {6, 7, 8, 9})
+            EXPECT_FALSE(TreeTappable(t)) << t;
+        if (c.wave == 5) {
+            ASSERT_TRUE(hud());
+            EXPECT_EQ(hud()->tempUndoNums, 999);
+            EXPECT_EQ(hud()->text_undoNum->text, "");  // level 1 shows no count
+        }
+        game.Seconds(0.8);
+        EXPECT_EQ(game.Codes(), before);  // nothing played before 4 s
+        game.Seconds(3.9);
+        EXPECT_NE(game.Codes(), before);  // the board's own four taps, at 4 to 7 s
+        for (int t : {6, 7, 8, 9})
+            EXPECT_FALSE(TreeTappable(t)) << t;
+        game.Seconds(0.3);
+        for (int t : {6, 7, 8, 9})
+            EXPECT_TRUE(TreeTappable(t)) << t;
+        EXPECT_TRUE(HintShown(c.wave + 2));
+        // The gesture rises to just below its button, read when it starts.
+        game.Seconds(1.0 + 4.6);
+        ASSERT_TRUE(hud());
+        Transform* b = hud()->transform()->Find(std::string("Img_up/") + c.button);
+        ASSERT_TRUE(b);
+        Vec3 at = hand().transform()->position();
+        EXPECT_NEAR(at.x, b->position().x + c.dx, 1e-3f);
+        EXPECT_NEAR(at.y, b->position().y - 1.5f, 1e-3f);
+        EXPECT_TRUE(hand().AnythingVisible());
+        // Pressing the button puts the hand away for good.
+        ASSERT_TRUE(game.Tap(b->gameObject()));
+        EXPECT_FALSE(hand().AnythingVisible());
+        game.Seconds(8);
+        EXPECT_FALSE(hand().AnythingVisible());
+    }
+}
+
+TEST_F(TutorialTest, TheSwapTakesOnlyTheFramedBirdsAndTheStopButtonIsDead) {
+    Open();
+    ReachWave(6);
+    game.Seconds(5.1);
+    ASSERT_TRUE(hud());
+    ASSERT_TRUE(hud()->buttpn_skip);
+    ASSERT_TRUE(game.Tap(hud()->buttpn_skip->gameObject()));
+    game.Frames(3);
+    EXPECT_TRUE(HintShown(9));
+    EXPECT_FALSE(HintShown(8));
+    EXPECT_FALSE(hud()->button_stopExchange->interactable());
+    std::vector<std::pair<int, int>> birds = {{6, 1}, {7, 1}, {7, 2}, {7, 3}, {7, 4},
+                                              {9, 1}, {9, 2}, {9, 3}, {9, 4}};
+    auto onlyTappable = [&](std::pair<int, int> only) {
+        for (auto [t, p] : birds) {
+            if (!game.Board()->allTreeDatas[static_cast<size_t>(t)].BirdPoint(p)) continue;
+            EXPECT_EQ(BirdTappable(t, p), std::make_pair(t, p) == only) << t << "," << p;
+        }
+    };
+    onlyTappable({7, 3});
+    ASSERT_TRUE(game.TapBird(7, 3));
+    game.Frames(3);
+    EXPECT_TRUE(HintShown(10));
+    onlyTappable({9, 1});
+    EXPECT_FALSE(hud()->button_stopExchange->interactable());
+    ASSERT_TRUE(game.TapBird(9, 1));
+    game.Seconds(6);
+    // Two full trees: the last wave, and so the level, is won.
+    EXPECT_EQ(game.Codes()[7], (std::array<int, 4>{4, 4, 4, 4}));
+    EXPECT_EQ(game.Codes()[9], (std::array<int, 4>{5, 5, 5, 5}));
+    auto proxy = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->GetGlobalData().LevelState[0], 3);
+}
+
+TEST_F(TutorialTest, WithoutTheHudItsGestureIsSkipped) {
+    Open();
+    ReachWave(4);
+    ASSERT_TRUE(hud());
+    Destroy(hud()->gameObject());
+    hand().Stop();  // wave 0's gesture, never tapped away here
+    game.log().Clear();
+    game.Seconds(9.2);
+    EXPECT_TRUE(game.log().Contains("no HUD button button_restart"));
+    EXPECT_FALSE(hand().AnythingVisible());
+}
+
+TEST_F(TutorialTest, LeavingHalfWayLeavesNothingRunning) {
+    Open();
+    game.Seconds(2.5);
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(1.6);
+    ASSERT_TRUE(game.TapTree(9));  // "BeginnerWin" is 2 s away
+    game.OpenLevel(2);
+    game.Seconds(10);
+    ASSERT_NE(game.Board(), nullptr);
+    EXPECT_EQ(game.Board()->currentWaveNum, 0);
+    EXPECT_EQ(game.Board()->GetComponent<BeginnerLevel>(), nullptr);
+}
+
+TEST_F(TutorialTest, TheHandGestureAndStop) {
+    Open();
+    game.Seconds(0.6);
+    HandControl& h = hand();
+    h.Stop();
+    h.IsRepeat = false;
+    h.StartMoveTime = 2;
+    h.MoveToDuringTime = 2;
+    EXPECT_FLOAT_EQ(h.GestureLength(), 7);
+    Vec3 start = h.StartPos->position();
+    h.Play();
+    game.Seconds(6.9);
+    EXPECT_TRUE(h.AnythingVisible());
+    game.Seconds(0.2);
+    EXPECT_FALSE(h.AnythingVisible());  // faded out at 7 s
+    // Stop during the move: nothing left, nothing runs on, the next play starts clean.
+    h.Play();
+    game.Seconds(3.5);
+    EXPECT_NE(h.transform()->position(), start);
+    h.Stop();
+    EXPECT_FALSE(h.AnythingVisible());
+    EXPECT_EQ(h.transform()->position(), start);
+    game.Seconds(5);
+    EXPECT_FALSE(h.AnythingVisible());
+    EXPECT_EQ(h.transform()->position(), start);
+    h.Play();
+    game.Frames(1);
+    EXPECT_TRUE(h.AnythingVisible());
+    // Its camera draws only the hand's layer, over everything, and clears nothing.
+    GameObject* camObj = GameObject::Find("handCameraObj");
+    ASSERT_TRUE(camObj);
+    auto* cam = camObj->GetComponent<Camera>();
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(cam->cullingMask, 1u << 10);
+    EXPECT_EQ(cam->depth, 2);
+    EXPECT_EQ(cam->clearFlags, Camera::ClearFlags::Depth);
+    EXPECT_EQ(Camera::main()->cullingMask & (1u << 10), 0u);
+}
+
+TEST_F(TutorialTest, TipCardsShowOnTheirLevelsAndWaves) {
+    struct Case {
+        int level;
+        const char* card;  // at wave 0, or null
+        const char* wave1Card;
+    };
+    for (Case c : {Case{4, "guide0(Clone)", "guide1(Clone)"}, Case{11, "guide2(Clone)", nullptr},
+                   Case{22, "guide3(Clone)", nullptr}, Case{2, nullptr, nullptr}}) {
+        SCOPED_TRACE(c.level);
+        game.Stop();
+        game.Start();
+        game.Frames(2);
+        game.OpenLevel(c.level);
+        game.Frames(2);
+        Transform* slot = game.Board()->transform()->Find("guideRoot");
+        ASSERT_TRUE(slot);
+        auto shown = [&]() -> std::string {
+            return slot->childCount() ? slot->GetChild(0)->gameObject()->name() : "";
+        };
+        EXPECT_EQ(shown(), c.card ? c.card : "");
+        game.Board()->gameObject()->SendMessage("BeginnerWin");
+        game.Seconds(0.9);
+        EXPECT_EQ(shown(), c.card ? c.card : "");
+        game.Seconds(0.2);
+        EXPECT_EQ(shown(), "");
+        game.Seconds(2.5);
+        EXPECT_EQ(shown(), c.wave1Card ? c.wave1Card : "");
+    }
+}
+
+}  // namespace
+}  // namespace rm
