@@ -72,7 +72,8 @@ class HostileArtTest : public test::MediaFixture {
     void SetUp() override {
         MakeDevice(540, 960);  // art is drawn at half its own size
         dir_ = fs::temp_directory_path() /
-               ("hostile-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               ("hostile-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sprites");
         saved_ = AssetPaths::Root();
