@@ -133,6 +133,17 @@ void BeginnerLevel::InitHandPos() {
     // not exist yet, or not have laid its buttons out, this early.
 }
 
+// A HUD gesture: the hand moves to just below the button over 2 s and taps it (nothing when the
+// button is missing).
+void BeginnerLevel::PlayHudGesture(const char* button, float dx, Transform* start, Transform* end) {
+    if (!SetHudGesture(button, dx, start, end)) return;
+    if (HandControl* h = handControl()) {
+        h->StartMoveTime = 2;
+        h->MoveToDuringTime = 2;
+    }
+    PlayHand();
+}
+
 bool BeginnerLevel::SetHudGesture(const char* button, float dx, Transform* start, Transform* end) {
     LevelPanel* panel = FindLevelPanel();
     Transform* b = panel ? panel->transform()->Find(std::string("Img_up/") + button) : nullptr;
@@ -289,14 +300,7 @@ void BeginnerLevel::NextLevelInitWave4() {
     Invoke(
         [this] {
             Hud(ProjectConsts::Msg_LevelPanelOnlyShowRestartButton);
-            if (!SetHudGesture("button_restart", -0.2f, handStartPos5_1.get(),
-                               handMoveToPos5_2.get()))
-                return;
-            if (HandControl* h = handControl()) {
-                h->StartMoveTime = 2;
-                h->MoveToDuringTime = 2;
-            }
-            PlayHand();
+            PlayHudGesture("button_restart", -0.2f, handStartPos5_1.get(), handMoveToPos5_2.get());
         },
         9);
 }
@@ -338,13 +342,7 @@ void BeginnerLevel::NextLevelInitWave5() {
     Invoke(
         [this] {
             Hud(ProjectConsts::Msg_levelPanelOnlyShowUndoButton);
-            if (!SetHudGesture("button_undo", 0, handStartPos6_1.get(), handMoveToPos6_2.get()))
-                return;
-            if (HandControl* h = handControl()) {
-                h->StartMoveTime = 2;
-                h->MoveToDuringTime = 2;
-            }
-            PlayHand();
+            PlayHudGesture("button_undo", 0, handStartPos6_1.get(), handMoveToPos6_2.get());
         },
         9);
 }
@@ -375,13 +373,7 @@ void BeginnerLevel::NextLevelInitWave6() {
                 panel_ = p;
                 skipId_ = p->SkipAction.Add([this] { ExchangeHandle(); });
             }
-            if (!SetHudGesture("buttpn_skip", -0.2f, handStartPos7_1.get(), handMoveToPos7_2.get()))
-                return;
-            if (HandControl* h = handControl()) {
-                h->StartMoveTime = 2;
-                h->MoveToDuringTime = 2;
-            }
-            PlayHand();
+            PlayHudGesture("buttpn_skip", -0.2f, handStartPos7_1.get(), handMoveToPos7_2.get());
         },
         5);
 }

@@ -77,6 +77,7 @@ class BeginnerLevel : public Component {
     void StopHand();
     // Places a HUD gesture from the button's live position; false (logged) with no HUD.
     bool SetHudGesture(const char* button, float dx, Transform* start, Transform* end);
+    void PlayHudGesture(const char* button, float dx, Transform* start, Transform* end);
     void OneBirdCanClick(std::pair<int, int> bird);
     void OneBirdCanNotClick(std::pair<int, int> bird);
     void Board(const char* message);
