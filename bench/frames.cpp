@@ -17,7 +17,7 @@
 #include "support/GameHarness.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/LevelCheckTool.h"
-#include "tools/levelcheck/Solver.h"
+#include "play/Solver.h"
 
 // Frames of the real game on the headless software renderer at 540 x 960 (the phone-sized
 // window), each timed in CPU time of the main thread: the world's step (input, updates,

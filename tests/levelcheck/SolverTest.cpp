@@ -5,7 +5,7 @@
 #include "play/BoardModel.h"
 #include "play/LevelLoader.h"
 #include "tools/levelcheck/LevelCheck.h"
-#include "tools/levelcheck/Solver.h"
+#include "play/Solver.h"
 
 namespace rm {
 namespace {

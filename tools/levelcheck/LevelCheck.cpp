@@ -7,7 +7,7 @@
 #include "engine/core/ParallelFor.h"
 #include "engine/io/Log.h"
 #include "play/LevelLoader.h"
-#include "tools/levelcheck/StateCodec.h"
+#include "play/StateCodec.h"
 
 namespace rm {
 

@@ -6,7 +6,7 @@
 
 #include "play/BoardModel.h"
 #include "play/LevelData.h"
-#include "tools/levelcheck/Solver.h"
+#include "play/Solver.h"
 
 namespace rm {
 

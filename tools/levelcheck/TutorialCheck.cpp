@@ -8,8 +8,8 @@
 
 #include "content/BoardTemplates.h"
 #include "play/BoardModel.h"
-#include "tools/levelcheck/StateCodec.h"
-#include "tools/levelcheck/StateSet.h"
+#include "play/StateCodec.h"
+#include "play/StateSet.h"
 #include "tools/levelcheck/TapPlayer.h"
 
 namespace rm {

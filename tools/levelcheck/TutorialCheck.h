@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "play/LevelData.h"
-#include "tools/levelcheck/Solver.h"
+#include "play/Solver.h"
 
 namespace rm {
 

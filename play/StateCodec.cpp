@@ -1,4 +1,4 @@
-#include "tools/levelcheck/StateCodec.h"
+#include "play/StateCodec.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "tools/levelcheck/StateSet.h"
+#include "play/StateSet.h"
 
 namespace rm {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "play/BoardModel.h"
-#include "tools/levelcheck/StateKey.h"
+#include "play/StateKey.h"
 
 namespace rm {
 

@@ -1,4 +1,4 @@
-#include "tools/levelcheck/Solver.h"
+#include "play/Solver.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/core/ParallelFor.h"
-#include "tools/levelcheck/StateCodec.h"
-#include "tools/levelcheck/StateSet.h"
+#include "play/StateCodec.h"
+#include "play/StateSet.h"
 
 namespace rm {
 namespace {

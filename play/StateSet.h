@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/levelcheck/StateKey.h"
+#include "play/StateKey.h"
 
 namespace rm {
 
