@@ -15,6 +15,7 @@
 
 namespace rm {
 
+class BoardModel;
 class GameObject;
 class GlobalDataProxy;
 class SpriteRenderer;
@@ -131,6 +132,12 @@ class LevelControl : public Component {
     int GetWaveNum(int CurrentLevelState) const;
     int GetLevelStateNum(int currentNum) const;
     int WaveCount() const;
+    // Nothing in motion (no flight queued or running, no loop turning, no boom going off,
+    // no tree sliding or shaking), no exchange open and the board not locked: a tap now is
+    // judged on the board as it is shown.
+    bool AtRest() const;
+    // The current wave as it stands, for a search. False when there is no wave to copy.
+    bool Snapshot(BoardModel& out) const;
 
     // Rebuild steps.
     void DestroyAllObjs();
