@@ -72,11 +72,13 @@ std::vector<std::string> StartScreen() {
 std::vector<std::string> Map() {
     auto out = Under({"map", "icons", "birds"});
     // The level's own pieces (its bar and buttons, counters, the completed trees' leaves)
-    // are drawn while a level loads, not on the map.
+    // are drawn while a level loads, not on the map. So is the loading screen's picture,
+    // drawn when a level is chosen (in bands, on several threads): held on the map too, its
+    // 8 MB at 1080 x 1920 took the map over its memory budget.
     std::erase_if(out, [](const std::string& p) {
         for (const char* only :
              {"icons/ui_hudBar", "icons/ui_menu", "icons/ui_restart", "icons/ui_undo",
-              "icons/ui_swap", "icons/ui_stopSwap", "icons/ui_badge"})
+              "icons/ui_swap", "icons/ui_stopSwap", "icons/ui_badge", "icons/ui_loadingBg"})
             if (p == only) return true;
         return p.starts_with("icons/nums/") || p.starts_with("icons/leaves_");
     });
@@ -138,7 +140,10 @@ LoadPoll LoadLevel() {
 std::shared_ptr<SpriteLoad> RestOfFirstScene() {
     if (!Start().restPending) return nullptr;
     Start().restPending = false;
-    return Resources::LoadInBackground(Map());
+    // The map's list becomes the scene's: what the load draws is kept.
+    auto paths = Map();
+    Resources::KeepOnly(paths);
+    return Resources::LoadInBackground(std::move(paths));
 }
 
 void UseStartLoad(std::shared_ptr<SpriteLoad> load) {

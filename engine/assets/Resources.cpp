@@ -8,12 +8,14 @@
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/SvgRasterizer.h"
@@ -28,20 +30,34 @@ namespace rm {
 
 namespace fs = std::filesystem;
 
-// One background load: items are claimed by whichever thread comes first (a worker, or the
-// main thread when a LoadSprite needs one now), drawn there, and made into textures on the
-// main thread.
+// One background load: its work is the drawing of each item, or of each band of rows of a
+// big one (a full-screen sky is a tenth of a second on one core). Pieces are claimed by
+// whichever thread comes first (a worker, or the main thread when a LoadSprite needs one
+// now), drawn there, and made into textures on the main thread.
 struct SpriteLoad::Impl {
     struct Item {
         std::string key, name, path;
         fs::path file;
+        std::string text;           // the drawing, when it was read ahead (banded ones)
         std::string problem;        // why it was not drawn, said on the main thread
         std::atomic<int> state{0};  // 0 waiting, 1 being drawn, 2 drawn
         Vec2 size;
         SDL_Surface* pixels = nullptr;
         bool installed = false;
+        // A banded drawing: its bands draw into `whole`, made by the first band to finish.
+        int bands = 1;
+        std::atomic<int> bandsLeft{1};
+        std::atomic<bool> bandFailed{false};
+        std::once_flag made;
+        SDL_Surface* whole = nullptr;
+    };
+    struct Piece {
+        Item* item;
+        int band;
+        std::atomic<bool> taken{false};
     };
     std::vector<std::unique_ptr<Item>> items;
+    std::vector<std::unique_ptr<Piece>> pieces;
     std::atomic<size_t> next{0};
     std::atomic<bool> cancel{false};
     std::mutex mutex;
@@ -51,15 +67,23 @@ struct SpriteLoad::Impl {
     bool anyDevice = false;  // begun before any device: the first one takes the textures
     float scale = 1;
     size_t installed = 0;
+    uint64_t keeps = 0;  // Store::keeps when it began
 
-    bool Claim(Item& it) {
-        int waiting = 0;
-        return it.state.compare_exchange_strong(waiting, 1);
-    }
+    bool Claim(Piece& p) { return !p.taken.exchange(true); }
+    void Draw(Piece& p);
     void Draw(Item& it);
+    void DrawBand(Item& it, int band);
+    void Finish(Item& it);
     void Work() {
-        for (size_t i; !cancel && (i = next.fetch_add(1)) < items.size();)
-            if (Claim(*items[i])) Draw(*items[i]);
+        for (size_t i; !cancel && (i = next.fetch_add(1)) < pieces.size();)
+            if (Claim(*pieces[i])) Draw(*pieces[i]);
+    }
+    // Draws on this thread every piece of `it` no thread has begun, then waits for the rest.
+    void DrawNow(Item& it) {
+        for (auto& p : pieces)
+            if (p->item == &it && Claim(*p)) Draw(*p);
+        std::unique_lock lock(mutex);
+        drawn.wait(lock, [&] { return it.state.load() == 2; });
     }
     // Makes the textures of what is drawn (main thread); true when every item is done.
     bool Install(Item* only = nullptr);
@@ -81,6 +105,7 @@ struct Store {
     Resources::Stats stats;
     std::vector<SpriteLoad::Impl*> loads;       // running background loads
     std::optional<std::set<std::string>> keep;  // the scene's sprites (KeepOnly)
+    uint64_t keeps = 0;                         // KeepOnly calls so far
 };
 
 Store& S() {
@@ -152,6 +177,16 @@ void RefusedOnce(const std::string& path, const fs::path& file, const std::strin
         Log::Error("Resources: sprite \"" + path + "\" (" + file.string() + ") refused: " + why);
 }
 
+// Rows [y0, y1) of `into` from `from`, whose row `top` is row y0.
+void PasteRows(const SDL_Surface& from, int top, SDL_Surface& into, int y0, int y1) {
+    const size_t bytes = static_cast<size_t>(std::min(from.w, into.w)) * 4;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(static_cast<uint8_t*>(into.pixels) + static_cast<size_t>(y) * into.pitch,
+                    static_cast<const uint8_t*>(from.pixels) +
+                        static_cast<size_t>(y - y0 + top) * from.pitch,
+                    bytes);
+}
+
 SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name) {
     auto tex = device.CreateTexture(rgba, true);
     if (!tex) return nullptr;
@@ -162,6 +197,48 @@ SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, s
     s->rh = static_cast<float>(rgba->h);
     s->size = designSize;
     return s;
+}
+
+// Drawings smaller than this (their file) are never split: only full-screen pictures are
+// worth reading ahead on the calling thread.
+constexpr std::uintmax_t kSplitFileBytes = 2048;
+// Bands are at least this many pixels: below it, parsing the drawing again for each band
+// costs more than the band saves. A background load keeps to big bands (its other drawings
+// keep the threads busy); a drawing wanted at once takes smaller ones, for the frame waits.
+constexpr double kBandPixels = 256.0 * 1024;
+constexpr double kBandPixelsNow = 64.0 * 1024;
+
+// How many bands of rows `svg` is best drawn in at `scale` (1: whole).
+int BandsFor(std::string_view svg, Vec2 size, float scale, double bandPixels) {
+    if (!SvgRasterizer::CanSplit(svg)) return 1;
+    const Vec2 raster = SvgRasterizer::RasterSize(size, scale);
+    const int most = std::min(16, static_cast<int>(raster.y) / 16);
+    return std::max(1, std::min(static_cast<int>(raster.x * raster.y / bandPixels), most));
+}
+
+// The drawing in `bands` bands on up to eight threads, this one among them; null if a band
+// failed (the caller draws it whole, which says why).
+SDL_Surface* DrawInBands(std::string_view svg, Vec2 size, float scale, int bands) {
+    const Vec2 raster = SvgRasterizer::RasterSize(size, scale);
+    const int w = static_cast<int>(raster.x), h = static_cast<int>(raster.y);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!whole) return nullptr;
+    std::atomic<bool> failed{false};
+    ParallelFor(static_cast<size_t>(bands), std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
+                [&](size_t band) {
+                    const int y0 = h * static_cast<int>(band) / bands;
+                    const int y1 = h * static_cast<int>(band + 1) / bands;
+                    auto part = SvgRasterizer::RasterizeRows(svg, size, scale, y0, y1);
+                    if (!part.pixels) {
+                        failed = true;
+                        return;
+                    }
+                    PasteRows(*part.pixels, part.top, *whole, y0, y1);
+                    SDL_FreeSurface(part.pixels);
+                });
+    if (!failed) return whole;
+    SDL_FreeSurface(whole);
+    return nullptr;
 }
 
 SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string& path,
@@ -182,7 +259,11 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
         RefusedOnce(path, file, *problem);
         return nullptr;
     }
-    SDL_Surface* rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
+    // Drawn on the spot, so the frame waits for it: a big picture is drawn in bands on
+    // several threads at once.
+    const int bands = BandsFor(*text, *size, scale, kBandPixelsNow);
+    SDL_Surface* rgba = bands > 1 ? DrawInBands(*text, *size, scale, bands) : nullptr;
+    if (!rgba) rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
     if (!rgba) return nullptr;
     ++S().stats.rasterised;
     auto sprite = MakeSprite(device, rgba, *size, file.stem().string());
@@ -256,12 +337,8 @@ SpritePtr Load(std::string_view rawPath) {
     }
     for (SpriteLoad::Impl* job : S().loads)
         if (SpriteLoad::Impl::Item* item = job->Find(key)) {
-            // Wanted now: draw it here unless a worker is at it already, then wait for it.
-            if (job->Claim(*item)) job->Draw(*item);
-            {
-                std::unique_lock lock(job->mutex);
-                job->drawn.wait(lock, [&] { return item->state.load() == 2; });
-            }
+            // Wanted now: draw here what no worker is at already, then wait for the rest.
+            job->DrawNow(*item);
             job->Install(item);
             if (auto it = S().sprites.find(key); it != S().sprites.end() && it->second) {
                 ++S().stats.hits;
@@ -326,6 +403,14 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
 
 SpritePtr Resources::TryLoadSprite(std::string_view path) {
     return Load(path);
+}
+
+bool Resources::IsCached(std::string_view path) {
+    auto norm = AssetPaths::Normalize(path);
+    if (!norm) return false;
+    Device();  // a cache of another device's textures is gone
+    auto it = S().sprites.find(CacheKey(*norm, rasterScale()));
+    return it != S().sprites.end() && it->second;
 }
 
 std::vector<std::string> Resources::AllSpritePaths() {
@@ -421,10 +506,22 @@ void Resources::Preload(std::span<const std::string> paths) {
     }
 }
 
+void SpriteLoad::Impl::Draw(Piece& p) {
+    if (p.item->bands > 1)
+        DrawBand(*p.item, p.band);
+    else
+        Draw(*p.item);
+}
+
 void SpriteLoad::Impl::Draw(Item& it) {
     // Workers never log (the log is not thread-safe): a sprite that fails here is left to
     // the ordinary load, which says why; art refused for its file or size is said by Install.
-    if (auto text = ReadFile(it.file, kMaxSpriteBytes, &it.problem))
+    std::optional<std::string> text;
+    if (!it.text.empty())
+        text = std::move(it.text);
+    else
+        text = ReadFile(it.file, kMaxSpriteBytes, &it.problem);
+    if (text)
         if (auto size = SvgRasterizer::NaturalSize(*text)) {
             it.size = *size;
             if (auto problem = SvgRasterizer::SizeProblem(*size))
@@ -432,6 +529,37 @@ void SpriteLoad::Impl::Draw(Item& it) {
             else
                 it.pixels = SvgRasterizer::RasterizeQuietly(*text, *size, scale);
         }
+    Finish(it);
+}
+
+void SpriteLoad::Impl::DrawBand(Item& it, int band) {
+    const Vec2 raster = SvgRasterizer::RasterSize(it.size, scale);
+    const int h = static_cast<int>(raster.y);
+    const int y0 = h * band / it.bands, y1 = h * (band + 1) / it.bands;
+    // The band is drawn apart, then copied into the whole, which the first band to get
+    // there makes (the others are still drawing meanwhile).
+    SvgRasterizer::Band part = SvgRasterizer::RasterizeRows(it.text, it.size, scale, y0, y1);
+    std::call_once(it.made, [&] {
+        it.whole = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(raster.x), h, 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+    });
+    if (part.pixels && it.whole)
+        PasteRows(*part.pixels, part.top, *it.whole, y0, y1);
+    else
+        it.bandFailed = true;
+    SDL_FreeSurface(part.pixels);
+    if (it.bandsLeft.fetch_sub(1) != 1) return;
+    // The last band: the drawing is whole, or it failed and the ordinary load tries again.
+    if (it.bandFailed) {
+        SDL_FreeSurface(it.whole);
+        it.whole = nullptr;
+    }
+    it.pixels = std::exchange(it.whole, nullptr);
+    it.text.clear();
+    Finish(it);
+}
+
+void SpriteLoad::Impl::Finish(Item& it) {
     {
         std::lock_guard lock(mutex);
         it.state = 2;
@@ -453,8 +581,10 @@ bool SpriteLoad::Impl::Install(Item* only) {
         ++installed;
         if (!it.pixels && !it.problem.empty()) RefusedOnce(it.path, it.file, it.problem);
         if (!it.pixels) continue;
-        // A load begun for a scene that is no longer coming adds nothing outside the new one.
-        if (sameDevice && !S().sprites.count(it.key) && (!S().keep || S().keep->count(it.key))) {
+        // A load begun for a scene that is no longer coming adds nothing outside the new one;
+        // one begun since the scene's list was set is for this scene.
+        const bool wanted = !S().keep || keeps == S().keeps || S().keep->count(it.key);
+        if (sameDevice && !S().sprites.count(it.key) && wanted) {
             ++S().stats.rasterised;
             if (SpritePtr sprite = MakeSprite(*device, it.pixels, it.size, it.name))
                 S().sprites[it.key] = sprite;
@@ -472,8 +602,10 @@ SpriteLoad::~SpriteLoad() {
     for (auto& t : impl_->workers)
         t.join();
     std::erase(S().loads, impl_.get());
-    for (auto& it : impl_->items)
+    for (auto& it : impl_->items) {
         if (it->pixels) SDL_FreeSurface(it->pixels);
+        if (it->whole) SDL_FreeSurface(it->whole);  // some of its bands were never drawn
+    }
 }
 
 float SpriteLoad::progress() {
@@ -486,9 +618,9 @@ void SpriteLoad::Wait() {
     // with workers at it this thread only makes textures; without, it draws too.
     Impl& job = *impl_;
     while (!job.Install()) {
-        size_t i = job.workers.empty() ? job.next.fetch_add(1) : job.items.size();
-        if (i < job.items.size()) {
-            if (job.Claim(*job.items[i])) job.Draw(*job.items[i]);
+        size_t i = job.workers.empty() ? job.next.fetch_add(1) : job.pieces.size();
+        if (i < job.pieces.size()) {
+            if (job.Claim(*job.pieces[i])) job.Draw(*job.pieces[i]);
             continue;
         }
         std::unique_lock lock(job.mutex);
@@ -500,12 +632,30 @@ void SpriteLoad::Wait() {
     }
 }
 
+namespace {
+
+// Makes `item` a banded drawing when it is big enough to be worth drawing in parts.
+void SplitIntoBands(SpriteLoad::Impl::Item& item, float scale) {
+    auto text = ReadFile(item.file, kMaxSpriteBytes, nullptr);  // Draw says why, if need be
+    if (!text) return;
+    auto size = SvgRasterizer::NaturalSize(*text);
+    if (!size || SvgRasterizer::SizeProblem(*size)) return;
+    const int bands = BandsFor(*text, *size, scale, kBandPixels);
+    item.text = std::move(*text);
+    item.size = *size;
+    item.bands = bands;
+    item.bandsLeft = bands;
+}
+
+}  // namespace
+
 std::shared_ptr<SpriteLoad> Resources::LoadInBackground(std::vector<std::string> paths) {
     auto impl = std::make_unique<SpriteLoad::Impl>();
     RenderDevice* device = Device();
     impl->deviceSerial = device ? device->serial() : 0;
     impl->anyDevice = device == nullptr;
     impl->scale = rasterScale();
+    impl->keeps = S().keeps;
     std::set<std::string> queued;
     std::vector<std::pair<uintmax_t, std::unique_ptr<SpriteLoad::Impl::Item>>> sized;
     for (const std::string& path : paths) {
@@ -522,19 +672,23 @@ std::shared_ptr<SpriteLoad> Resources::LoadInBackground(std::vector<std::string>
         item->name = file.stem().string();
         item->path = *norm;
         item->file = file;
+        if (bytes >= kSplitFileBytes) SplitIntoBands(*item, impl->scale);
         sized.emplace_back(bytes, std::move(item));
     }
     // Larger drawings first (file size stands in for the work), so none starts last.
     std::stable_sort(sized.begin(), sized.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& [bytes, item] : sized)
+    for (auto& [bytes, item] : sized) {
+        for (int band = 0; band < item->bands; ++band)
+            impl->pieces.push_back(std::make_unique<SpriteLoad::Impl::Piece>(item.get(), band));
         impl->items.push_back(std::move(item));
+    }
     SpriteLoad::Impl* raw = impl.get();
     std::shared_ptr<SpriteLoad> load(new SpriteLoad(std::move(impl)));
     if (raw->items.empty()) return load;
     S().loads.push_back(raw);
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    for (unsigned k = 0; k < std::min<size_t>(threads, raw->items.size()); ++k) {
+    for (unsigned k = 0; k < std::min<size_t>(threads, raw->pieces.size()); ++k) {
         try {
             raw->workers.emplace_back([raw] { raw->Work(); });
         } catch (const std::system_error&) {
@@ -551,6 +705,7 @@ void Resources::KeepOnly(std::span<const std::string> paths) {
         if (auto norm = AssetPaths::Normalize(path)) keep.insert(CacheKey(*norm, scale));
     std::erase_if(S().sprites, [&](const auto& kv) { return !keep.count(kv.first); });
     S().keep = std::move(keep);
+    ++S().keeps;
 }
 
 std::vector<std::string> Resources::SpritePathsUnder(std::span<const std::string> folders) {

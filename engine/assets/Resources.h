@@ -34,6 +34,9 @@ class Resources {
     // Null instead of the placeholder when the sprite is missing (still logged).
     static SpritePtr TryLoadSprite(std::string_view path);
     static std::vector<SpritePtr> LoadSprites(std::string_view path);
+    // True when the sprite at `path` is in the cache at the current scale: LoadSprite would
+    // draw nothing.
+    static bool IsCached(std::string_view path);
     // Rasterises the SVG sprites among `paths` that are not cached yet, several at a time
     // on worker threads, and caches them, so a loading screen pays for the slowest core
     // rather than for the sum. Later loads of these paths are cache hits. Anything that
@@ -47,7 +50,8 @@ class Resources {
     // exists (at the scale of the screen as set then), the first device takes them.
     static std::shared_ptr<SpriteLoad> LoadInBackground(std::vector<std::string> paths);
     // Drops cached sprites outside `paths` (a scene change). Sprites still shown stay alive
-    // with their owners; a later load of a dropped path rasterises it again.
+    // with their owners; a later load of a dropped path rasterises it again. Background loads
+    // begun before it add nothing outside `paths`; those begun after it keep what they draw.
     static void KeepOnly(std::span<const std::string> paths);
     // Paths under `folders` ("icons", "icons/nums") among AllSpritePaths(), plus `paths`.
     static std::vector<std::string> SpritePathsUnder(std::span<const std::string> folders);

@@ -35,6 +35,25 @@ class SvgRasterizer {
                                   std::string_view what);
     // The same without a log line (safe on any thread); the reason is in SDL_GetError().
     static SDL_Surface* RasterizeQuietly(std::string_view svg, Vec2 naturalSize, float scale);
+
+    // The raster's size in pixels, as RasterizeQuietly makes it (0 x 0 when refused).
+    static Vec2 RasterSize(Vec2 naturalSize, float scale);
+    // True when RasterizeRows can draw this drawing in parts: its <svg> element holds
+    // nothing but its size and namespaces, and its size is its viewBox's (all of our art).
+    static bool CanSplit(std::string_view svg);
+    // Rows [y0, y1) of the raster RasterizeQuietly makes, drawn on their own: a big picture
+    // can be drawn in bands on several threads at once. `pixels` (the caller frees it) holds
+    // them from its row `top` on, in its first RasterSize().x columns; the rows around are
+    // drawn only so that the band's edges come out as in the whole. The pixels are the whole
+    // drawing's, but for curves that nanosvg flattens a little differently away from the
+    // top (within its own quarter-pixel tolerance). Null pixels when the drawing cannot be
+    // split (CanSplit) or the rows are outside the raster, with the reason in
+    // SDL_GetError(); safe on any thread.
+    struct Band {
+        SDL_Surface* pixels = nullptr;
+        int top = 0;
+    };
+    static Band RasterizeRows(std::string_view svg, Vec2 naturalSize, float scale, int y0, int y1);
 };
 
 }  // namespace rm

@@ -85,5 +85,53 @@ TEST_F(ResourcesTest, PreloadRasterisesSideBySideWhatTheOrdinaryLoadWouldMake) {
     EXPECT_EQ(Resources::stats().hits, 3u);
 }
 
+// A background load draws a full-screen picture in bands on its workers; one wanted at once
+// while the load runs is drawn by this thread too (the bands no worker has begun), and both
+// give the picture the ordinary load makes.
+TEST_F(ResourcesTest, BackgroundLoadsDrawBigPicturesInBandsAndHandThemOverMidway) {
+    MakeDevice(1080, 1920);
+    SpritePtr alone = Resources::TryLoadSprite("icons/ui_loadingBg");
+    ASSERT_TRUE(alone);
+    for (bool wantedAtOnce : {false, true}) {
+        SCOPED_TRACE(wantedAtOnce ? "wanted while the load runs" : "waited for");
+        Resources::ClearCache();
+        auto load = Resources::LoadInBackground({"icons/ui_loadingBg", "birds/bird1_body"});
+        SpritePtr s;
+        if (wantedAtOnce) s = Resources::TryLoadSprite("icons/ui_loadingBg");
+        load->Wait();
+        EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+        if (!wantedAtOnce) s = Resources::TryLoadSprite("icons/ui_loadingBg");
+        ASSERT_TRUE(s && s->texture && s->texture->pixels());
+        const SDL_Surface* a = s->texture->pixels();
+        const SDL_Surface* b = alone->texture->pixels();
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        long differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < 4 * a->w; ++x)
+                differ += static_cast<const uint8_t*>(a->pixels)[y * a->pitch + x] !=
+                          static_cast<const uint8_t*>(b->pixels)[y * b->pitch + x];
+        EXPECT_LE(differ, 4L * a->w * a->h / 500);
+        EXPECT_TRUE(Resources::IsCached("birds/bird1_body"));
+    }
+}
+
+// The scene's list decides what stays: a load begun before it adds nothing outside it, one
+// begun after it (the rest of a scene, a picture wanted soon) keeps what it draws.
+TEST_F(ResourcesTest, LoadsBegunAfterTheScenesListKeepWhatTheyDraw) {
+    auto early = Resources::LoadInBackground({"birds/bird1_body", "birds/bird2_body"});
+    const std::vector<std::string> scene = {"birds/bird1_body"};
+    Resources::KeepOnly(scene);
+    early->Wait();
+    EXPECT_TRUE(Resources::IsCached("birds/bird1_body"));
+    EXPECT_FALSE(Resources::IsCached("birds/bird2_body")) << "its scene is no longer coming";
+
+    Resources::LoadInBackground({"birds/bird3_body", "icons/ui_star"})->Wait();
+    EXPECT_TRUE(Resources::IsCached("birds/bird3_body"));
+    EXPECT_TRUE(Resources::IsCached("icons/ui_star"));
+    EXPECT_FALSE(Resources::IsCached("birds/no_such_bird"));
+    EXPECT_FALSE(Resources::IsCached("../escape"));
+}
+
 }  // namespace
 }  // namespace rm
