@@ -1,6 +1,7 @@
 #include "engine/render/MaterialPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -273,6 +274,43 @@ void DrawLightning(RenderDevice& device, const Sprite* s, const SpriteQuad& q, c
     device.DrawGeometry(nullptr, verts, idx, BlendMode::Additive);
 }
 
+// The part [x0, x1] x [y0, y1] of the quad in one colour, its corners in DrawQuadWith's order.
+std::array<Vertex, 4> Strip(const QuadMap& m, float x0, float y0, float x1, float y1, Color c) {
+    return {m.At(x0, y0, c), m.At(x1, y0, c), m.At(x1, y1, c), m.At(x0, y1, c)};
+}
+
+// Whole device pixels: `v` is within a rounding error of an integer.
+bool Whole(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+// The software renderer fills a quad whose colours differ from corner to corner through its
+// generic triangle filler, about 30 ns a pixel: a full-screen wipe cost 14 ms a frame at
+// 540 x 960. An upright quad on whole pixels is drawn instead as one-pixel strips across the
+// ramp, each of one colour, which the blitter copies; the colour a strip takes is the one
+// the filler gives its pixels' centres. False when the quad is not such a quad.
+bool DrawGradientInStrips(RenderDevice& device, const Texture* tex, const QuadMap& m, Color c1,
+                          Color c2, float offset, bool vertical) {
+    if (!device.software() || !tex) return false;
+    const Vec2 far = m.o + m.ex + m.ey;
+    const bool upright = std::fabs(m.ex.y) < 1e-3f && std::fabs(m.ey.x) < 1e-3f;
+    if (!upright || !Whole(m.o.x) || !Whole(m.o.y) || !Whole(far.x) || !Whole(far.y)) return false;
+    const float length = vertical ? m.height() : m.width();
+    const int strips = static_cast<int>(std::lround(length));
+    if (strips < 1 || strips > 8192) return false;
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < strips; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(strips);
+        const float b = static_cast<float>(i + 1) / static_cast<float>(strips);
+        const float mid = (static_cast<float>(i) + 0.5f) / static_cast<float>(strips);
+        const Color c = Color::Lerp(c1, c2, Clamp01(mid - offset));
+        if (c.a <= 0) continue;
+        const auto v = vertical ? Strip(m, 0, a, 1, b, c) : Strip(m, a, 0, b, 1, c);
+        device.DrawGeometry(tex, v, kIdx);
+    }
+    return true;
+}
+
 void DrawGradient(RenderDevice& device, const Sprite* s, const QuadMap& m, Color tint,
                   const Material& mat) {
     const Texture* tex = s ? s->texture.get() : nullptr;
@@ -283,6 +321,7 @@ void DrawGradient(RenderDevice& device, const Sprite* s, const QuadMap& m, Color
     // before it) to s = 1 + offset (all colour 2 after it), so at -1 the sprite is all
     // colour 2 and at +1 all colour 1. Cut the quad there so vertex colours interpolate
     // exactly.
+    if (DrawGradientInStrips(device, tex, m, c1, c2, offset, vertical)) return;
     std::vector<float> cuts = {0.0f};
     for (float c : {offset, 1 + offset})
         if (c > 0 && c < 1) cuts.push_back(c);
