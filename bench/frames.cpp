@@ -1,23 +1,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "content/GameSetup.h"
+#include "core/ProjectConsts.h"
 #include "engine/input/EventSystem.h"
 #include "engine/io/Log.h"
+#include "engine/mvc/Facade.h"
 #include "engine/render/Screen.h"
 #include "fx/SoundBank.h"
 #include "play/BoardModel.h"
 #include "play/LevelControl.h"
 #include "play/LevelLoader.h"
+#include "play/Solver.h"
 #include "support/GameHarness.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/LevelCheckTool.h"
-#include "play/Solver.h"
 
 // Frames of the real game on the headless software renderer at 540 x 960 (the phone-sized
 // window), each timed in CPU time of the main thread: the world's step (input, updates,
@@ -159,6 +164,53 @@ void BM_MapScrollFrames(benchmark::State& state) {
 // Arg 0: 540 x 960, for the frame times. Arg 1: 1080 x 1920 with the sound bank; run it
 // alone (--benchmark_filter=BM_MapScrollFrames/1) for its peak memory.
 BENCHMARK(BM_MapScrollFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// From a level back to the map through the menu's map button: the loading screen comes in
+// over the level, counts while the map loads, and the map comes in. Each frame is timed in
+// wall time (a picture drawn on the spot keeps the frame waiting for worker threads too).
+// Arg: 0 at 540 x 960, 1 at 1080 x 1920.
+void BM_LevelToMapFrames(benchmark::State& state) {
+    rm::Log::SetEcho(false);
+    for (auto _ : state) {
+        rm::test::GameHarness h;
+        Phone(h);
+        if (state.range(0) > 0) {
+            h.frameWidth = 1080;
+            h.frameHeight = 1920;
+            rm::Screen::SetSize(h.frameWidth, h.frameHeight);
+        }
+        h.Start();
+        h.Frames(2);
+        h.OpenLevel(2);
+        h.Frames(120);  // the level is built and its trees have come in: not timed
+        std::vector<double> wall;
+        for (int i = 0; i < 240; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            if (i == 0)  // the tap, as its frame handles it
+                rm::Facade::Instance().SendNotification(
+                    rm::ProjectConsts::Reg_LoadLevelSelectCommand,
+                    std::string(rm::ProjectConsts::LevelSelectPanel));
+            h.Frames(1);
+            rm::DrawFrameNow();
+            wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+        auto worst = std::max_element(wall.begin(), wall.end()) - wall.begin();
+        std::vector<double> sorted = wall;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["frames"] = static_cast<double>(wall.size());
+        state.counters["worst_ms"] = wall[worst];
+        state.counters["second_ms"] = sorted[sorted.size() - 2];
+        state.counters["median_ms"] = sorted[sorted.size() / 2];
+        state.SetLabel("worst frame #" + std::to_string(worst));
+        if (std::getenv("ROOSTMERE_BENCH_FRAMES"))
+            for (size_t i = 0; i < wall.size(); ++i)
+                if (wall[i] > std::atof(std::getenv("ROOSTMERE_BENCH_FRAMES")))
+                    std::fprintf(stderr, "frame %zu: %.1f ms\n", i, wall[i]);
+    }
+}
+BENCHMARK(BM_LevelToMapFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
