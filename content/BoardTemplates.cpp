@@ -47,7 +47,7 @@ void BirdUp(GameObject& bird) {
     Kill(t);
     t->SetLocalScale({1, 1, 1});
     DOPunchScale(t, {0.12f, -0.12f, 0}, 0.25f, 6, 0.6f);
-    if (Transform* wing = t->Find("wing")) {
+    if (Transform* wing = t->Find(BirdState::kWing)) {
         GameObject* w = wing->gameObject();
         w->SetActive(true);
         Ref<GameObject> ref(w);
@@ -59,14 +59,28 @@ void BirdUp(GameObject& bird) {
 
 void BuildBird(GameObject& root, int kind) {
     std::string base = "birds/bird" + std::to_string(kind);
-    AddSprite(&root, base + "_body", SortingLayers::ls_bird);
-    AddSprite(Child(root, "awake"), base + "_awake", SortingLayers::ls_bird);
-    AddSprite(Child(root, "sleep"), base + "_sleep", SortingLayers::ls_bird);
-    GameObject* wing = Child(root, "wing");
+    // The drawing hangs from "body", so a breath or a rim light never touches the bird
+    // object that the board moves, scales and reads.
+    GameObject* body = Child(root, BirdState::kBody);
+    SpriteRenderer* look = AddSprite(body, base + "_body", SortingLayers::ls_bird);
+    AddSprite(Child(*body, "awake"), base + "_awake", SortingLayers::ls_bird);
+    AddSprite(Child(*body, "sleep"), base + "_sleep", SortingLayers::ls_bird);
+    GameObject* wing = Child(*body, "wing");
     AddSprite(wing, base + "_wing", SortingLayers::ls_bird);
     wing->SetActive(false);
     root.AddComponent<BirdState>();
-    root.AddComponent<TapArea>();
+    // The tap area is the body sprite's frame, kept on the bird object itself.
+    auto* tap = root.AddComponent<TapArea>();
+    tap->fitSprite = false;
+    tap->sortingLayer = SortingLayers::ls_bird;
+    if (look->sprite) {
+        Vec2 ws = look->sprite->worldSize();
+        Vec2 pv = look->sprite->pivot;
+        tap->size = ws;
+        tap->offset = {(0.5f - pv.x) * ws.x, (0.5f - pv.y) * ws.y};
+    } else {
+        tap->size = {1.5f, 1.5f};
+    }
     root.AddComponent<Animation>()->AddClip("birdUp", BirdUp);
 }
 

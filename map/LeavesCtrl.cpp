@@ -325,8 +325,8 @@ GameObject* LeavesCtrl::MakeBird(int n, Transform* place) {
     if (!bird) return nullptr;
     if (auto* state = bird->GetComponent<BirdState>()) state->SetEnabled(false);
     bird->transform()->SetLocalPosition({0, 0, 0});
-    ShowChild(bird, "awake", false);
-    ShowChild(bird, "sleep", true);
+    ShowChild(bird, BirdState::kAwake, false);
+    ShowChild(bird, BirdState::kSleep, true);
     WireBird(bird);
     return bird;
 }
@@ -403,13 +403,13 @@ void LeavesCtrl::PlayYoyo(int index) {
 void LeavesCtrl::OnClickBird(GameObject* bird) {
     if (!bird) return;
     int n = MapRules::NumberAfter("bird", "(Clone)", 10, bird->name().c_str());
-    if (ChildShown(bird, "sleep")) {
-        ShowChild(bird, "sleep", false);
-        ShowChild(bird, "awake", true);
+    if (ChildShown(bird, BirdState::kSleep)) {
+        ShowChild(bird, BirdState::kSleep, false);
+        ShowChild(bird, BirdState::kAwake, true);
         if (n != 0) AudioManager::PlayAudioEffectB("Roostmere_bird" + std::to_string(n));
     } else {
-        ShowChild(bird, "sleep", true);
-        ShowChild(bird, "awake", false);
+        ShowChild(bird, BirdState::kSleep, true);
+        ShowChild(bird, BirdState::kAwake, false);
     }
 }
 

@@ -48,8 +48,8 @@ void ShowChild(GameObject* g, const char* name, bool shown) {
 
 // Bird n's wake and sleep sprites.
 void Wake(GameObject* bird, bool awake) {
-    ShowChild(bird, "awake", awake);
-    ShowChild(bird, "sleep", !awake);
+    ShowChild(bird, BirdState::kAwake, awake);
+    ShowChild(bird, BirdState::kSleep, !awake);
 }
 
 std::string BirdName(int n) {

@@ -1,14 +1,20 @@
 #include "play/BirdState.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "play/TreeData.h"
 
 namespace rm {
 
+SpriteRenderer* BirdState::BodyOf(GameObject* bird) {
+    Transform* body = bird ? bird->transform()->Find(kBody) : nullptr;
+    return body ? body->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+}
+
 void BirdState::Awake() {
-    if (Transform* s = transform()->Find("sleep")) speelingEyes = s->gameObject();
-    if (Transform* a = transform()->Find("awake")) awakeEyes = a->gameObject();
+    if (Transform* s = transform()->Find(kSleep)) speelingEyes = s->gameObject();
+    if (Transform* a = transform()->Find(kAwake)) awakeEyes = a->gameObject();
 }
 
 void BirdState::BirdIsSleeping(bool sleeping) {

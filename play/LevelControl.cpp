@@ -7,6 +7,7 @@
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
+#include "play/BirdState.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
 
@@ -128,8 +129,8 @@ bool LevelControl::TowPointsDataIsEqual(Transform* point1, Transform* point2) {
     }
     GameObject* b = BirdOn(point2);
     if (!b) return false;
-    auto* ra = a->GetComponent<SpriteRenderer>();
-    auto* rb = b->GetComponent<SpriteRenderer>();
+    auto* ra = BirdState::BodyOf(a);
+    auto* rb = BirdState::BodyOf(b);
     return ra && rb && ra->sprite && ra->sprite == rb->sprite;
 }
 

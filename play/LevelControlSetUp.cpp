@@ -274,11 +274,12 @@ void LevelControl::UpdateBirdsSortOrder() {
     for (auto& d : allTreeDatas)
         for (int k = 1; k <= 4; ++k)
             if (GameObject* bird = BirdOn(d.BirdPoint(k))) {
-                // A boom has no sprite of its own (its body is a child) and keeps its order.
-                if (!bird->GetComponent<SpriteRenderer>()) continue;
+                // A boom keeps its order.
+                if (!bird->GetComponent<BirdState>()) continue;
                 // Eyes and wing follow the body; creation order keeps them in front of it.
                 for (auto* r : bird->GetComponentsInChildren<SpriteRenderer>(true))
                     r->sortingOrder = 5 - k;
+                if (auto* tap = bird->GetComponent<TapArea>()) tap->sortingOrder = 5 - k;
             }
 }
 

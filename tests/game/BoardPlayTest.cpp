@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
+#include "play/BirdState.h"
 #include "play/Boom.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
@@ -212,7 +213,7 @@ TEST_F(BoardPlayTest, WaveChangeTimelineAndSavedCode) {
     EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{3, 3, 4, -2}));  // data of the new wave
     auto kindOnPerch1 = [&] {
         Transform* b = board().allTreeDatas[0].bird1Point->Find("bird");
-        auto* r = b ? b->GetComponent<SpriteRenderer>() : nullptr;
+        auto* r = b ? BirdState::BodyOf(b->gameObject()) : nullptr;
         return r && r->sprite ? r->sprite->name : std::string();
     };
     EXPECT_EQ(kindOnPerch1(), "bird1_body");  // old birds until 3 s
@@ -368,7 +369,7 @@ TEST_F(BoardPlayTest, LoopTreeTurnsAfterEveryLanding) {
     // The objects followed the codes.
     auto kind = [&](int perch) {
         Transform* b = board().allTreeDatas[0].BirdPoint(perch)->Find("bird");
-        return b ? b->GetComponent<SpriteRenderer>()->sprite->name : std::string();
+        return b ? BirdState::BodyOf(b->gameObject())->sprite->name : std::string();
     };
     EXPECT_EQ(kind(1), "bird2_body");
     EXPECT_EQ(kind(2), "bird3_body");
@@ -408,7 +409,7 @@ TEST_F(BoardPlayTest, ExchangeSwapsTwoBirdsAndUndoTakesItBack) {
     EXPECT_EQ(Sent("Msg_CloseStopExchangeButton"), 1);
     Transform* moved = board().allTreeDatas[0].bird3Point->Find("bird");
     ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(moved->GetComponent<SpriteRenderer>()->sprite->name, "bird5_body");
+    EXPECT_EQ(BirdState::BodyOf(moved->gameObject())->sprite->name, "bird5_body");
     board().UndoButtonOnClick();
     game.Frames(1);
     EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{1, 1, 2, -1}));

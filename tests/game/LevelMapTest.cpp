@@ -148,8 +148,8 @@ TEST(LevelMap, RestingBirdsByTopIndex) {
             ASSERT_EQ(bird != nullptr, n <= r.birds) << "bird " << n;
             if (!bird) continue;
             EXPECT_FALSE(bird->GetComponent<BirdState>()->enabled());
-            EXPECT_TRUE(bird->Find("sleep")->gameObject()->activeSelf());
-            EXPECT_FALSE(bird->Find("awake")->gameObject()->activeSelf());
+            EXPECT_TRUE(bird->Find(BirdState::kSleep)->gameObject()->activeSelf());
+            EXPECT_FALSE(bird->Find(BirdState::kAwake)->gameObject()->activeSelf());
         }
     }
 }
@@ -278,7 +278,7 @@ TEST(LevelMap, BirdTapWakesItWithItsCallOnChannelB) {
         GameObject* bird = GameObject::Find("bird" + std::to_string(n) + "(Clone)");
         ASSERT_NE(bird, nullptr);
         ASSERT_TRUE(TapOnMap(m, bird));
-        EXPECT_TRUE(bird->transform()->Find("awake")->gameObject()->activeSelf());
+        EXPECT_TRUE(bird->transform()->Find(BirdState::kAwake)->gameObject()->activeSelf());
         EXPECT_EQ(m.game.audio().PlayedClips(AudioChannel::EffectB).back(),
                   "Roostmere_bird" + std::to_string(n));
     }
@@ -286,7 +286,7 @@ TEST(LevelMap, BirdTapWakesItWithItsCallOnChannelB) {
     size_t calls = m.game.audio().PlayedClips(AudioChannel::EffectB).size();
     GameObject* bird10 = GameObject::Find("bird10(Clone)");
     ASSERT_TRUE(TapOnMap(m, bird10));
-    EXPECT_TRUE(bird10->transform()->Find("sleep")->gameObject()->activeSelf());
+    EXPECT_TRUE(bird10->transform()->Find(BirdState::kSleep)->gameObject()->activeSelf());
     EXPECT_EQ(m.game.audio().PlayedClips(AudioChannel::EffectB).size(), calls);
     // A bird whose name carries no number in 1..10 wakes silently.
     bird10->SetName("bird11(Clone)");
@@ -348,7 +348,7 @@ TEST(LevelMap, EndingArrangement) {
         GameObject* place = MapGame::Path("birdEndingPos/bird" + std::to_string(n));
         Transform* bird = place->transform()->Find("bird" + std::to_string(n) + "(Clone)");
         ASSERT_NE(bird, nullptr) << n;
-        EXPECT_TRUE(bird->Find("sleep")->gameObject()->activeSelf());
+        EXPECT_TRUE(bird->Find(BirdState::kSleep)->gameObject()->activeSelf());
         EXPECT_TRUE(bird->GetComponent<Animation>()->HasClip("birdYoyo"));
         EXPECT_EQ(m.ctrl()->birds[static_cast<size_t>(n - 1)].get(), bird->gameObject());
     }

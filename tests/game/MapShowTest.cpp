@@ -195,8 +195,8 @@ TEST(MapShow, BirdDropsOntoItsPlaceAndWakesWithItsCall) {
         float rest = Y(place.c_str());
         r.Send(c.levelNum);
         EXPECT_NEAR(Y(path.c_str()), rest + 20, 1e-3);
-        EXPECT_TRUE(Shown((path + "/sleep").c_str()));
-        EXPECT_FALSE(Shown((path + "/awake").c_str()));
+        EXPECT_TRUE(Shown((path + "/" + BirdState::kSleep).c_str()));
+        EXPECT_FALSE(Shown((path + "/" + BirdState::kAwake).c_str()));
         r.To(2.6);
         EXPECT_NEAR(MapGame::CameraY(), rest, 0.01);
         r.To(4.9);
@@ -205,8 +205,8 @@ TEST(MapShow, BirdDropsOntoItsPlaceAndWakesWithItsCall) {
         r.To(5.05);
         EXPECT_NEAR(Y(path.c_str()), rest, 1e-3);
         EXPECT_EQ(r.Played(Ch::EffectB, call), 1);
-        EXPECT_TRUE(Shown((path + "/awake").c_str()));
-        EXPECT_FALSE(Shown((path + "/sleep").c_str()));
+        EXPECT_TRUE(Shown((path + "/" + BirdState::kAwake).c_str()));
+        EXPECT_FALSE(Shown((path + "/" + BirdState::kSleep).c_str()));
         r.To(6.1);
         EXPECT_TRUE(r.Dragging());
         EXPECT_FLOAT_EQ(r.Music(), 0.0f);
@@ -267,7 +267,7 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
                 g->activeSelf() && g->name() == "bird" + std::to_string(n) + "(Clone)")
                 bird = g;
         ASSERT_NE(bird, nullptr) << n;
-        EXPECT_TRUE(bird->transform()->Find("sleep")->gameObject()->activeSelf()) << n;
+        EXPECT_TRUE(bird->transform()->Find(BirdState::kSleep)->gameObject()->activeSelf()) << n;
         EXPECT_TRUE(IsTweening(bird->transform())) << n;  // bobbing
     }
     EXPECT_FALSE(r.LeavesTappable());

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "play/BirdState.h"
 #include "play/Boom.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
@@ -32,7 +33,7 @@ GameObject* LiveBird(Transform* perch) {
 
 std::string Kind(GameObject* bird) {
     if (bird->GetComponent<Boom>()) return "boom";
-    auto* r = bird->GetComponent<SpriteRenderer>();
+    auto* r = BirdState::BodyOf(bird);
     if (!r || !r->sprite) return "?";
     const std::string& n = r->sprite->name;  // "birdK_body"
     return n.size() > 5 ? n.substr(4, n.find('_') - 4) : n;
