@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "play/BirdState.h"
 #include "play/LevelControl.h"
 #include "play/SortingLayers.h"
 
@@ -19,6 +20,14 @@ namespace {
 constexpr const char* kRingName = "swapRing";
 // Trees step back while the player picks two birds; the birds stay at full colour.
 constexpr Color kDimmed{0.72f, 0.72f, 0.78f, 1};
+// A breath: the body grows this much taller (and a little narrower) and back, about every
+// 2.9 s, with the feet, kFeetY below the body's centre, kept on the perch.
+constexpr float kBreath = 0.028f;
+constexpr float kBreathRate = 2.2f;  // radians a second
+constexpr float kFeetY = -0.66f;
+// Crowns rock up to this many degrees either way about a point this far under their centre.
+constexpr float kSwayDegrees = 1.6f;
+constexpr float kCrownBase = 0.75f;
 
 GameObject* BirdAt(Transform* perch) {
     Transform* b = perch ? perch->Find("bird") : nullptr;
@@ -61,6 +70,51 @@ void BoardLook::LateUpdate() {
     SettleLandings(*lc);
     ShowSwapMode(*lc);
     SkyLife(*lc);
+    Breathe(*lc);
+    SwayCrowns(*lc);
+}
+
+void BoardLook::Breathe(LevelControl& lc) {
+    const float t = static_cast<float>(Time::time());
+    ForEachPerch(lc, [&](Transform* perch) {
+        GameObject* bird = BirdAt(perch);
+        if (!bird || !bird->GetComponent<BirdState>()) return;  // booms hold their breath
+        Transform* body = bird->transform()->Find(BirdState::kBody);
+        if (!body) return;
+        // A bird in flight, lifted off its perch or swapping keeps still.
+        Vec3 at = bird->transform()->localPosition();
+        bool resting = !IsTweening(bird->transform()) && at.x * at.x + at.y * at.y < 1e-4f;
+        Vec3 scale{1, 1, 1}, lift{};
+        if (resting) {
+            // Each bird has its own pace and phase, so a row never breathes as one.
+            float n = static_cast<float>(bird->handle().index);
+            float pace = kBreathRate * (0.85f + 0.3f * std::fmod(n * 0.618f, 1.0f));
+            float b = std::sin(t * pace + n * 2.4f);
+            scale = {1 - 0.4f * kBreath * b, 1 + kBreath * b, 1};
+            lift.y = kFeetY * (scale.y - 1);  // the feet stay on the perch
+        }
+        body->SetLocalScale(scale);
+        body->SetLocalPosition(lift);
+    });
+}
+
+void BoardLook::SwayCrowns(LevelControl& lc) {
+    const float t = static_cast<float>(Time::time());
+    for (size_t i = 0; i < lc.allTreeDatas.size(); ++i) {
+        Transform* leafPoint = lc.allTreeDatas[i].leafPoint.get();
+        if (!leafPoint) continue;
+        float a = kSwayDegrees * std::sin(t * 1.1f + 1.7f * static_cast<float>(i)) +
+                  0.3f * kSwayDegrees * std::sin(t * 2.3f + static_cast<float>(i));
+        float r = a * 3.14159265f / 180.0f;
+        // Rocking about the crown's base, where it sits on the trunk, kCrownBase below its
+        // centre: the centre goes round that point.
+        Vec3 at{-kCrownBase * std::sin(r), kCrownBase * (std::cos(r) - 1), 0};
+        ForEachCrown(leafPoint, [&](Transform* c) {
+            if (c->gameObject()->name() != "leaf") return;
+            c->SetLocalEulerAngles({0, 0, a});
+            c->SetLocalPosition(at);
+        });
+    }
 }
 
 void BoardLook::CheerCompletedTrees(LevelControl& lc) {

@@ -17,8 +17,10 @@ class Transform;
 // moves: a completed tree throws a burst of leaves out of its crown and bounces the crown;
 // a bird that lands squashes and settles; swap mode dims the trees and rings every bird that
 // can be chosen. It only scales crowns and birds about where they stand and tints sprites,
-// so no position or time the board reads changes. At rest the sky lives: the theme's cloud
-// sways, two soft clouds drift across, and on the night theme stars twinkle.
+// so no position or time the board reads changes. At rest the board lives: every bird
+// breathes out of step with its neighbours (on its child "body", never the bird object), the
+// crowns rock a little about their base, the theme's cloud sways, two soft clouds drift
+// across, and on the night theme stars twinkle.
 class BoardLook : public Component {
   public:
     void LateUpdate() override;
@@ -39,6 +41,8 @@ class BoardLook : public Component {
     void Dim(LevelControl& lc, bool on);
     void ClearRings();
     void SkyLife(LevelControl& lc);
+    void Breathe(LevelControl& lc);
+    void SwayCrowns(LevelControl& lc);
 
     std::vector<bool> full_;
     std::vector<BirdSeen> birds_;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
+#include "play/BirdState.h"
 #include "play/LevelControl.h"
 #include "support/GameHarness.h"
 
@@ -99,6 +101,43 @@ TEST_F(BoardLookTest, ALandingSettlesBackToFullSizeAndACompletedTreeBurstsOnce) 
     EXPECT_NE(leaf->Find("treeBurst"), nullptr);
     game.Seconds(0.6);
     EXPECT_EQ(leaf->Find("treeBurst"), nullptr);  // gone after its half second
+}
+
+// Level 2: the breath and the crowns' sway move only the drawing; the bird objects and the
+// crown's point stay where the board put them, and a lifted bird keeps still.
+TEST_F(BoardLookTest, BirdsBreatheOutOfStepAndCrownsSwayOnTheirOwnChildren) {
+    Open(2);
+    auto body = [&](int tree, int perch) { return Bird(tree, perch)->Find(BirdState::kBody); };
+    Transform* leafPoint = board().allTreeDatas[0].leafPoint.get();
+    Transform* crown = leafPoint->Find("leaf");
+    ASSERT_NE(crown, nullptr);
+    const Vec3 pointAt = leafPoint->localPosition();
+    float least = 2, most = 0, apart = 0, minTilt = 9, maxTilt = -9;
+    for (int f = 0; f < 180; ++f) {
+        game.Frames(1);
+        float a = body(0, 1)->localScale().y, b = body(1, 1)->localScale().y;
+        least = std::min(least, a);
+        most = std::max(most, a);
+        apart = std::max(apart, std::abs(a - b));
+        float tilt = crown->localEulerAngles().z;
+        if (tilt > 180) tilt -= 360;
+        minTilt = std::min(minTilt, tilt);
+        maxTilt = std::max(maxTilt, tilt);
+        for (int k = 1; k <= 3; ++k) {
+            ASSERT_EQ(Bird(0, k)->localScale().y, 1);
+            ASSERT_EQ(Bird(0, k)->localPosition().y, 0);
+        }
+    }
+    EXPECT_GT(most - least, 0.03f) << "no breath";
+    EXPECT_GT(apart, 0.01f) << "two birds breathe as one";
+    EXPECT_GT(maxTilt - minTilt, 1.0f) << "the crown keeps still";
+    EXPECT_LT(std::max(maxTilt, -minTilt), 3.0f) << "the crown rocks too far";
+    EXPECT_EQ(leafPoint->localPosition().y, pointAt.y);
+
+    ASSERT_TRUE(game.TapTree(0));  // lifts the top bird
+    game.Seconds(0.5);
+    EXPECT_FLOAT_EQ(body(0, 3)->localScale().y, 1);
+    EXPECT_NE(body(0, 2)->localScale().y, 1);  // the one under it breathes on
 }
 
 }  // namespace
