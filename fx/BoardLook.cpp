@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "play/BirdState.h"
 #include "play/LevelControl.h"
+#include "play/Loop.h"
 #include "play/SortingLayers.h"
 
 namespace rm {
@@ -28,6 +29,8 @@ constexpr float kFeetY = -0.66f;
 // Crowns rock up to this many degrees either way about a point this far under their centre.
 constexpr float kSwayDegrees = 1.6f;
 constexpr float kCrownBase = 0.75f;
+// Runs a second of each loop chevron along its side of the ring.
+constexpr float kChevronRate = 0.45f;
 
 GameObject* BirdAt(Transform* perch) {
     Transform* b = perch ? perch->Find("bird") : nullptr;
@@ -72,6 +75,56 @@ void BoardLook::LateUpdate() {
     SkyLife(*lc);
     Breathe(*lc);
     SwayCrowns(*lc);
+    TurnChevrons(*lc);
+}
+
+void BoardLook::TurnChevrons(LevelControl& lc) {
+    constexpr int kPerSide = 2;
+    const float t = static_cast<float>(Time::time());
+    for (auto& d : lc.allTreeDatas) {
+        Transform* point = d.item_loopPoint.get();
+        if (!point) continue;
+        for (int i = 0; i < point->childCount(); ++i) {
+            Transform* item = point->GetChild(i);
+            if (!item->gameObject()->GetComponent<Loop>()) continue;
+            if (!item->Find("loopChevron0"))
+                for (int k = 0; k < 2 * kPerSide; ++k) {
+                    std::string name = "loopChevron" + std::to_string(k);
+                    GameObject* g = GameObject::Create(name, item);
+                    auto* r = g->AddComponent<SpriteRenderer>();
+                    r->sprite = Resources::LoadSprite("board/loop_chevron");
+                    r->sortingLayer = SortingLayers::ls_leaf;
+                    r->sortingOrder = 5;
+                }
+            for (int k = 0; k < 2 * kPerSide; ++k) {
+                Transform* c = item->Find("loopChevron" + std::to_string(k));
+                if (!c) continue;
+                // Up the right side and down the left, as the birds go round; each chevron
+                // fades in at the start of its run and out at its end.
+                bool right = k < kPerSide;
+                float u =
+                    std::fmod(t * kChevronRate + static_cast<float>(k % kPerSide) / kPerSide, 1.0f);
+                float tau = right ? 0.78f - 0.56f * u : 0.22f + 0.56f * u;
+                // The ring in the item's art is a cubic from its top (120,117) round through
+                // (250,117) and (250,642) to its bottom (120,642), 100 px a unit.
+                float x = 3.9f * tau * (1 - tau);
+                float y = 3.3f - 1.17f - 5.25f * (3 * tau * tau - 2 * tau * tau * tau);
+                float dx = 3.9f * (1 - 2 * tau), dy = -31.5f * tau * (1 - tau);
+                if (right) {
+                    dx = -dx;
+                    dy = -dy;
+                } else {
+                    x = -x;
+                    dx = -dx;
+                }
+                float deg = std::atan2(dy, dx) * 180.0f / 3.14159265f - 90.0f;
+                c->SetLocalPosition({x, y, 0});
+                c->SetLocalEulerAngles({0, 0, deg});
+                if (auto* r = c->gameObject()->GetComponent<SpriteRenderer>())
+                    r->SetColor({1, 1, 1, std::sin(3.14159265f * u)});
+            }
+        }
+    }
 }
 
 void BoardLook::Breathe(LevelControl& lc) {

@@ -20,7 +20,8 @@ class Transform;
 // so no position or time the board reads changes. At rest the board lives: every bird
 // breathes out of step with its neighbours (on its child "body", never the bird object), the
 // crowns rock a little about their base, the theme's cloud sways, two soft clouds drift
-// across, and on the night theme stars twinkle.
+// across, and on the night theme stars twinkle. A loop tree's chevrons run along its ring the
+// way it turns.
 class BoardLook : public Component {
   public:
     void LateUpdate() override;
@@ -43,6 +44,7 @@ class BoardLook : public Component {
     void SkyLife(LevelControl& lc);
     void Breathe(LevelControl& lc);
     void SwayCrowns(LevelControl& lc);
+    void TurnChevrons(LevelControl& lc);
 
     std::vector<bool> full_;
     std::vector<BirdSeen> birds_;

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "play/BirdState.h"
 #include "play/LevelControl.h"
+#include "play/Loop.h"
 #include "support/GameHarness.h"
 
 namespace rm {
@@ -138,6 +139,53 @@ TEST_F(BoardLookTest, BirdsBreatheOutOfStepAndCrownsSwayOnTheirOwnChildren) {
     game.Seconds(0.5);
     EXPECT_FLOAT_EQ(body(0, 3)->localScale().y, 1);
     EXPECT_NE(body(0, 2)->localScale().y, 1);  // the one under it breathes on
+}
+
+// Level 5's loop tree: its chevrons run up the right of the ring and down the left, the way
+// its birds go round, and stay on the ring.
+TEST_F(BoardLookTest, LoopChevronsRunAlongTheRingTheWayItTurns) {
+    Open(5);
+    Transform* item = nullptr;
+    for (auto& d : board().allTreeDatas)
+        for (int i = 0; d.item_loopPoint && i < d.item_loopPoint->childCount(); ++i)
+            if (Transform* c = d.item_loopPoint->GetChild(i); c->gameObject()->GetComponent<Loop>())
+                item = c;
+    ASSERT_NE(item, nullptr);
+    struct Seen {
+        Vec3 at;
+        float alpha;
+    };
+    auto look = [&] {
+        std::vector<Seen> out;
+        for (int k = 0; k < 4; ++k) {
+            Transform* c = item->Find("loopChevron" + std::to_string(k));
+            if (!c) return out;
+            out.push_back(
+                {c->localPosition(), c->gameObject()->GetComponent<SpriteRenderer>()->color.a});
+        }
+        return out;
+    };
+    int up = 0, down = 0;
+    for (int step = 0; step < 8; ++step) {
+        auto before = look();
+        game.Seconds(0.1);
+        auto after = look();
+        ASSERT_EQ(before.size(), 4u);
+        ASSERT_EQ(after.size(), 4u);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_GT(std::abs(after[k].at.x), 0.6f) << "off the ring, over the birds";
+            if (before[k].alpha < 0.2f || after[k].alpha < 0.2f) continue;  // wrapping round
+            if (after[k].at.x > 0) {
+                EXPECT_GT(after[k].at.y, before[k].at.y) << "chevron " << k;
+                ++up;
+            } else {
+                EXPECT_LT(after[k].at.y, before[k].at.y) << "chevron " << k;
+                ++down;
+            }
+        }
+    }
+    EXPECT_GT(up, 0);
+    EXPECT_GT(down, 0);
 }
 
 }  // namespace
