@@ -53,6 +53,19 @@ void ForEachCrown(Transform* leafPoint, F&& f) {
             f(c);
 }
 
+// Soot, the charcoal kind, would sink into the night sky: there it gets a pale rim behind its
+// body (on the box layer, under every bird, so it only shows round its edge).
+void MoonRim(Transform* body) {
+    auto* r = body->gameObject()->GetComponent<SpriteRenderer>();
+    if (!r || !r->sprite || r->sprite->name != "bird9_body" || body->Find("rim")) return;
+    GameObject* g = GameObject::Create("rim", body);
+    auto* rim = g->AddComponent<SpriteRenderer>();
+    rim->sprite = Resources::LoadSprite("birds/bird9_rim");
+    rim->sortingLayer = SortingLayers::ls_box;
+    rim->sortingOrder = 50;
+    rim->SetColor({1, 1, 1, 0.85f});
+}
+
 void Burst(Transform* leafPoint) {
     GameObject* g = GameObject::Create("treeBurst", leafPoint);
     auto* r = g->AddComponent<SpriteRenderer>();
@@ -129,11 +142,13 @@ void BoardLook::TurnChevrons(LevelControl& lc) {
 
 void BoardLook::Breathe(LevelControl& lc) {
     const float t = static_cast<float>(Time::time());
+    const bool night = lc.ThemeColor == 3;
     ForEachPerch(lc, [&](Transform* perch) {
         GameObject* bird = BirdAt(perch);
         if (!bird || !bird->GetComponent<BirdState>()) return;  // booms hold their breath
         Transform* body = bird->transform()->Find(BirdState::kBody);
         if (!body) return;
+        if (night) MoonRim(body);
         // A bird in flight, lifted off its perch or swapping keeps still.
         Vec3 at = bird->transform()->localPosition();
         bool resting = !IsTweening(bird->transform()) && at.x * at.x + at.y * at.y < 1e-4f;

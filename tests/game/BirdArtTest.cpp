@@ -206,5 +206,42 @@ TEST(BirdArt, EveryKindStandsClearOfEveryThemesBackground) {
     }
 }
 
+// On the night theme Soot, the charcoal kind, sits on a pale rim drawn behind its body: the
+// part of the rim that shows round the body must be wide enough to see and far brighter than
+// the night sky.
+TEST(BirdArt, SootsNightRimShowsRoundItsBodyAndStandsClearOfTheNightSky) {
+    const std::string base = (AssetPaths::Root() / "sprites/birds").string();
+    SDL_Surface* body = LoadRgba(base + "/bird9_body.svg");
+    SDL_Surface* rim = LoadRgba(base + "/bird9_rim.svg");
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(rim, nullptr);
+    ASSERT_EQ(body->w, rim->w);
+    ASSERT_EQ(body->h, rim->h);
+    int bodyPixels = 0, ringPixels = 0;
+    double ringLuminance = 0;
+    for (int y = 0; y < body->h; ++y)
+        for (int x = 0; x < body->w; ++x) {
+            auto* b = static_cast<uint8_t*>(body->pixels) + y * body->pitch + x * 4;
+            auto* r = static_cast<uint8_t*>(rim->pixels) + y * rim->pitch + x * 4;
+            if (b[3] > 127) {
+                ++bodyPixels;
+            } else if (r[3] > 127) {
+                ++ringPixels;
+                ringLuminance += (0.2126 * r[0] + 0.7152 * r[1] + 0.0722 * r[2]) / 255.0;
+            }
+        }
+    SDL_FreeSurface(body);
+    SDL_FreeSurface(rim);
+    ASSERT_GT(ringPixels, 0) << "the rim hides behind the body";
+    ringLuminance /= ringPixels;
+    // About two pixels all round a body of this size.
+    EXPECT_GT(static_cast<double>(ringPixels) / bodyPixels, 0.08);
+    double sky = BackgroundLuminance("black");
+    ASSERT_GE(sky, 0);
+    EXPECT_GE(ringLuminance - sky, 0.4) << "rim " << ringLuminance << " on sky " << sky;
+    std::printf("Soot's rim: %d pixels round %d, luminance %.3f on a sky of %.3f\n", ringPixels,
+                bodyPixels, ringLuminance, sky);
+}
+
 }  // namespace
 }  // namespace rm
