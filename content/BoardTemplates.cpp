@@ -1,6 +1,8 @@
 #include "content/BoardTemplates.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "content/TutorialTemplates.h"
 #include "engine/assets/Resources.h"
@@ -9,13 +11,12 @@
 #include "engine/core/Timers.h"
 #include "engine/input/TapArea.h"
 #include "engine/io/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/services/PlatformServices.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
 #include "fx/BoardLook.h"
 #include "play/BirdState.h"
+#include "play/BoardRules.h"
 #include "play/DestroyObj.h"
 #include "play/LevelControl.h"
 #include "play/LevelLoader.h"
@@ -117,8 +118,13 @@ void BuildTree(GameObject& tree, int number, const TreeLevelData& data) {
               "board/tree_root", SortingLayers::ls_tree, -1);
     // The upper row hangs from the top: turned half a turn, its perches and crown face down.
     if (data.IsUp) tree.transform()->SetLocalEulerAngles({0, 0, 180});
+    // The tap area covers the drawn tree up to its crown's top, which is wider and higher
+    // than the trunk's picture.
     auto* tap = tree.AddComponent<TapArea>();
-    tap->fitSprite = true;
+    tap->fitSprite = false;
+    const float bottom = -BoardLayout::kTreeHalfHeight, top = BoardLayout::kTapTop;
+    tap->size = {2 * BoardLayout::kTapHalfWidth, top - bottom};
+    tap->offset = {0, (top + bottom) / 2};
     auto* td = tree.AddComponent<TreeData>();
     td->AllWaveBirdsDatas = data.AllWaveBirdsDatas;
     td->IsUp = data.IsUp;
@@ -134,26 +140,58 @@ void BuildTree(GameObject& tree, int number, const TreeLevelData& data) {
     (void)number;
 }
 
-// The rows for the main camera's view and the platform's safe area.
-// The camera's half-height and the unsafe strips at the top and bottom, in world units.
-struct ScreenEdges {
-    float half = Camera::kDesignOrthographicSize;
-    float top = 0;
-    float bottom = 0;
-};
+// Shown trees of wave 0 in each row: (up, down).
+std::pair<int, int> RowSizes(const LevelData& L) {
+    int up = 0, down = 0;
+    for (const auto& t : L.trees)
+        if (!t.AllWaveBirdsDatas.empty() && t.AllWaveBirdsDatas[0].IsShow) ++(t.IsUp ? up : down);
+    return {up, down};
+}
 
-ScreenEdges EdgesForScreen() {
-    ScreenEdges e;
-    if (Camera* cam = Camera::main()) e.half = cam->viewHalfHeight();
-    const ScreenInfo& screen = PlatformServices::Screen();
-    if (screen.Height() > 0) {
-        float unitsPerPixel = 2 * e.half / static_cast<float>(screen.Height());
-        PixelRect safe = screen.SafeArea();
-        e.top = static_cast<float>(safe.y) * unitsPerPixel;
-        e.bottom = std::max(
-            0.0f, static_cast<float>(screen.Height() - safe.y - safe.height) * unitsPerPixel);
+// The level file places the tutorial hand's points for the first waves' trees as they stand
+// on the 9:16 screen at scale 1. Each point rides on the tree nearest to it there, at the same
+// place relative to that tree, so it stays on it whatever the screen does to the board.
+void AnchorGesturePoints(GameObject& root, const LevelData& L) {
+    const nlohmann::json& tut = L.tutorial;
+    if (!tut.is_object() || !tut.contains("gesturePoints") || !tut["gesturePoints"].is_array())
+        return;
+    struct Centre {
+        Transform* tree;
+        float x, y;
+        bool up;
+    };
+    std::vector<Centre> centres;
+    for (bool up : {true, false}) {
+        std::vector<int> row;
+        for (size_t t = 0; t < L.trees.size(); ++t)
+            if (L.trees[t].IsUp == up && !L.trees[t].AllWaveBirdsDatas.empty() &&
+                L.trees[t].AllWaveBirdsDatas[0].IsShow)
+                row.push_back(static_cast<int>(t));
+        for (size_t k = 0; k < row.size(); ++k) {
+            int slot = BoardRules::RowSlot(static_cast<int>(k), static_cast<int>(row.size()));
+            Transform* tree = root.transform()->Find("tree" + std::to_string(row[k]));
+            if (slot == 0 || !tree) continue;
+            centres.push_back({tree, BoardLayout::kFirstSlotX + BoardLayout::kSlotStep * (slot - 1),
+                               up ? BoardLayout::kUpTreeShowY : BoardLayout::kDownTreeShowY, up});
+        }
     }
-    return e;
+    if (centres.empty()) return;
+    for (const auto& p : tut["gesturePoints"]) {
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
+        Transform* point = root.transform()->Find(p["name"].get<std::string>());
+        if (!point) continue;
+        Vec3 at = point->localPosition();
+        auto d2 = [&](const Centre& c) {
+            return (at.x - c.x) * (at.x - c.x) + (at.y - c.y) * (at.y - c.y);
+        };
+        const Centre& c =
+            *std::min_element(centres.begin(), centres.end(),
+                              [&](const Centre& a, const Centre& b) { return d2(a) < d2(b); });
+        // The upper row is turned half a turn: its local axes point the other way.
+        float sign = c.up ? -1.0f : 1.0f;
+        point->SetParent(c.tree, false);
+        point->SetLocalPosition({sign * (at.x - c.x), sign * (at.y - c.y), at.z});
+    }
 }
 
 void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& assetsRoot) {
@@ -167,22 +205,19 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
                                          "bg/bg_black"};
     AddSprite(Child(root, "bg"), kBackgrounds[L.ThemeColor], SortingLayers::Default, -100);
-    ScreenEdges edges = EdgesForScreen();
+    BoardLayout::View view = BoardLayout::ViewOfScreen();
     // The theme's cloud hangs lobes down from under the HUD bar (1.5 below the safe top edge on
     // every screen shape), so its flat base stays hidden and what shows reads as the canopy's edge.
-    GameObject* cloud = Child(root, "ui_cloud", {-2.4f, edges.half - edges.top - 1.5f, 0});
+    GameObject* cloud = Child(root, "ui_cloud", {-2.4f, view.halfHeight - view.topInset - 1.5f, 0});
     cloud->transform()->SetLocalEulerAngles({0, 0, 180});
     AddSprite(cloud, "icons/ui_cloud", SortingLayers::Default, -50);
-    BoardLayout::Rows rows = BoardLayout::RowsFor(edges.half, edges.top, edges.bottom);
+    // The rows for the first wave; the board lays each wave out again as it comes in.
+    auto [upTrees, downTrees] = RowSizes(L);
+    BoardLayout::Rows rows = BoardLayout::RowsFor(view, upTrees, downTrees);
     Child(root, "UpTreeBornPos", {0, rows.upBorn, 0});
     Child(root, "UpTreeShowPos", {0, rows.upShow, 0});
     Child(root, "DownTreeBornPos", {0, rows.downBorn, 0});
     Child(root, "DownTreeShowPos", {0, rows.downShow, 0});
-    for (int i = 1; i <= 9; ++i) {
-        std::string name = "XPos" + std::to_string(i);
-        Child(root, name.c_str(),
-              {BoardLayout::kFirstSlotX + BoardLayout::kSlotStep * (i - 1), 0, 0});
-    }
     for (size_t t = 0; t < L.trees.size(); ++t) {
         std::string name = "tree" + std::to_string(t);
         GameObject* tree =
@@ -195,22 +230,13 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     lc->NeedFullTreeNums = L.NeedFullTreeNums;
     root.AddComponent<BoardLook>();
     // The tutorial script comes after the board, so the board's tap handlers come first.
-    if (levelNum == 1) BuildBeginnerContent(root, L);
+    if (levelNum == 1) {
+        BuildBeginnerContent(root, L);
+        AnchorGesturePoints(root, L);
+    }
 }
 
 }  // namespace
-
-BoardLayout::Rows BoardLayout::RowsFor(float halfHeight, float topInset, float bottomInset) {
-    Rows r;
-    // The lower row's base sits on the safe bottom edge, a little above the screen's edge;
-    // the upper row's base just below the HUD bar under the safe top edge.
-    r.downShow = -halfHeight + bottomInset + 0.3f + kTreeHalfHeight;
-    r.upShow = halfHeight - topInset - kHudBar - kTreeHalfHeight;
-    // Off screen: the crown (the far end from the base) beyond the edge, with room to spare.
-    r.upBorn = halfHeight + kTreeHalfHeight + 0.7f;
-    r.downBorn = -r.upBorn;
-    return r;
-}
 
 void RegisterBoardTemplates(const std::filesystem::path& assetsRoot) {
     RegisterTutorialTemplates();

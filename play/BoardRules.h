@@ -83,8 +83,10 @@ enum class BoomOutcome { None, Good, Bad };
 // A boom alone on perch 1 explodes harmlessly; one whose steps ran out explodes badly.
 BoomOutcome ClassifyBoom(const Perches& treeOfBoom, int boomSteps);
 
-// The column slot (XPos1..XPos9) of the `index`-th shown tree of a row of `rowSize` trees, in
-// tree-number order; 0 when the row cannot be laid out (more than five trees).
+// The column slot (1..9, 1.1 apart on the 9:16 screen at scale 1) of the `index`-th shown
+// tree of a row of `rowSize` trees, in tree-number order; 0 when the row cannot be laid out
+// (more than five trees). The frame the level files' gesture points are written in; the
+// board itself spreads its rows to the screen (BoardLayout::RowsFor).
 int RowSlot(int index, int rowSize);
 
 // The wave to resume for a saved state code (level 1 always starts at 0).

@@ -77,7 +77,7 @@ class LevelControl : public Component {
     std::shared_ptr<GlobalDataProxy> proxy;  // the progress store
     // Row heights: off screen ("Born") and on screen ("Show") for each row.
     Ref<Transform> UpTreeBornPos, UpTreeShowPos, DownTreeBornPos, DownTreeShowPos;
-    std::array<Ref<Transform>, 9> Xpos;        // XPos1..XPos9: the column slots of a row
+    float boardScale = 1;  // every tree's scale in the current wave (BoardLayout::RowsFor)
     Ref<GameObject> ChangeBird1, ChangeBird2;  // the birds chosen for an exchange
     // Moves decided (codes already changed) and waiting for their flight, oldest first.
     std::optional<std::deque<MovePoints>> MovePointsQueue;

@@ -2,6 +2,7 @@
 #include "play/LevelControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
@@ -17,6 +18,7 @@
 #include "engine/time/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "play/BirdState.h"
+#include "play/BoardLayout.h"
 #include "play/Boom.h"
 #include "play/LevelControlShared.h"
 #include "play/Loop.h"
@@ -81,8 +83,6 @@ void LevelControl::InitLevel() {
     UpTreeShowPos = transform()->Find("UpTreeShowPos");
     DownTreeBornPos = transform()->Find("DownTreeBornPos");
     DownTreeShowPos = transform()->Find("DownTreeShowPos");
-    for (int i = 0; i < 9; ++i)
-        Xpos[i] = transform()->Find("XPos" + std::to_string(i + 1));
 
     InitTreesPos();
     Invoke(
@@ -109,17 +109,25 @@ void LevelControl::InitTreesPos() {
         }
         (Tree(static_cast<int>(i))->IsUp ? up : down).push_back(static_cast<int>(i));
     }
-    auto place = [&](const std::vector<int>& row, const Ref<Transform>& born) {
-        if (row.empty() || row.size() > 5) return;  // more than five: not placed
-        for (size_t k = 0; k < row.size(); ++k) {
-            int xpos = BoardRules::RowSlot(static_cast<int>(k), static_cast<int>(row.size()));
-            Transform* slot = Xpos[xpos - 1].get();
-            if (!slot || !born) continue;
-            trees[row[k]]->transform()->SetPosition({slot->position().x, born->position().y, 0});
-        }
+    // The board is laid out again for each wave: its rows may differ from the last one's.
+    BoardLayout::Rows rows = BoardLayout::RowsFor(
+        BoardLayout::ViewOfScreen(), static_cast<int>(up.size()), static_cast<int>(down.size()));
+    boardScale = rows.scale;
+    for (auto [pos, y] : {std::pair{UpTreeBornPos, rows.upBorn},
+                          {UpTreeShowPos, rows.upShow},
+                          {DownTreeBornPos, rows.downBorn},
+                          {DownTreeShowPos, rows.downShow}})
+        if (pos) pos->SetLocalPosition({0, y, 0});
+    for (auto& t : trees)
+        if (t) t->transform()->SetLocalScale({rows.scale, rows.scale, 1});
+    auto place = [&](const std::vector<int>& row, const std::vector<float>& xs,
+                     const Ref<Transform>& born) {
+        if (row.size() != xs.size() || !born) return;  // more than five: not placed
+        for (size_t k = 0; k < row.size(); ++k)
+            trees[row[k]]->transform()->SetPosition({xs[k], born->position().y, 0});
     };
-    place(up, UpTreeBornPos);
-    place(down, DownTreeBornPos);
+    place(up, rows.upX, UpTreeBornPos);
+    place(down, rows.downX, DownTreeBornPos);
 }
 
 void LevelControl::LevelStart() {
