@@ -239,6 +239,8 @@ class LevelControl : public Component {
     // A flight queued or running, a loop turning or a boom counting down its last second.
     bool BoardInMotion() const;
     void EndExchange();
+    // Puts a picked-up bird back on its perch before birds are chosen for an exchange.
+    void PutDownLiftedBird();
     void CancelPendingSwap();
     void SetStopButtonInteractable(bool on);
     void CollectBooms();

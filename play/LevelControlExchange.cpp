@@ -32,6 +32,7 @@ bool LevelControl::OpenExchange(bool spendsItem, float delay) {
     }
     exchangeState = ExchangeState::Opening;
     exchangeItemSpent = spendsItem;
+    PutDownLiftedBird();
     CancelInvoke("StopeExchange");
     // Named, so that a stop before it fires cancels it.
     Invoke(
@@ -82,11 +83,23 @@ void LevelControl::StartBirdSelect() {
         return;
     }
     exchangeState = ExchangeState::Choosing;
+    PutDownLiftedBird();  // one picked up while the exchange opened
     AllBirdCanClick();
     for (GameObject* b : {ChangeBird1.get(), ChangeBird2.get()})
         if (b) DOScale(b->transform(), Vec3{1, 1, 1}, 0.3f);
     ChangeBird1 = nullptr;
     ChangeBird2 = nullptr;
+}
+
+void LevelControl::PutDownLiftedBird() {
+    // As a second tap on its tree would, without that tap's sound: the exchange's own
+    // opening is what the player hears.
+    for (size_t t = 0; t < allTreeDatas.size(); ++t) {
+        TreeData* d = allTreeDatas[t].TreeDataScript.get();
+        if (!d || !d->hasSelected) continue;
+        TopBirdUpOrDown(static_cast<int>(t), "down");
+        d->hasSelected = false;
+    }
 }
 
 bool LevelControl::BoardInMotion() const {

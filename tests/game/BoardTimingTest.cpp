@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -93,6 +94,19 @@ class BoardTimingTest : public ::testing::Test {
         auto l = game.audio().Lines();
         return std::any_of(l.begin(), l.end(),
                            [&](const std::string& s) { return s.find(clip) != std::string::npos; });
+    }
+    int PlayedCount(const std::string& clip) {
+        auto l = game.audio().Lines();
+        return static_cast<int>(std::count_if(l.begin(), l.end(), [&](const std::string& s) {
+            return s.find(clip) != std::string::npos;
+        }));
+    }
+    // Whether tree t's top bird is raised off its perch, or marked as picked up.
+    bool Lifted(int t) {
+        if (board().Tree(t)->hasSelected) return true;
+        Transform* top = board().GetTopPoint(t, false);
+        Transform* bird = top ? top->Find("bird") : nullptr;
+        return bird && std::abs(bird->localPosition().y) > 0.01f;
     }
     bool AnyBirdTappable() {
         for (auto& d : board().allTreeDatas)
@@ -242,9 +256,38 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          "xstart w0.1 xstart w1",
          {},
          [](BoardTimingTest& T) { EXPECT_EQ(T.Sent("Msg_ShowStopExchangeButton"), 1); }},
+        // A bird picked up before the swap opens, or while it opens, is put down quietly (no
+        // shake, no second sound) and the tree takes taps as usual once the swap is stopped.
+        {"a bird lifted before the swap opens is put down",
+         3,
+         "t0 w0.3 xstart w0.8",
+         {},
+         [](BoardTimingTest& T) {
+             EXPECT_FALSE(T.Lifted(0));
+             EXPECT_FALSE(T.Played("Roostmere_negative"));
+             EXPECT_EQ(T.PlayedCount("Roostmere_TouchBird"), 1);
+             EXPECT_TRUE(T.AnyBirdTappable());
+         }},
+        {"a bird lifted while the swap opens is put down when the choosing starts",
+         3,
+         "xstart w0.1 t0 w0.8",
+         {},
+         [](BoardTimingTest& T) {
+             EXPECT_FALSE(T.Lifted(0));
+             EXPECT_FALSE(T.Played("Roostmere_negative"));
+         }},
+        {"after the swap the tree lifts its top bird at one tap",
+         3,
+         "t0 w0.3 xstart w0.6 b0.3 b6.1 w3 t0 w0.3",
+         {},
+         [](BoardTimingTest& T) {
+             EXPECT_TRUE(T.Lifted(0));
+             EXPECT_EQ(T.board().exchangeState, LevelControl::ExchangeState::Closed);
+         }},
     };
     // The item count each case ends with, from 2 at the start.
-    const std::vector<int> itemsAfter = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 1};
+    const std::vector<int> itemsAfter = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+                                         2, 2, 1, 2, 1, 2, 1, 1, 1, 1};
     ASSERT_EQ(itemsAfter.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
