@@ -149,30 +149,27 @@ std::pair<int, int> RowSizes(const LevelData& L) {
 }
 
 // The level file places the tutorial hand's points for the first waves' trees as they stand
-// on the 9:16 screen at scale 1. Each point rides on the tree nearest to it there, at the same
-// place relative to that tree, so it stays on it whatever the screen does to the board.
-void AnchorGesturePoints(GameObject& root, const LevelData& L) {
+// on the 9:16 screen at scale 1. Each point moves with the tree nearest to it there to where
+// `rows` shows that tree, keeping its place relative to the tree, so it stays on it whatever
+// the screen does to the board. (The points are read when a gesture starts.)
+void PlaceGesturePoints(GameObject& root, const LevelData& L, const BoardLayout::Rows& rows) {
     const nlohmann::json& tut = L.tutorial;
     if (!tut.is_object() || !tut.contains("gesturePoints") || !tut["gesturePoints"].is_array())
         return;
     struct Centre {
-        Transform* tree;
-        float x, y;
+        Vec2 design, shown;
         bool up;
     };
     std::vector<Centre> centres;
     for (bool up : {true, false}) {
-        std::vector<int> row;
-        for (size_t t = 0; t < L.trees.size(); ++t)
-            if (L.trees[t].IsUp == up && !L.trees[t].AllWaveBirdsDatas.empty() &&
-                L.trees[t].AllWaveBirdsDatas[0].IsShow)
-                row.push_back(static_cast<int>(t));
-        for (size_t k = 0; k < row.size(); ++k) {
-            int slot = BoardRules::RowSlot(static_cast<int>(k), static_cast<int>(row.size()));
-            Transform* tree = root.transform()->Find("tree" + std::to_string(row[k]));
-            if (slot == 0 || !tree) continue;
-            centres.push_back({tree, BoardLayout::kFirstSlotX + BoardLayout::kSlotStep * (slot - 1),
-                               up ? BoardLayout::kUpTreeShowY : BoardLayout::kDownTreeShowY, up});
+        int n = up ? static_cast<int>(rows.upX.size()) : static_cast<int>(rows.downX.size());
+        for (int k = 0; k < n; ++k) {
+            int slot = BoardRules::RowSlot(k, n);
+            if (slot == 0) continue;
+            Vec2 design{BoardLayout::kFirstSlotX + BoardLayout::kSlotStep * (slot - 1),
+                        up ? BoardLayout::kUpTreeShowY : BoardLayout::kDownTreeShowY};
+            Vec2 shown{up ? rows.upX[k] : rows.downX[k], up ? rows.upShow : rows.downShow};
+            centres.push_back({design, shown, up});
         }
     }
     if (centres.empty()) return;
@@ -182,15 +179,14 @@ void AnchorGesturePoints(GameObject& root, const LevelData& L) {
         if (!point) continue;
         Vec3 at = point->localPosition();
         auto d2 = [&](const Centre& c) {
-            return (at.x - c.x) * (at.x - c.x) + (at.y - c.y) * (at.y - c.y);
+            return (at.x - c.design.x) * (at.x - c.design.x) +
+                   (at.y - c.design.y) * (at.y - c.design.y);
         };
         const Centre& c =
             *std::min_element(centres.begin(), centres.end(),
                               [&](const Centre& a, const Centre& b) { return d2(a) < d2(b); });
-        // The upper row is turned half a turn: its local axes point the other way.
-        float sign = c.up ? -1.0f : 1.0f;
-        point->SetParent(c.tree, false);
-        point->SetLocalPosition({sign * (at.x - c.x), sign * (at.y - c.y), at.z});
+        point->SetLocalPosition({c.shown.x + rows.scale * (at.x - c.design.x),
+                                 c.shown.y + rows.scale * (at.y - c.design.y), at.z});
     }
 }
 
@@ -232,7 +228,7 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     // The tutorial script comes after the board, so the board's tap handlers come first.
     if (levelNum == 1) {
         BuildBeginnerContent(root, L);
-        AnchorGesturePoints(root, L);
+        PlaceGesturePoints(root, L, rows);
     }
 }
 
