@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/PlatformServices.h"
+#include "play/BirdState.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
 #include "support/GameHarness.h"
@@ -183,6 +185,16 @@ Rect WorldArea(const TapArea& a) {
     return {std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x), std::abs(q.y - p.y)};
 }
 
+// The drawing of a bird (its body child).
+SpriteRenderer* BodyOf(Transform* bird) {
+    Transform* body = bird->Find(BirdState::kBody);
+    return body ? body->GetComponent<SpriteRenderer>() : nullptr;
+}
+std::string Text(const Rect& r) {
+    return "(" + std::to_string(r.xMin()) + ", " + std::to_string(r.yMin()) + ")-(" +
+           std::to_string(r.xMax()) + ", " + std::to_string(r.yMax()) + ")";
+}
+
 // The platform's screen with a notch, for as long as it lives.
 struct SafeAreaFor {
     SafeAreaFor(int w, int h, int topPx) {
@@ -231,21 +243,29 @@ TEST(BoardOnScreenTest, TapAreasCoverTheDrawnTreesAndStayOnScreen) {
                 ASSERT_NE(tap, nullptr);
                 Rect area = WorldArea(*tap);
                 EXPECT_TRUE(Inside(area, usable));
-                std::vector<Rect> drawn{tree->GetComponent<SpriteRenderer>()->bounds()};
+                std::vector<std::pair<std::string, Rect>> drawn{
+                    {"tree", tree->GetComponent<SpriteRenderer>()->bounds()}};
                 const treeData& d = board->allTreeDatas[t];
                 for (int i = 0; d.leafPoint && i < d.leafPoint->childCount(); ++i)
-                    if (auto* r = d.leafPoint->GetChild(i)->GetComponent<SpriteRenderer>())
-                        drawn.push_back(r->bounds());
+                    if (auto* r = d.leafPoint->GetChild(i)->GetComponent<SpriteRenderer>();
+                        r && r->sprite) {
+                        // At rest (the crown rocks a few degrees about its base): centred on
+                        // the leaf point.
+                        Vec3 c = d.leafPoint->position(), s = d.leafPoint->lossyScale();
+                        Vec2 half{r->sprite->worldSize().x * std::abs(s.x) / 2,
+                                  r->sprite->worldSize().y * std::abs(s.y) / 2};
+                        drawn.push_back(
+                            {"crown", {c.x - half.x, c.y - half.y, 2 * half.x, 2 * half.y}});
+                    }
                 for (int k = 1; k <= 4; ++k)
                     if (Transform* b = d.BirdPoint(k) ? d.BirdPoint(k)->Find("bird") : nullptr) {
-                        if (auto* r = b->GetComponent<SpriteRenderer>())
-                            drawn.push_back(r->bounds());
+                        if (auto* r = BodyOf(b)) drawn.push_back({"bird", r->bounds()});
                         if (auto* bt = b->GetComponent<TapArea>()) {
                             EXPECT_TRUE(Inside(WorldArea(*bt), area)) << "bird " << k;
                         }
                     }
-                for (const Rect& r : drawn)
-                    EXPECT_TRUE(Inside(r, area));
+                for (const auto& [what, r] : drawn)
+                    EXPECT_TRUE(Inside(r, area)) << what << " " << Text(r) << " in " << Text(area);
                 for (const Rect& other : areas)
                     EXPECT_FALSE(Overlap(other, area)) << "overlaps an earlier tree";
                 areas.push_back(area);
@@ -257,7 +277,7 @@ TEST(BoardOnScreenTest, TapAreasCoverTheDrawnTreesAndStayOnScreen) {
                 if (!bird || !board->trees[t]->activeInHierarchy()) continue;
                 game.TapTree(static_cast<int>(t));
                 game.Seconds(0.3);
-                auto* r = bird->GetComponent<SpriteRenderer>();
+                SpriteRenderer* r = BodyOf(bird);
                 ASSERT_NE(r, nullptr);
                 EXPECT_TRUE(Inside(r->bounds(), usable)) << "lifted from tree " << t;
                 break;
