@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -199,6 +202,17 @@ SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, s
     return s;
 }
 
+// Threads that draw side by side: the cores this process may run on (a phone's big cores,
+// or a `taskset`), at most eight.
+unsigned DrawingThreads() {
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::clamp(cores, 1u, 8u);
+}
+
 // Drawings smaller than this (their file) are never split: only full-screen pictures are
 // worth reading ahead on the calling thread.
 constexpr std::uintmax_t kSplitFileBytes = 2048;
@@ -212,7 +226,10 @@ constexpr double kBandPixelsNow = 64.0 * 1024;
 int BandsFor(std::string_view svg, Vec2 size, float scale, double bandPixels) {
     if (!SvgRasterizer::CanSplit(svg)) return 1;
     const Vec2 raster = SvgRasterizer::RasterSize(size, scale);
-    const int most = std::min(16, static_cast<int>(raster.y) / 16);
+    // More bands than threads only add their parsing: with every thread busy, the whole is
+    // as quick.
+    const int most =
+        std::min({2 * static_cast<int>(DrawingThreads()), 16, static_cast<int>(raster.y) / 16});
     return std::max(1, std::min(static_cast<int>(raster.x * raster.y / bandPixels), most));
 }
 
@@ -224,18 +241,17 @@ SDL_Surface* DrawInBands(std::string_view svg, Vec2 size, float scale, int bands
     SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!whole) return nullptr;
     std::atomic<bool> failed{false};
-    ParallelFor(static_cast<size_t>(bands), std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
-                [&](size_t band) {
-                    const int y0 = h * static_cast<int>(band) / bands;
-                    const int y1 = h * static_cast<int>(band + 1) / bands;
-                    auto part = SvgRasterizer::RasterizeRows(svg, size, scale, y0, y1);
-                    if (!part.pixels) {
-                        failed = true;
-                        return;
-                    }
-                    PasteRows(*part.pixels, part.top, *whole, y0, y1);
-                    SDL_FreeSurface(part.pixels);
-                });
+    ParallelFor(static_cast<size_t>(bands), DrawingThreads(), [&](size_t band) {
+        const int y0 = h * static_cast<int>(band) / bands;
+        const int y1 = h * static_cast<int>(band + 1) / bands;
+        auto part = SvgRasterizer::RasterizeRows(svg, size, scale, y0, y1);
+        if (!part.pixels) {
+            failed = true;
+            return;
+        }
+        PasteRows(*part.pixels, part.top, *whole, y0, y1);
+        SDL_FreeSurface(part.pixels);
+    });
     if (!failed) return whole;
     SDL_FreeSurface(whole);
     return nullptr;
@@ -493,10 +509,9 @@ void Resources::Preload(std::span<const std::string> paths) {
     });
     // nanosvg keeps no shared state, so drawings rasterise side by side; textures are made
     // here afterwards, as the renderer belongs to this thread.
-    ParallelFor(
-        jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u), [&](size_t i) {
-            jobs[i].pixels = SvgRasterizer::RasterizeQuietly(jobs[i].text, jobs[i].size, scale);
-        });
+    ParallelFor(jobs.size(), DrawingThreads(), [&](size_t i) {
+        jobs[i].pixels = SvgRasterizer::RasterizeQuietly(jobs[i].text, jobs[i].size, scale);
+    });
     for (Job& j : jobs) {
         if (!j.pixels) continue;  // the ordinary load tries again and says why
         ++S().stats.rasterised;
@@ -687,7 +702,7 @@ std::shared_ptr<SpriteLoad> Resources::LoadInBackground(std::vector<std::string>
     std::shared_ptr<SpriteLoad> load(new SpriteLoad(std::move(impl)));
     if (raw->items.empty()) return load;
     S().loads.push_back(raw);
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned threads = DrawingThreads();
     for (unsigned k = 0; k < std::min<size_t>(threads, raw->pieces.size()); ++k) {
         try {
             raw->workers.emplace_back([raw] { raw->Work(); });
