@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "content/GameSetup.h"
 #include "core/ProjectConsts.h"
@@ -108,6 +111,15 @@ void BM_Level40Frames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level40Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The game fixes glibc's mmap threshold (app/main.cpp), so freed pixel buffers go back to the
+// system; without it the peak memory here would follow glibc's threshold, not the game's.
+const bool kGameMallocThreshold = [] {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    return true;
+}();
 
 // The process's peak resident memory so far, in MB (VmHWM).
 double PeakRssMb() {

@@ -30,6 +30,7 @@ class SpriteLoad;
 // empties itself when that device changes.
 class Resources {
   public:
+    // A big SVG drawn here is drawn in bands of rows on several threads, this one among them.
     static SpritePtr LoadSprite(std::string_view path);
     // Null instead of the placeholder when the sprite is missing (still logged).
     static SpritePtr TryLoadSprite(std::string_view path);
@@ -43,11 +44,12 @@ class Resources {
     // fails here is left to the ordinary load, which logs why.
     static void Preload(std::span<const std::string> paths);
     // Starts rasterising the SVG sprites among `paths` on worker threads and returns at
-    // once. The handle tells how far it is and can be waited on; a LoadSprite of a path it
-    // holds waits only for that sprite (or draws it at once if no worker has begun it).
-    // Textures are made on this thread whenever the handle is asked, so nothing pops in:
-    // show what needs the sprites when progress() reads 1. Begun before any render device
-    // exists (at the scale of the screen as set then), the first device takes them.
+    // once; a full-screen picture is drawn in bands of rows on several of them. The handle tells
+    // how far it is and can be waited on; a LoadSprite of a path it holds waits only for that
+    // sprite (or draws it at once if no worker has begun it). Textures are made on this thread
+    // whenever the handle is asked, so nothing pops in: show what needs the sprites when progress()
+    // reads 1. Begun before any render device exists (at the scale of the screen as set then), the
+    // first device takes them.
     static std::shared_ptr<SpriteLoad> LoadInBackground(std::vector<std::string> paths);
     // Drops cached sprites outside `paths` (a scene change). Sprites still shown stay alive
     // with their owners; a later load of a dropped path rasterises it again. Background loads
