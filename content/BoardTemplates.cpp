@@ -23,6 +23,7 @@
 #include "play/SortingLayers.h"
 #include "play/TreeData.h"
 #include "tutorial/GuideControl.h"
+#include "tutorial/HintControl.h"
 
 namespace rm {
 
@@ -225,6 +226,7 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     lc->ThemeColor = L.ThemeColor;
     lc->NeedFullTreeNums = L.NeedFullTreeNums;
     root.AddComponent<BoardLook>();
+    root.AddComponent<HintControl>();
     // The tutorial script comes after the board, so the board's tap handlers come first.
     if (levelNum == 1) {
         BuildBeginnerContent(root, L);

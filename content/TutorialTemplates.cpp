@@ -20,6 +20,7 @@
 #include "tutorial/BeginnerLevel.h"
 #include "tutorial/GuideControl.h"
 #include "tutorial/HandControl.h"
+#include "tutorial/HintControl.h"
 
 namespace rm {
 
@@ -143,6 +144,8 @@ void RegisterTutorialTemplates() {
         r->sprite = Resources::LoadSprite("guide/guide_greenBox");
         r->sortingLayer = SortingLayers::ls_effect;
     });
+    // The hint's hand on the other levels.
+    Templates::Register(HintControl::kHandTemplate, BuildHand);
     for (int i = 0; i < 4; ++i)
         Templates::RegisterUI("prefabs/BeginnerGuide/guide" + std::to_string(i),
                               [i](GameObject& root) { BuildGuideCard(root, i); });

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/ParallelFor.h"
+#include "play/MovesLowerBound.h"
 #include "play/StateCodec.h"
 #include "play/StateSet.h"
 
@@ -397,7 +398,19 @@ Solver::Result Solver::Solve(const BoardModel& start, const Options& options) {
     if (plain) search.emplace(start, codec);
 
     StateSet set;
-    set.Insert(codec.Encode(start), StateSet::kNoParent);
+    // With the lower bound: breadth first again under a rising limit on depth plus bound,
+    // each round from the fewest moves the rounds before ruled out.
+    std::optional<MovesLowerBound> lower;
+    int limit = 0;
+    if (options.lowerBound) {
+        lower.emplace(start, codec);
+        limit = lower->Of(codec.Encode(start), 0);
+        if (limit >= MovesLowerBound::kNever) {
+            r.states = 1;
+            return finish(Status::Unsolvable);
+        }
+    }
+    uint64_t earlier = 0;  // states of the rounds before
 
     // Hands the children of state i to sink(child), in move order, up to the first winning
     // move or until sink returns false; false then.
@@ -462,81 +475,114 @@ Solver::Result Solver::Solve(const BoardModel& start, const Options& options) {
     const unsigned threads = options.threads > 0
                                  ? static_cast<unsigned>(options.threads)
                                  : std::max(1u, std::thread::hardware_concurrency());
+    auto stopped = [&] {
+        if (!options.stop || !options.stop->load(std::memory_order_relaxed)) return false;
+        r.states = set.Size();
+        return true;
+    };
     constexpr size_t kBlock = 65536;  // states expanded before their children are merged
     std::vector<std::vector<Child>> chunks;
     BoardModel cur = start, child;
-    size_t begin = 0, end = 1;
-    for (int depth = 0; begin < end; ++depth) {
-        for (size_t from = begin; from < end; from += kBlock) {
-            const size_t to = std::min(end, from + kBlock);
-            const size_t n = to - from;
-            const size_t parts = threads > 1 && n >= std::max<size_t>(options.splitFrom, 2)
-                                     ? std::min<size_t>(threads, std::max<size_t>(n / 1024, 2))
-                                     : 1;
-            // A child goes into the set in the order one thread meets them: the same
-            // states, parents and counts whatever the number of threads. False: stop.
-            auto merge = [&](const Child& c) {
-                if (c.won) {
-                    r.minMoves = depth + 1;
-                    r.states = set.Size();
-                    if (options.wantPath) r.path = RebuildPath(start, codec, set, c.parent);
-                    r.status = Status::Solved;
-                    return false;
-                }
-                if (set.Insert(c.key, c.hash, c.parent) && set.Size() >= options.maxStates) {
-                    r.states = set.Size();
-                    r.status = Status::Unknown;
-                    return false;
-                }
-                return true;
-            };
-            if (parts == 1) {
-                // A state's children at a time, their table entries asked for first.
-                PlainSearch::State st;
-                std::vector<Child>& batch = chunks.empty() ? chunks.emplace_back() : chunks[0];
-                auto keep = [&](const Child& c) {
-                    batch.push_back(c);
+    for (;;) {
+        set = StateSet();
+        set.Insert(codec.Encode(start), StateSet::kNoParent);
+        // The smallest depth plus bound of a state left unexpanded this round.
+        int next = MovesLowerBound::kNever;
+        // False for a state that cannot win within the limit; it is left unexpanded.
+        auto within = [&](size_t i, int depth, int& smallest) {
+            if (!lower) return true;
+            int f = depth + lower->Of(set.Key(i), depth);
+            if (f <= limit) return true;
+            smallest = std::min(smallest, f);
+            return false;
+        };
+        size_t begin = 0, end = 1;
+        for (int depth = 0; begin < end; ++depth) {
+            for (size_t from = begin; from < end; from += kBlock) {
+                const size_t to = std::min(end, from + kBlock);
+                const size_t n = to - from;
+                const size_t parts = threads > 1 && n >= std::max<size_t>(options.splitFrom, 2)
+                                         ? std::min<size_t>(threads, std::max<size_t>(n / 1024, 2))
+                                         : 1;
+                // A child goes into the set in the order one thread meets them: the same
+                // states, parents and counts whatever the number of threads. False: stop.
+                auto merge = [&](const Child& c) {
+                    if (c.won) {
+                        r.minMoves = depth + 1;
+                        r.states = earlier + set.Size();
+                        if (options.wantPath) r.path = RebuildPath(start, codec, set, c.parent);
+                        r.status = Status::Solved;
+                        return false;
+                    }
+                    if (set.Insert(c.key, c.hash, c.parent) &&
+                        earlier + set.Size() >= options.maxStates) {
+                        r.states = earlier + set.Size();
+                        r.status = Status::Unknown;
+                        return false;
+                    }
                     return true;
                 };
-                for (size_t i = from; i < to; ++i) {
-                    batch.clear();
-                    expand(i, depth, set.Key(i), keep, st, cur, child);
-                    for (const Child& c : batch)
-                        if (!c.won) set.Prefetch(c.hash);
-                    for (const Child& c : batch)
-                        if (!merge(c)) return finish(r.status);
+                if (parts == 1) {
+                    // A state's children at a time, their table entries asked for first.
+                    PlainSearch::State st;
+                    std::vector<Child>& batch = chunks.empty() ? chunks.emplace_back() : chunks[0];
+                    auto keep = [&](const Child& c) {
+                        batch.push_back(c);
+                        return true;
+                    };
+                    for (size_t i = from; i < to; ++i) {
+                        if ((i & 255) == 0 && stopped()) return finish(Status::Unknown);
+                        if (!within(i, depth, next)) continue;
+                        batch.clear();
+                        expand(i, depth, set.Key(i), keep, st, cur, child);
+                        for (const Child& c : batch)
+                            if (!c.won) set.Prefetch(c.hash);
+                        for (const Child& c : batch)
+                            if (!merge(c)) return finish(r.status);
+                    }
+                    continue;
                 }
-                continue;
-            }
-            if (chunks.size() < parts) chunks.resize(parts);
-            // Each part expands its own range of the wave into a list and stops at its
-            // first winning move, where the merge stops too.
-            ParallelFor(parts, threads, [&](size_t p) {
-                std::vector<Child>& out = chunks[p];
-                out.clear();
-                PlainSearch::State st;
-                BoardModel pcur = start, pchild;
-                auto keep = [&](const Child& c) {
-                    out.push_back(c);
-                    return true;
-                };
-                const size_t e = from + n * (p + 1) / parts;
-                for (size_t i = from + n * p / parts; i < e; ++i)
-                    if (!expand(i, depth, set.Key(i), keep, st, pcur, pchild)) break;
-            });
-            for (size_t p = 0; p < parts; ++p) {
-                const std::vector<Child>& part = chunks[p];
-                for (size_t j = 0; j < part.size(); ++j) {
-                    if (j + 8 < part.size()) set.Prefetch(part[j + 8].hash);
-                    if (!merge(part[j])) return finish(r.status);
+                if (stopped()) return finish(Status::Unknown);
+                if (chunks.size() < parts) chunks.resize(parts);
+                std::vector<int> nexts(parts, MovesLowerBound::kNever);
+                // Each part expands its own range of the wave into a list and stops at its
+                // first winning move, where the merge stops too.
+                ParallelFor(parts, threads, [&](size_t p) {
+                    std::vector<Child>& out = chunks[p];
+                    out.clear();
+                    PlainSearch::State st;
+                    BoardModel pcur = start, pchild;
+                    auto keep = [&](const Child& c) {
+                        out.push_back(c);
+                        return true;
+                    };
+                    const size_t e = from + n * (p + 1) / parts;
+                    for (size_t i = from + n * p / parts; i < e; ++i) {
+                        if (!within(i, depth, nexts[p])) continue;
+                        if (!expand(i, depth, set.Key(i), keep, st, pcur, pchild)) break;
+                    }
+                });
+                for (int f : nexts)
+                    next = std::min(next, f);
+                for (size_t p = 0; p < parts; ++p) {
+                    const std::vector<Child>& part = chunks[p];
+                    for (size_t j = 0; j < part.size(); ++j) {
+                        if (j + 8 < part.size()) set.Prefetch(part[j + 8].hash);
+                        if (!merge(part[j])) return finish(r.status);
+                    }
                 }
             }
+            begin = end;
+            end = set.Size();
         }
-        begin = end;
-        end = set.Size();
+        // Nothing was left out for the limit: every board that can still win was searched.
+        if (next >= MovesLowerBound::kNever) {
+            r.states = earlier + set.Size();
+            return finish(Status::Unsolvable);
+        }
+        earlier += set.Size();
+        limit = next;
     }
-    r.states = set.Size();
-    return finish(Status::Unsolvable);
 }
 
 }  // namespace rm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,6 +27,14 @@ class Solver {
         // Boards without booms are searched on packed records (same result, faster); off,
         // every board takes the general search over BoardModel (tests compare the two).
         bool recordSearch = true;
+        // Leave out boards that a lower bound on the moves left shows cannot win within a
+        // rising limit (MovesLowerBound). The same fewest moves and status, from far fewer
+        // boards on large waves; the path may be another shortest one, and the state count
+        // adds up every round.
+        bool lowerBound = false;
+        // Set from another thread to end the search early ("unknown"); read every few
+        // hundred states.
+        const std::atomic<bool>* stop = nullptr;
     };
 
     enum class Status { Solved, Unsolvable, Unknown, Unsupported };

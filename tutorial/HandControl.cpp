@@ -58,6 +58,11 @@ void HandControl::MakeHandCamera() {
     LateUpdate();
 }
 
+void HandControl::OnDestroy() {
+    // The camera sits at the scene's root; it goes with its hand.
+    if (Camera* cam = handCamera_.get()) Destroy(cam->gameObject());
+}
+
 void HandControl::LateUpdate() {
     // The hand camera keeps the main camera's view, wherever that goes.
     Camera* cam = handCamera_.get();

@@ -45,6 +45,7 @@ class HandControl : public Component {
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
   private:
     void FindSprites();

@@ -22,6 +22,9 @@ void Keyboard::HandleSDLEvent(const SDL_Event& e) {
         case SDLK_ESCAPE:
             InjectKeyUp(Key::Escape);
             break;
+        case SDLK_h:
+            InjectKeyUp(Key::H);
+            break;
         case SDLK_AC_BACK:
             InjectKeyUp(Key::Back);
             break;

@@ -6,7 +6,7 @@ union SDL_Event;
 
 namespace rm {
 
-enum class Key { Space, Escape, Back };
+enum class Key { Space, Escape, Back, H };
 
 // Keys released during this frame's input step (desktop conveniences; the phone has none).
 class Keyboard {

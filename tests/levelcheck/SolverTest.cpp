@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <random>
 
 #include "play/BoardModel.h"
 #include "play/LevelLoader.h"
-#include "tools/levelcheck/LevelCheck.h"
+#include "play/MovesLowerBound.h"
 #include "play/Solver.h"
+#include "play/StateCodec.h"
+#include "tools/levelcheck/LevelCheck.h"
 
 namespace rm {
 namespace {
@@ -106,6 +110,12 @@ TEST(Solver, KnownMinimaAndUnsolvableBoards) {
         EXPECT_EQ(r.minMoves, c.moves);
         if (r.status == Status::Solved) ExpectPathWins(c.board, r);
         EXPECT_EQ(ReferenceMinimum(c.board, 8), c.moves);
+        Solver::Options bounded;
+        bounded.lowerBound = true;
+        Solver::Result b = Solver::Solve(c.board, bounded);
+        EXPECT_EQ(b.status, c.status) << "with the lower bound";
+        EXPECT_EQ(b.minMoves, c.moves) << "with the lower bound";
+        if (b.status == Status::Solved) ExpectPathWins(c.board, b);
     }
 }
 
@@ -202,6 +212,96 @@ TEST(Solver, RecordSearchMeetsWhatTheBoardSearchMeets) {
             ExpectSameSearch(w.start,
                              "level " + std::to_string(n) + " wave " + std::to_string(w.wave));
         }
+    }
+}
+
+// The lower bound against real distances on boards that random play reaches from every
+// shipped wave (fixed seed): never above the fewest moves left, never more than one above
+// the bound after any move (what keeps the bounded search exact), the same from a key as from
+// the board; and the bounded search finds the same fewest moves, or none, as the plain one.
+TEST(Solver, LowerBoundHoldsAndKeepsTheSearchExact) {
+    std::mt19937 rng(2027);
+    Solver::Options bounded, probe;
+    bounded.lowerBound = true;
+    probe.maxStates = 3000;  // boards small enough for a debug build
+    int compared = 0, hopeless = 0;
+    for (int n = 1; n <= 40; ++n) {
+        LevelReport rep = LevelCheck::Load(LevelLoader::PathFor(ROOSTMERE_SOURCE_DIR "/assets", n));
+        for (const WaveReport& w : rep.waves) {
+            if (!w.problems.empty()) continue;
+            StateCodec codec(w.start, true);
+            MovesLowerBound lower(w.start, codec);
+            for (int walk = 0; walk < 3; ++walk) {
+                std::string where = "level " + std::to_string(n) + " wave " +
+                                    std::to_string(w.wave) + " walk " + std::to_string(walk);
+                BoardModel b = w.start;
+                int played = 0;
+                for (int len = static_cast<int>(rng() % 12); played < len; ++played) {
+                    std::vector<Solver::Move> legal;
+                    for (int f = 0; f < b.TreeCount(); ++f)
+                        for (int t = 0; t < b.TreeCount(); ++t) {
+                            BoardModel next = b;
+                            if (next.ApplyMove(f, t) == BoardModel::Outcome::Played)
+                                legal.push_back({f, t});
+                        }
+                    if (legal.empty()) break;
+                    Solver::Move m = legal[rng() % legal.size()];
+                    b.ApplyMove(m.from, m.to);
+                }
+                const int h = lower.Of(b);
+                EXPECT_EQ(lower.Of(codec.Encode(b), played), h) << where;
+                for (int f = 0; f < b.TreeCount(); ++f)
+                    for (int t = 0; t < b.TreeCount(); ++t) {
+                        BoardModel next = b;
+                        if (next.ApplyMove(f, t) != BoardModel::Outcome::Played) continue;
+                        EXPECT_LE(h, 1 + lower.Of(next)) << where << " move " << f << ">" << t;
+                    }
+                Solver::Result plain = Solver::Solve(b, probe);
+                if (plain.status == Status::Unknown) continue;
+                ++compared;
+                Solver::Result r = Solver::Solve(b, bounded);
+                EXPECT_EQ(r.status, plain.status) << where;
+                EXPECT_EQ(r.minMoves, plain.minMoves) << where;
+                if (plain.status == Status::Solved) {
+                    EXPECT_LE(h, plain.minMoves) << where;
+                    ExpectPathWins(b, r);
+                } else {
+                    ++hopeless;
+                }
+            }
+        }
+    }
+    // The walks must reach both kinds of board for the comparison to mean anything.
+    EXPECT_GT(compared - hopeless, 50);
+    EXPECT_GT(hopeless, 20);
+}
+
+// On a large wave the bound leaves out most of what breadth first meets.
+TEST(Solver, LowerBoundSearchesFarLessOnTheLargestWave) {
+    LevelReport rep = LevelCheck::Load(LevelLoader::PathFor(ROOSTMERE_SOURCE_DIR "/assets", 40));
+    ASSERT_GT(rep.waves.size(), 3u);
+    const BoardModel& start = rep.waves[3].start;
+    Solver::Options bounded, plain;
+    bounded.lowerBound = true;
+    bounded.wantPath = plain.wantPath = false;
+    Solver::Result b = Solver::Solve(start, bounded), p = Solver::Solve(start, plain);
+    ASSERT_EQ(p.status, Status::Solved);
+    EXPECT_EQ(b.status, Status::Solved);
+    EXPECT_EQ(b.minMoves, p.minMoves);
+    EXPECT_LT(b.states * 10, p.states);
+}
+
+TEST(Solver, StopsWhenAskedFromAnotherThread) {
+    LevelReport rep = LevelCheck::Load(LevelLoader::PathFor(ROOSTMERE_SOURCE_DIR "/assets", 40));
+    ASSERT_GT(rep.waves.size(), 3u);
+    std::atomic<bool> stop{true};
+    for (bool lowerBound : {false, true}) {
+        Solver::Options o;
+        o.stop = &stop;
+        o.lowerBound = lowerBound;
+        Solver::Result r = Solver::Solve(rep.waves[3].start, o);
+        EXPECT_EQ(r.status, Status::Unknown);
+        EXPECT_LT(r.states, 1000u);
     }
 }
 
