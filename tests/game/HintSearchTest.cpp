@@ -32,8 +32,12 @@ TEST(HintSearch, OneSearchOneAnswer) {
     HintSearch s;
     BoardModel board = Wave(12, 0), other = Wave(13, 0);
     EXPECT_FALSE(s.Take());
-    ASSERT_TRUE(s.Start(board, 7));
+    // The largest wave, so the second Start surely finds it still searching.
+    ASSERT_TRUE(s.Start(Wave(40, 3), 6));
     EXPECT_FALSE(s.Start(other, 8)) << "a second search while the first runs";
+    s.Cancel();
+
+    ASSERT_TRUE(s.Start(board, 7));
     std::optional<HintSearch::Answer> a = Wait(s);
     ASSERT_TRUE(a);
     EXPECT_FALSE(s.Take()) << "the answer comes once";

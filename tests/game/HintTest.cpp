@@ -229,7 +229,9 @@ TEST_F(HintTest, AnAnswerForAChangedBoardIsDropped) {
         ASSERT_TRUE(Settle());
         game.log().Clear();
         PressH();
-        ASSERT_TRUE(hint().Searching());
+        // The answer is taken in a later frame's Update at the earliest: the change comes
+        // first, however fast the worker is.
+        ASSERT_FALSE(hint().Waiting());
         c.change(board(), plan.path[1]);
         Answer();
         EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing);
