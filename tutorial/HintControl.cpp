@@ -74,12 +74,6 @@ void HintControl::StartSearch(LevelControl& board) {
     if (!search_.Start(model, board.playEpoch)) Log::Warning("hint: the search could not start");
 }
 
-void HintControl::Dismiss() {
-    waiting_ = false;
-    search_.Cancel();
-    HideHand();
-}
-
 void HintControl::OnDestroy() {
     // The worker holds only its own copies; stop it and wait, so no thread outlives the level.
     search_.Cancel();

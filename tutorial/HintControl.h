@@ -39,8 +39,6 @@ class HintControl : public Component {
 
     // Asks for a hint on the board as it stands (the key and the long press come here).
     void Ask();
-    // Takes the hand away and forgets a request still waiting or searching.
-    void Dismiss();
 
     Shown shown() const { return shown_; }
     // The move the hand shows (when shown() is Move).
