@@ -143,7 +143,9 @@ void BoardLook::TurnChevrons(LevelControl& lc) {
 void BoardLook::Breathe(LevelControl& lc) {
     const float t = static_cast<float>(Time::time());
     const bool night = lc.ThemeColor == 3;
+    int perches = 0;
     ForEachPerch(lc, [&](Transform* perch) {
+        const int slot = perches++;
         GameObject* bird = BirdAt(perch);
         if (!bird || !bird->GetComponent<BirdState>()) return;  // booms hold their breath
         Transform* body = bird->transform()->Find(BirdState::kBody);
@@ -154,8 +156,10 @@ void BoardLook::Breathe(LevelControl& lc) {
         bool resting = !IsTweening(bird->transform()) && at.x * at.x + at.y * at.y < 1e-4f;
         Vec3 scale{1, 1, 1}, lift{};
         if (resting) {
-            // Each bird has its own pace and phase, so a row never breathes as one.
-            float n = static_cast<float>(bird->handle().index);
+            // Each perch gives its bird its own pace and phase, so a row never breathes as
+            // one (by the perch's place on the board, not by object numbers, which shift
+            // whenever anything else is made first).
+            float n = static_cast<float>(slot + 1);
             float pace = kBreathRate * (0.85f + 0.3f * std::fmod(n * 0.618f, 1.0f));
             float b = std::sin(t * pace + n * 2.4f);
             scale = {1 - 0.4f * kBreath * b, 1 + kBreath * b, 1};
