@@ -43,10 +43,17 @@ struct AppOptions {
     std::optional<std::string> monkeyAllow;
     // --art-sheet FILE: draws every sprite of the game on one sheet, saves it and ends.
     std::optional<std::string> artSheet;
+    // --autoplay: plays the whole game from the progress file by taps, to the final show; it
+    // ends the run.
+    bool autoplay = false;
+    // --speed N: game time runs N times as fast as real time (the frame rate stays).
+    std::optional<double> speed;
+    static constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;
 
     int frameWidth() const { return width.value_or(headless ? kHeadlessWidth : kWindowWidth); }
     int frameHeight() const { return height.value_or(headless ? kHeadlessHeight : kWindowHeight); }
     double screenshotAt() const { return at.value_or(0); }
+    double timeScale() const { return speed.value_or(1); }
     // When the run ends (game seconds); nullopt: when the window closes.
     std::optional<double> endTime() const;
 };

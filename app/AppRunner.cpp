@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/ArtSheet.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameIdentity.h"
 #include "app/PlatformSetup.h"
@@ -87,6 +88,7 @@ int AppRunner::Run() {
         }
         player_ = std::move(monkey);
     }
+    if (options_.autoplay) player_ = std::make_unique<Autoplay>();
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
@@ -133,6 +135,8 @@ bool AppRunner::Boot() {
     // A headless monkey draws now and then (MonkeyDraws): its frames are for nobody's eyes.
     o.drawEveryFrame = !MonkeyDraws();
     SetUpGame(o);
+    // Game time runs faster, each frame stepping further; the frame rate stays.
+    Time::SetTimeScale(static_cast<float>(options_.timeScale()));
     gameRunning_ = true;
     return true;
 }
@@ -185,15 +189,18 @@ int AppRunner::RunHeadless() {
         return 1;
     }
     double end = options_.endTime().value_or(AppOptions::kDefaultHeadlessSeconds);
+    // Game time per frame: the fixed step, scaled by --speed.
+    const double gameStep = kHeadlessStep * options_.timeScale();
     // The frame whose time reaches the end is the last; at least one frame is drawn.
-    auto frames = std::max<long>(1, std::lround(std::ceil(end / kHeadlessStep - 1e-6)));
+    auto frames = std::max<long>(1, std::lround(std::ceil(end / gameStep - 1e-6)));
     bool running = true;
     for (long n = 1;; ++n) {
         World::Get().Step(kHeadlessStep);
-        platform_->Tick(static_cast<double>(n) * kHeadlessStep);
+        // The platform's stand-ins (a simulated video's length) keep to game time's pace.
+        platform_->Tick(static_cast<double>(n) * gameStep);
         AfterFrame();
         if (MonkeyDraws() && n % kMonkeyDrawEvery == 0) DrawFrameNow();
-        if (ScreenshotDue(static_cast<double>(n) * kHeadlessStep)) SaveScreenshot();
+        if (ScreenshotDue(static_cast<double>(n) * gameStep)) SaveScreenshot();
         bool more = player_ ? RunScript(&running) : n < frames;
         device_->Present();
         if (!more) break;
@@ -258,7 +265,7 @@ int AppRunner::RunWindowed() {
         uint64_t now = SDL_GetPerformanceCounter();
         World::Get().Step(Seconds(now - last));  // the world clamps long stalls
         last = now;
-        platform_->Tick(Seconds(now - start));
+        platform_->Tick(Seconds(now - start) * options_.timeScale());
         AfterFrame();
         if (ScreenshotDue(Time::time())) SaveScreenshot();
         bool more = !player_ || RunScript(&running);

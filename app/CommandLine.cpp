@@ -31,7 +31,7 @@ std::optional<long long> ParseLong(std::string_view s) {
     return v;
 }
 
-std::optional<double> ParseSeconds(std::string_view s) {
+std::optional<double> ParseNonNegative(std::string_view s) {
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
@@ -84,6 +84,13 @@ std::string CommandLine::Usage() {
            "                         run\n"
            "  --monkey-allow FILE    error lines the monkey counts instead of failing on (one\n"
            "                         fragment a line, # comments)\n"
+           "  --autoplay             play the whole game from the progress file as a player\n"
+           "                         would, by taps: the start screen, the tutorial, every level\n"
+           "                         from the map with the shortest solution, the final show;\n"
+           "                         exits 0 once the ending has played, 1 when it gets stuck\n"
+           "                         (what it was waiting for is logged)\n"
+           "  --speed N              run game time N times as fast (0.1 to 100, default 1); the\n"
+           "                         frame rate stays, each frame steps N times as far\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
            "  --help                 show this and exit\n";
 }
@@ -145,12 +152,12 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             o.screenshot = std::string(v);
         } else if (name == "--at") {
             std::optional<double> s;
-            if (!take(&v) || !(s = ParseSeconds(v)))
+            if (!take(&v) || !(s = ParseNonNegative(v)))
                 return fail("--at needs a time in seconds (0 to 86400)");
             o.at = s;
         } else if (name == "--seconds") {
             std::optional<double> s;
-            if (!take(&v) || !(s = ParseSeconds(v)) || *s <= 0)
+            if (!take(&v) || !(s = ParseNonNegative(v)) || *s <= 0)
                 return fail("--seconds needs a time in seconds above 0 (up to 86400)");
             o.seconds = s;
         } else if (name == "--ads") {
@@ -185,6 +192,14 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
         } else if (name == "--monkey-allow") {
             if (!take(&v) || v.empty()) return fail("--monkey-allow needs a file name");
             o.monkeyAllow = std::string(v);
+        } else if (name == "--autoplay") {
+            if (auto r = flag(o.autoplay)) return *r;
+        } else if (name == "--speed") {
+            std::optional<double> n;
+            if (!take(&v) || !(n = ParseNonNegative(v)) || *n < AppOptions::kMinSpeed ||
+                *n > AppOptions::kMaxSpeed)
+                return fail("--speed needs a factor from 0.1 to 100");
+            o.speed = n;
         } else if (name == "--art-sheet") {
             if (!take(&v) || v.empty()) return fail("--art-sheet needs a file name");
             o.artSheet = std::string(v);
@@ -199,6 +214,10 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
     if (o.monkey && (o.script || o.artSheet || o.seconds))
         return failLine(
             "--monkey ends the run itself; leave out --script, --art-sheet and --seconds");
+    if (o.autoplay && (o.script || o.monkey || o.artSheet || o.seconds || o.level))
+        return failLine(
+            "--autoplay plays from the start screen and ends the run itself; leave out --script, "
+            "--monkey, --art-sheet, --seconds and --level");
     if ((o.seed || o.monkeyAllow) && !o.monkey)
         return failLine("--seed and --monkey-allow need --monkey");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)

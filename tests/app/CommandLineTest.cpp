@@ -92,6 +92,17 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--monkey", "5", "--seed", "4294967296"}, "--seed needs a whole number"},
         {{"--seed", "3"}, "need --monkey"},
         {{"--monkey", "5", "--script", "a.script"}, "--monkey ends the run itself"},
+        {{"--speed"}, "--speed needs a factor from 0.1 to 100"},
+        {{"--speed", "0"}, "--speed needs a factor"},
+        {{"--speed", "0.05"}, "--speed needs a factor"},
+        {{"--speed", "101"}, "--speed needs a factor"},
+        {{"--speed", "fast"}, "--speed needs a factor"},
+        {{"--speed", "--autoplay"}, "not the option '--autoplay'"},
+        {{"--autoplay=yes"}, "takes no value"},
+        {{"--autoplay", "--level", "3"}, "--autoplay plays from the start screen"},
+        {{"--autoplay", "--seconds", "3"}, "leave out --script, --monkey"},
+        {{"--autoplay", "--script", "a.script"}, "--autoplay plays from the start screen"},
+        {{"--autoplay", "--monkey", "5"}, "ends the run itself"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
@@ -102,6 +113,18 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << line << "-> " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << line;
     }
+}
+
+TEST(CommandLineTest, SpeedScalesGameTimeForAnyRunAndAutoplayStandsAlone) {
+    auto r = Parse({"--autoplay", "--headless", "--speed", "20"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->autoplay);
+    EXPECT_DOUBLE_EQ(r.options->timeScale(), 20);
+    // The bounds are taken, and a script or a window run may go faster too.
+    EXPECT_DOUBLE_EQ(Parse({"--speed=0.1"}).options->timeScale(), 0.1);
+    EXPECT_DOUBLE_EQ(Parse({"--script", "a.script", "--speed", "100"}).options->timeScale(), 100);
+    EXPECT_DOUBLE_EQ(Parse({}).options->timeScale(), 1);
+    EXPECT_FALSE(Parse({}).options->autoplay);
 }
 
 TEST(CommandLineTest, LargestFrameAndOptionLikeValuesAfterEquals) {
@@ -116,7 +139,8 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
     std::string usage = CommandLine::Usage();
     for (const char* opt :
          {"--headless", "--window", "--data-dir", "--screenshot", "--at", "--seconds", "--ads",
-          "--safe-top", "--level", "--script", "--art-sheet", "--help"})
+          "--safe-top", "--level", "--script", "--monkey", "--seed", "--monkey-allow", "--autoplay",
+          "--speed", "--art-sheet", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

@@ -1,0 +1,384 @@
+// GCC 12 at -O3 takes std::string's operator+ for overlapping copies (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/ScriptDriverInput.h"
+#include "app/ScriptDriverPath.h"
+#include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
+#include "core/ProjectConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/io/Log.h"
+#include "engine/io/PrefStore.h"
+#include "engine/mvc/Facade.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+#include "map/LeavesCtrl.h"
+#include "map/LoadLevelSelectCommand.h"
+#include "play/LevelBoard.h"
+#include "play/LevelControl.h"
+#include "tutorial/BeginnerLevel.h"
+
+namespace rm {
+
+namespace {
+
+using Kind = AutoplayScreen::Kind;
+using In = ScriptDriverInput;
+using C = ProjectConsts;
+
+constexpr int kLevels = ProjectConfig::kLevelCount;
+constexpr int kCompleted = 3;
+// However fast game time runs, a screen gets at least this many frames (a load counts its
+// percent a frame at a time, a wipe takes thirty frames).
+constexpr long kFloorFrames = 600;
+// The map counts as settled (a show would have paused its leaves) after this many frames
+// in a row that take taps.
+constexpr int kSettledFrames = 3;
+// A level whose plan needs more taps than this is not being won.
+constexpr int kMaxTapsPerLevel = 2000;
+
+std::shared_ptr<GlobalDataProxy> ProgressStore() {
+    return Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+}
+
+// The lowest level (1-based) not complete; 0 when all are.
+int NextLevel(const std::vector<int>& states) {
+    for (int i = 0; i < kLevels; ++i)
+        if (i >= static_cast<int>(states.size()) || states[static_cast<size_t>(i)] != kCompleted)
+            return i + 1;
+    return 0;
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f s", s);
+    return buf;
+}
+
+}  // namespace
+
+Autoplay::Autoplay() = default;
+Autoplay::~Autoplay() = default;
+
+void Autoplay::Note(const std::string& line) {
+    Log::Info("autoplay: " + line);
+}
+
+void Autoplay::Waiting(std::string what) {
+    waitingFor_ = std::move(what);
+}
+
+void Autoplay::Progress() {
+    progressAt_ = Time::time();
+    progressFrame_ = frame_;
+}
+
+double Autoplay::LimitFor(Kind kind) const {
+    switch (kind) {
+        case Kind::Map:
+            return 90;  // the final show takes about 45 s
+        case Kind::Level:
+            return 60;  // a tutorial wave shows its demonstration and the hand first
+        default:
+            return 30;
+    }
+}
+
+void Autoplay::CheckStuck(const AutoplayScreen::Seen& seen) {
+    double limit = LimitFor(seen.kind);
+    if (Time::time() - progressAt_ < limit || frame_ - progressFrame_ < kFloorFrames) return;
+    std::string where = AutoplayScreen::Describe(seen);
+    if (seen.kind == Kind::Level)
+        where = "level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1);
+    Finish(kStuck, "stuck on " + where + ": " +
+                       (waitingFor_.empty() ? std::string("nothing to do") : waitingFor_) +
+                       " after " + Seconds(limit));
+}
+
+void Autoplay::BeforeFrame(const Io& io) {
+    if (finished_) return;
+    if (++frame_ == 1) {
+        startedAt_ = progressAt_ = Time::time();
+        finalShownBefore_ =
+            PrefStore::Global().GetInt(LoadLevelSelectCommand::AnimationStateKey(kLevels - 1)) != 0;
+    }
+    if (gesture_.active) {
+        Advance(io);
+        return;
+    }
+    AutoplayScreen::Seen seen = AutoplayScreen::Read();
+    if (seen.kind != lastKind_) {
+        if (seen.kind != Kind::Changing) Note("on " + AutoplayScreen::Describe(seen));
+        lastKind_ = seen.kind;
+        waitingFor_.clear();
+        Progress();
+    }
+    tapped_ = false;
+    Act(seen);
+    if (finished_) return;
+    if (tapped_) {
+        ++taps_;
+        Progress();
+        Advance(io);
+        return;
+    }
+    CheckStuck(seen);
+}
+
+void Autoplay::Act(const AutoplayScreen::Seen& seen) {
+    switch (seen.kind) {
+        case Kind::Unknown:
+            Waiting("a screen to come up");
+            return;
+        case Kind::Changing:
+            Waiting("the wipe to end");
+            return;
+        case Kind::Loading:
+            Waiting("the load to finish");
+            return;
+        case Kind::Start:
+            OnStart(seen);
+            return;
+        case Kind::PopUp:
+            OnPopUp(seen);
+            return;
+        case Kind::Map:
+            OnMap();
+            return;
+        case Kind::Level:
+            OnLevel();
+            return;
+    }
+}
+
+bool Autoplay::TapIfReady(GameObject* g, const std::string& what) {
+    std::string why;
+    std::optional<Vec2> at = AutoplayScreen::TapPoint(g, &why);
+    if (!at) {
+        Waiting(what + " to take taps (" + why + ")");
+        return false;
+    }
+    gesture_ = Gesture{0, 1, *at, *at, true};
+    tapped_ = true;
+    return true;
+}
+
+void Autoplay::Drag(Vec2 from, Vec2 to, int frames) {
+    gesture_ = Gesture{0, frames, from, to, true};
+    tapped_ = true;
+}
+
+// A gesture's press comes in the frame it begins, its moves one a frame, and its release
+// after `frames` frames; the frame after the release shows the outcome.
+void Autoplay::Advance(const Io& io) {
+    Gesture& g = gesture_;
+    auto feed = [&](uint32_t type, Vec2 at) {
+        if (io.feed) io.feed(In::Finger(type, at));
+    };
+    if (g.frame == 0) {
+        feed(SDL_FINGERDOWN, g.from);
+    } else if (g.frame < g.frames) {
+        float t = static_cast<float>(g.frame) / static_cast<float>(g.frames - 1);
+        feed(SDL_FINGERMOTION, g.from + (g.to - g.from) * std::min(1.0f, t));
+    } else {
+        feed(SDL_FINGERUP, g.to);
+        g.active = false;
+    }
+    ++g.frame;
+}
+
+void Autoplay::OnStart(const AutoplayScreen::Seen& seen) {
+    GameObject* start = AutoplayScreen::FindUnder(seen.form, "button_start");
+    if (TapIfReady(start, "the start button")) Note("tap the start button");
+}
+
+void Autoplay::OnPopUp(const AutoplayScreen::Seen& seen) {
+    // The tutorial's question is answered yes when level 1 is what comes next; every other
+    // pop-up is closed (the review is declined, no video is watched).
+    const char* button = "button_close";
+    if (seen.popUp == C::NormalMsgPanel) {
+        auto proxy = ProgressStore();
+        if (proxy && NextLevel(proxy->GetGlobalData().LevelState) == 1) button = "button1";
+    }
+    GameObject* b = AutoplayScreen::FindUnder(seen.form, button);
+    if (TapIfReady(b, seen.popUp + "'s " + button))
+        Note("tap " + std::string(button) + " of the pop-up " + seen.popUp);
+}
+
+void Autoplay::OnMap() {
+    GameObject* mapObj = GameObject::FindWithTag("_TagLeavesCtrl");
+    LeavesCtrl* map = mapObj ? mapObj->GetComponent<LeavesCtrl>() : nullptr;
+    auto proxy = ProgressStore();
+    if (!map || !proxy) {
+        Waiting("the map and the progress store");
+        return;
+    }
+    const std::vector<int>& states = proxy->GetGlobalData().LevelState;
+    int next = NextLevel(states);
+    // A show pauses the map's leaves from its first frame to its last.
+    if (!map->leavesClickable()) {
+        mapQuietFrames_ = 0;
+        if (!showPlaying_) Note(playedLast_ && next == 0 ? "the final show plays" : "a show plays");
+        showPlaying_ = true;
+        if (playedLast_ && next == 0) showSeen_ = true;
+        Waiting("the map's show to end (its leaves take no taps)");
+        return;
+    }
+    if (showPlaying_) Note("the show has ended");
+    showPlaying_ = false;
+    if (next == 0) {
+        if (++mapQuietFrames_ < kSettledFrames) {
+            Waiting("the finished map to settle");
+            return;
+        }
+        bool wonLast = playedLast_;
+        if (wonLast && !showSeen_ && !finalShownBefore_) {
+            Waiting("the final show after level 40 (it has not started)");
+            return;
+        }
+        char summary[200];
+        std::snprintf(summary, sizeof summary,
+                      "%d levels played, %d moves (%d searches), %d taps, %.0f s of game time",
+                      levelsPlayed_, movesPlayed_, solvesMade_, taps_, Time::time() - startedAt_);
+        if (wonLast)
+            Finish(kDone, std::string(showSeen_ ? "the ending has played"
+                                                : "level 40 won (its final show had played "
+                                                  "before)") +
+                              "; all forty levels complete; " + summary);
+        else
+            Finish(kDone, std::string("every level was complete already; the map shows the "
+                                      "finished tree; ") +
+                              summary);
+        return;
+    }
+    mapQuietFrames_ = 0;
+    const auto& leaves = map->Leaves();
+    GameObject* leaf = next <= static_cast<int>(leaves.size())
+                           ? leaves[static_cast<size_t>(next - 1)].get()
+                           : nullptr;
+    if (!leaf) {
+        Waiting("leaf " + std::to_string(next) + " (the map has none)");
+        return;
+    }
+    std::string why;
+    if (AutoplayScreen::TapPoint(leaf, &why)) {
+        TapIfReady(leaf, "leaf " + std::to_string(next));
+        Note("tap leaf " + std::to_string(next));
+        leafTapped_ = next;
+        return;
+    }
+    // Off screen or under the map's bar: the map is dragged to bring it to the middle.
+    Camera* cam = Camera::main();
+    if (cam && Screen::height() > 0) {
+        Vec3 p = cam->WorldToScreenPoint(leaf->transform()->position());
+        float fy = 1 - p.y / static_cast<float>(Screen::height());  // finger y, top down
+        if (fy < 0.2f || fy > 0.8f) {
+            // A finger moves the map with it: up to move a leaf below the middle up.
+            float dy = std::clamp(0.5f - fy, -0.35f, 0.35f);
+            Drag({0.04f, 0.5f - dy / 2}, {0.04f, 0.5f + dy / 2}, 20);
+            Note("drag the map towards leaf " + std::to_string(next));
+            return;
+        }
+    }
+    Waiting("leaf " + std::to_string(next) + " to take taps (" + why + ")");
+}
+
+void Autoplay::OnLevel() {
+    LevelControl* board = FindLevelBoard();
+    if (!board) return;
+    int level = ProjectConfig::CurrentLevelNum;
+    if (board != boardSeen_ || level != level_) {
+        boardSeen_ = board;
+        level_ = level;
+        wave_ = -1;
+        board_ = std::make_unique<AutoplayBoard>();
+        tutorial_ = AutoplayTutorial();
+        ++levelsPlayed_;
+        if (level == kLevels) playedLast_ = true;
+        Note("level " + std::to_string(level) + " opened");
+    }
+    if (board->currentWaveNum != wave_) {
+        wave_ = board->currentWaveNum;
+        Progress();
+        Note("level " + std::to_string(level_) + ", wave " + std::to_string(wave_ + 1) + " of " +
+             std::to_string(board->WaveCount()));
+    }
+    PlayBoard(*board);
+}
+
+void Autoplay::PlayBoard(LevelControl& board) {
+    if (auto* guide = board.GetComponent<BeginnerLevel>()) {
+        AutoplayTutorial::Ask ask = AutoplayTutorial::Read(*guide, board);
+        if (ask.target) {
+            if (TapIfReady(ask.target, ask.what)) {
+                tutorial_.Tapped(ask, wave_);
+                Note("tutorial: tap " + ask.what);
+            }
+            return;
+        }
+        if (ask.pending) {
+            Waiting(ask.what);
+            return;
+        }
+        if (!tutorial_.FreePlay(wave_)) {
+            Waiting("the guide's next prompt");
+            return;
+        }
+    }
+    if (board_->moves() > kMaxTapsPerLevel) {
+        Finish(kStuck, "stuck on level " + std::to_string(level_) + ": " +
+                           std::to_string(board_->moves()) + " moves without winning it");
+        return;
+    }
+    int solves = board_->solves();
+    AutoplayBoard::Next next = board_->Decide(board);
+    solvesMade_ += board_->solves() - solves;
+    switch (next.action) {
+        case AutoplayBoard::Action::Wait:
+            Waiting(next.why);
+            return;
+        case AutoplayBoard::Action::Stuck:
+            Finish(kStuck, "stuck on level " + std::to_string(level_) + " wave " +
+                               std::to_string(wave_ + 1) + ": " + next.why);
+            return;
+        case AutoplayBoard::Action::Tap: {
+            GameObject* tree = next.tree >= 0 && next.tree < static_cast<int>(board.trees.size())
+                                   ? board.trees[static_cast<size_t>(next.tree)].get()
+                                   : nullptr;
+            int before = board_->moves();
+            if (TapIfReady(tree, "tree" + std::to_string(next.tree))) {
+                board_->Tapped();
+                if (board_->moves() > before) {
+                    ++movesPlayed_;
+                    Solver::Move m = board_->lastMove();
+                    Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+                         ": move " + std::to_string(m.from) + ">" + std::to_string(m.to));
+                }
+            }
+            return;
+        }
+    }
+}
+
+void Autoplay::Abort(const std::string& why) {
+    if (!finished_) Finish(kStuck, why);
+}
+
+void Autoplay::Finish(int code, const std::string& why) {
+    finished_ = true;
+    exitCode_ = code;
+    if (code == kDone)
+        Note(why);
+    else
+        Log::Error("autoplay: " + why);
+}
+
+}  // namespace rm
