@@ -239,24 +239,24 @@ void Autoplay::OnMap() {
             Waiting("the finished map to settle");
             return;
         }
-        bool wonLast = playedLast_;
-        if (wonLast && !showSeen_ && !finalShownBefore_) {
+        if (playedLast_ && !showSeen_ && !finalShownBefore_) {
             Waiting("the final show after level 40 (it has not started)");
             return;
         }
+        std::string how;
+        if (playedLast_)
+            how = showSeen_ ? "the ending has played"
+                            : "level 40 won (its final show had played before)";
+        else if (levelsPlayed_ > 0)
+            how = "level 40 was complete before this run (no final show)";
+        else
+            how = "every level was complete already; the map shows the finished tree";
         char summary[200];
         std::snprintf(summary, sizeof summary,
-                      "%d levels played, %d moves (%d searches), %d taps, %.0f s of game time",
-                      levelsPlayed_, movesPlayed_, solvesMade_, taps_, Time::time() - startedAt_);
-        if (wonLast)
-            Finish(kDone, std::string(showSeen_ ? "the ending has played"
-                                                : "level 40 won (its final show had played "
-                                                  "before)") +
-                              "; all forty levels complete; " + summary);
-        else
-            Finish(kDone, std::string("every level was complete already; the map shows the "
-                                      "finished tree; ") +
-                              summary);
+                      "%d level%s played, %d moves (%d searches), %d taps, %.0f s of game time",
+                      levelsPlayed_, levelsPlayed_ == 1 ? "" : "s", movesPlayed_, solvesMade_,
+                      taps_, Time::time() - startedAt_);
+        Finish(kDone, how + "; all forty levels complete; " + summary);
         return;
     }
     mapQuietFrames_ = 0;
@@ -333,9 +333,10 @@ void Autoplay::PlayBoard(LevelControl& board) {
             return;
         }
     }
-    if (board_->moves() > kMaxTapsPerLevel) {
+    if (board_->taps() > kMaxTapsPerLevel) {
         Finish(kStuck, "stuck on level " + std::to_string(level_) + ": " +
-                           std::to_string(board_->moves()) + " moves without winning it");
+                           std::to_string(board_->taps()) +
+                           " taps on its trees without winning it");
         return;
     }
     int solves = board_->solves();

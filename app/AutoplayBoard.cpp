@@ -36,62 +36,57 @@ bool AutoplayBoard::Same(const BoardModel& a, const BoardModel& b) {
 }
 
 AutoplayBoard::Next AutoplayBoard::Decide(const LevelControl& board) {
-    asked_ = -1;
+    asked_ = Asked::None;
     if (!board.AtRest()) return {Action::Wait, -1, "the board to come to rest"};
     int selected = SelectedTree(board);
-    if (holding_) {
-        if (selected == plan_[next_].from) {
-            asked_ = plan_[next_].to;
-            askedTarget_ = true;
-            return {Action::Tap, asked_, {}};
-        }
-        // The bird did not stay picked up: whatever happened, the board is read again.
-        holding_ = false;
-        expected_.reset();
-    }
-    if (selected >= 0) {
-        // A bird someone else picked up is put back first, as a player would.
-        asked_ = selected;
-        askedTarget_ = false;
-        expected_.reset();
-        return {Action::Tap, selected, {}};
-    }
+    if (holding_ && selected == plan_[next_].from) return Ask(Asked::Target, plan_[next_].to);
+    // Not holding what the plan picked up (the tap was refused, or someone else tapped): the
+    // board is read again.
+    holding_ = false;
     BoardModel shown;
     if (!board.Snapshot(shown)) return {Action::Wait, -1, "the board's wave to be set up"};
     if (!expected_ || !Same(shown, *expected_) || next_ >= plan_.size()) {
         if (shown.CompleteCount() >= shown.Need()) return {Action::Wait, -1, "the won wave to end"};
         Solver::Result r = Solver::Solve(shown);
         ++solves_;
-        if (r.status != Solver::Status::Solved || r.path.empty())
+        if (r.status != Solver::Status::Solved || r.path.empty()) {
+            expected_.reset();
             return {Action::Stuck, -1,
                     std::string("the solver finds no way on from the board as it stands (") +
                         Solver::StatusName(r.status) +
                         (r.problem.empty() ? std::string() : ": " + r.problem) + ")"};
+        }
         plan_ = std::move(r.path);
         next_ = 0;
         expected_ = shown;
     }
-    asked_ = plan_[next_].from;
-    askedTarget_ = false;
-    return {Action::Tap, asked_, {}};
+    if (selected == plan_[next_].from) {
+        holding_ = true;  // already picked up, as the plan wants
+        return Ask(Asked::Target, plan_[next_].to);
+    }
+    // A bird picked up elsewhere is put back first, as a player would.
+    if (selected >= 0) return Ask(Asked::PutBack, selected);
+    return Ask(Asked::Source, plan_[next_].from);
+}
+
+AutoplayBoard::Next AutoplayBoard::Ask(Asked kind, int tree) {
+    asked_ = kind;
+    return {Action::Tap, tree, {}};
 }
 
 void AutoplayBoard::Tapped() {
-    if (asked_ < 0) return;
-    if (!expected_ || next_ >= plan_.size()) {
-        asked_ = -1;
-        return;
-    }
-    if (!askedTarget_) {
-        holding_ = asked_ == plan_[next_].from;
-    } else {
+    if (asked_ == Asked::None) return;
+    ++taps_;
+    if (asked_ == Asked::Source) {
+        holding_ = true;
+    } else if (asked_ == Asked::Target) {
         expected_->ApplyMove(plan_[next_].from, plan_[next_].to);
         last_ = plan_[next_];
         ++next_;
         ++moves_;
         holding_ = false;
     }
-    asked_ = -1;
+    asked_ = Asked::None;
 }
 
 }  // namespace rm

@@ -34,6 +34,7 @@ class AutoplayBoard {
     void Tapped();
 
     int moves() const { return moves_; }
+    int taps() const { return taps_; }
     // The move the last target tap made.
     Solver::Move lastMove() const { return last_; }
     int solves() const { return solves_; }
@@ -42,13 +43,15 @@ class AutoplayBoard {
     static bool Same(const BoardModel& a, const BoardModel& b);
 
   private:
+    enum class Asked { None, Source, Target, PutBack };
+    Next Ask(Asked kind, int tree);
+
     std::optional<BoardModel> expected_;  // the board the plan's next move starts from
     std::vector<Solver::Move> plan_;
     size_t next_ = 0;
-    bool holding_ = false;  // the next move's bird is picked up; its target is next
-    int asked_ = -1;        // the tree Decide asked to tap
-    bool askedTarget_ = false;
-    int moves_ = 0, solves_ = 0;
+    bool holding_ = false;       // the next move's bird is picked up; its target is next
+    Asked asked_ = Asked::None;  // what the tap Decide asked for is
+    int moves_ = 0, taps_ = 0, solves_ = 0;
     Solver::Move last_{-1, -1};
 };
 

@@ -108,7 +108,7 @@ std::string AutoplayScreen::Describe(const Seen& seen) {
 
 std::optional<Vec2> AutoplayScreen::TapPoint(const GameObject* g, std::string* why) {
     if (!g) {
-        *why = "it is not there";
+        *why = "it is not shown";
         return std::nullopt;
     }
     if (g->destroying() || !g->activeInHierarchy()) {

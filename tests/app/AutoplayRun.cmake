@@ -3,6 +3,7 @@
 #    plays level 39 from its third wave, level 40 and the final show; exit 0, the ending
 #    logged, no error line, and all forty levels complete in Data.txt.
 # 2. The same folder again, everything complete: exit 0 once the finished map shows.
+# 3. Only level 1 left as a new player has it: the tutorial by its guide, then the map.
 # -DROOSTMERE=<program> -DSAVETOOL=<savetool> -DOUT=<scratch folder>
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data)
@@ -51,3 +52,29 @@ if(NOT rc EQUAL 0 OR log MATCHES "\\[error\\]" OR
    NOT log MATCHES "autoplay: every level was complete already")
   message(FATAL_ERROR "the autoplay on a finished game exited with ${rc}:\n${log}")
 endif()
+
+file(MAKE_DIRECTORY ${OUT}/tutorial)
+set(levels "2")
+foreach(n RANGE 2 40)
+  string(APPEND levels ",3")
+endforeach()
+execute_process(COMMAND ${SAVETOOL} write ${OUT}/tutorial/Data.txt --levels ${levels} --exchange 2
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "savetool write exited with ${rc}: ${out}${err}")
+endif()
+string(REPLACE "${OUT}/data" "${OUT}/tutorial" run "${run}")
+execute_process(COMMAND ${run} WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+set(log "${out}${err}")
+if(NOT rc EQUAL 0 OR log MATCHES "\\[error\\]")
+  message(FATAL_ERROR "the autoplay of the tutorial exited with ${rc}:\n${log}")
+endif()
+foreach(line "tutorial: tap the box on level1(Clone)/tree9" "Img_up/button_restart"
+             "Img_up/button_undo" "Img_up/buttpn_skip" "the box on level1(Clone)/tree9/bird1Point/bird"
+             "level 1 wave 3: move" "level 1 wave 5: move" "all forty levels complete")
+  string(FIND "${log}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the tutorial's autoplay log has no \"${line}\":\n${log}")
+  endif()
+endforeach()
