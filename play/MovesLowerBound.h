@@ -31,7 +31,8 @@ namespace rm {
 // bound exceeds a limit still reaches each kept state at its fewest moves.
 class MovesLowerBound {
   public:
-    static constexpr int kNever = 1 << 20;  // fewer trees than the wave needs can ever complete
+    // No win from here: too few trees can ever complete, or a boom is sure to go off first.
+    static constexpr int kNever = 1 << 20;
 
     MovesLowerBound(const BoardModel& start, const StateCodec& codec);
 
