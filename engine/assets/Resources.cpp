@@ -438,7 +438,8 @@ std::vector<std::string> Resources::AllSpritePaths() {
          it.increment(ec)) {
         auto ext = it->path().extension();
         if (!it->is_regular_file() || (ext != ".svg" && ext != ".png")) continue;
-        out.push_back(fs::relative(it->path(), root).replace_extension().generic_string());
+        // Lexically: the walk gives root / path, and relative() would resolve every link.
+        out.push_back(it->path().lexically_relative(root).replace_extension().generic_string());
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
