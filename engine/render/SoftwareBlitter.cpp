@@ -153,7 +153,51 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
             return;
         }
     }
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
+    int begin = 0;
+    if (spans && dv == 0 && n > 0) {
+        // A scaled row reads one texel row: only the pixels whose texel lies in that row's
+        // coloured columns [f, e) can change. The texel column moves one way along the row,
+        // so they are one run, found by halving.
+        int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
+        int f = spans[2 * ty], e = spans[2 * ty + 1];
+        if (e <= f) return;
+        auto tex = [&](int i) {
+            return std::clamp(static_cast<int>((u + i * du) >> 16), x0, x1 - 1);
+        };
+        // First pixel in [lo, hi) where `past` holds, `past` turning true once along the row.
+        auto first = [](int lo, int hi, auto past) {
+            while (lo < hi) {
+                int mid = lo + (hi - lo) / 2;
+                if (past(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        int end = n;
+        if (du >= 0) {
+            begin = first(0, n, [&](int i) { return tex(i) >= f; });
+            end = first(begin, n, [&](int i) { return tex(i) >= e; });
+        } else {
+            begin = first(0, n, [&](int i) { return tex(i) < e; });
+            end = first(begin, n, [&](int i) { return tex(i) < f; });
+        }
+        // Those texels gathered in order, blended as a straight run.
+        const auto* texels = reinterpret_cast<const uint32_t*>(src + ty * pitch);
+        u += begin * du;
+        constexpr int kChunk = 128;
+        uint32_t gathered[kChunk];
+        for (int i = begin; i < end;) {
+            int k = std::min(kChunk, end - i);
+            for (int j = 0; j < k; ++j, u += du)
+                gathered[j] = texels[std::clamp(static_cast<int>(u >> 16), x0, x1 - 1)];
+            Run<1>(dst + i, gathered, k, colour);
+            i += k;
+        }
+        return;
+    }
+    for (int i = begin; i < n; ++i, u += du, v += dv) {
         int tx = std::clamp(static_cast<int>(u >> 16), x0, x1 - 1);
         int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
         uint32_t s = reinterpret_cast<const uint32_t*>(src + ty * pitch)[tx];
