@@ -47,6 +47,8 @@ TEST(SoftwareBlitterTest, UprightRectanglesMatchSdlsSoftwareRenderer) {
     const BlitCase cases[] = {
         {"native at a fraction", 10.6f, 7.3f, 8, 6, 0, 0, 8, 6, Color::White(), {}},
         {"scaled up", 3.2f, 4.9f, 20, 15, 0, 0, 8, 6, Color::White(), {}},
+        {"scaled up a little, tinted", 6.7f, 3.4f, 9, 7, 0, 0, 8, 6, Color(1, 1, 1, 0.6f), {}},
+        {"scaled down", 4.4f, 3.1f, 5, 4, 0, 0, 8, 6, Color::White(), {}},
         {"tinted and faded", 5, 5, 8, 6, 0, 0, 8, 6, Color(1, 0.4f, 0.7f, 0.5f), {}},
         {"mirrored across", 12.5f, 2, 24, 18, 8, 0, -8, 6, Color::White(), {}},
         {"part, upside down", 1, 1, 12, 9, 2, 4, 4, -3, Color(0.5f, 1, 1, 1), {}},
