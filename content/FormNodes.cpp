@@ -1,5 +1,7 @@
 #include "content/FormNodes.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -59,13 +61,30 @@ GameObject* WoodPanel(Transform* parent, Vec2 size, const char* title) {
     GameObject* msg = Node("msg", parent, {0.5f, 0.5f}, {0, 0}, size);
     // The board itself takes taps, so a tap between its buttons closes nothing.
     Picture(msg, "icons/ui_panel", true);
-    if (title) {
-        GameObject* ribbon = Node("img_title", msg->transform(), {0.5f, 1}, {0, -10}, {640, 150});
-        Picture(ribbon, "icons/ui_ribbon", false);
-        Label(Node("text_title", ribbon->transform(), {0.5f, 0.5f}, {0, 12}, {600, 110}), 70,
-              Color(1, 1, 1, 1), title);
-    }
+    if (title) TitleRibbon(msg->transform(), {0.5f, 1}, {0, -10}, kRibbonWidth, title);
     return msg;
+}
+
+GameObject* TitleRibbon(Transform* parent, Vec2 anchor, Vec2 pos, float width, const char* title) {
+    // The sprite is 640 x 150; its front band is the middle 480 (the tails fold behind), and the
+    // title keeps clear of the band's ends by kRibbonMargin on each side.
+    const float k = width / kRibbonWidth;
+    GameObject* ribbon = Node("img_title", parent, anchor, pos, {width, 150 * k});
+    Picture(ribbon, "icons/ui_ribbon", false);
+    GameObject* label = Node("text_title", ribbon->transform(), {0.5f, 0.5f}, {0, 10 * k},
+                             {(480 - 2 * kRibbonMargin) * k, 96 * k});
+    const float size = kRibbonTitleSize * k;
+    FitOneLine(Label(label, size, Color(1, 1, 1, 1), title), size / 2);
+    return ribbon;
+}
+
+void FitOneLine(Text* text, float minSize) {
+    RectTransform* rt = text->rectTransform();
+    if (!rt) return;
+    float width = rt->rect().width;
+    // Two units a step: the font comes in whole pixels, so finer steps measure the same.
+    while (text->fontSize > minSize && text->PreferredSize().x > width)
+        text->fontSize = std::max(minSize, text->fontSize - 2);
 }
 
 }  // namespace rm::FormNodes

@@ -34,6 +34,17 @@ GameObject* CloseButton(const char* name, Transform* parent, Vec2 pos);
 void FullScreenRoot(GameObject& root);
 // The wooden board of the pop-ups, "msg", centred, with a title ribbon when `title` is set.
 GameObject* WoodPanel(Transform* parent, Vec2 size, const char* title);
+// The title ribbon at full size: its width, its title's size, and the room the title leaves
+// at each end of the ribbon's front band.
+inline constexpr float kRibbonWidth = 640;
+inline constexpr float kRibbonTitleSize = 70;
+inline constexpr float kRibbonMargin = 45;
+// A title ribbon "img_title" of `width` (its height and title scale with it) with its title
+// "text_title" shrunk to fit the band when it is long.
+GameObject* TitleRibbon(Transform* parent, Vec2 anchor, Vec2 pos, float width, const char* title);
+// Shrinks a one-line label until it fits its rect's width, down to `minSize` at most (a
+// missing font measures nothing and leaves the size as it is).
+void FitOneLine(Text* text, float minSize);
 
 }  // namespace FormNodes
 }  // namespace rm

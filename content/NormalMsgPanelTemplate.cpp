@@ -22,7 +22,9 @@ void AnswerButton(const char* name, Transform* parent) {
 void BuildNormalMsgPanel(GameObject& root) {
     FullScreenRoot(root);
     Transform* t = root.transform();
-    GameObject* msg = WoodPanel(t, {900, 640}, nullptr);
+    // The game asks one question with this panel, whether to play the tutorial again; its
+    // ribbon names it like the other pop-ups name theirs.
+    GameObject* msg = WoodPanel(t, {900, 640}, "Tutorial");
     Text* tip = Label(Node("Text", msg->transform(), {0.5f, 0.5f}, {0, 70}, {760, 300}), 64, kInk);
     tip->wrap = true;
     // Where the form puts its buttons: the panel's bottom middle and top-right corner

@@ -113,9 +113,12 @@ void BuildGuideCard(GameObject& card, int i) {
         "safely. If it reaches zero first, the wave is lost!",
         "A loop tree turns after every move: its bottom bird flies round and lands back on top.",
     };
+    static const char* kTitles[] = {"Vines", "The vine's bird", "Booms", "Loop trees"};
     GameObject* plate =
         FormNodes::Node("plate", card.transform(), kCentre, {0, kBandY}, {1020, 340});
     FormNodes::Picture(plate, "guide/guide_cardPlate", false);
+    // Named on a ribbon over its top edge, like the pop-ups.
+    FormNodes::TitleRibbon(plate->transform(), {0.5f, 1}, {0, 34}, 440, kTitles[i]);
     GameObject* pic =
         FormNodes::Node("picture", plate->transform(), {0, 0.5f}, {300, 0}, {560, 286});
     FormNodes::Picture(pic, ("guide/guide" + std::to_string(i)).c_str(), false);
