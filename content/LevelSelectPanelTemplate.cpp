@@ -18,6 +18,8 @@ namespace {
 // once the form has laid them out).
 constexpr float kTopY = -110;
 constexpr float kBarHeight = 150;  // a bar travels its own height in and out
+// The top band: its wavy lower edge runs just under the controls.
+constexpr float kBandHeight = 230;
 
 using ui_nodes::Node;
 using ui_nodes::Picture;
@@ -43,6 +45,16 @@ void BuildLevelSelectPanel(GameObject& root) {
     rt->SetOffsetMin({0, 0});
     rt->SetOffsetMax({0, 0});
     Transform* t = root.transform();
+
+    // A leafy band along the top, as in a level, so the back button and the star count stand
+    // on it and not over the leaves scrolling by; the form grows it by the notch.
+    GameObject* band = GameObject::CreateWith<RectTransform>("img_topBand", t);
+    RectTransform* bandRt = Rect(band);
+    bandRt->SetAnchors({0, 1}, {1, 1});
+    bandRt->SetPivot({0.5f, 1});
+    bandRt->SetSizeDelta({0, kBandHeight});
+    bandRt->SetAnchoredPosition({0, 0});
+    Picture(band, "icons/ui_hudBar", false);
 
     // A round button with the back arrow on it, as on every other screen.
     GameObject* back = Node("button_toStartPanel", t, {0, 1}, {110, kTopY}, {150, 150});

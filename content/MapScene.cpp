@@ -27,10 +27,15 @@ enum Order {
     kCrown = -19,
     kBranch = -15,
     kNest = -14,
+    kLeafGlow = -1,
     kLeaf = 0,
     kLeafNumber = 1,
     kLeafMark = 2,
+    kNextMarker = 3,
 };
+
+// The next leaf's arrow rests this high over the leaf's centre, clear of its top edge.
+constexpr float kNextMarkerY = 1.3f;
 
 GameObject* Node(const std::string& name, Transform* parent, Vec3 at = {}) {
     GameObject* g = GameObject::Create(name, parent);
@@ -92,6 +97,13 @@ void BuildLeaf(Transform* levels, Transform* art, int n) {
         std::string sprite = std::string("map/num/") + digits[i];
         Sprite(Node("digit", num->transform(), {x, 0, 0}), sprite.c_str(), kLeafNumber);
     }
+    // The next leaf to play wears a glow behind it and an arrow over it (LeavesCtrl shows them).
+    GameObject* glow = Node("nextGlow", leaf->transform(), {0, 0.05f, 0});
+    Sprite(glow, "map/leaf_glow", kLeafGlow);
+    glow->SetActive(false);
+    GameObject* marker = Node("nextMarker", leaf->transform(), {0, kNextMarkerY, 0});
+    Sprite(marker, "map/leaf_marker", kNextMarker);
+    marker->SetActive(false);
     GameObject* star = Node("ui_star", leaf->transform(), {0.55f, -0.45f, 0});
     Sprite(star, "icons/ui_star", kLeafMark);
     star->transform()->SetLocalScale({0.6f, 0.6f, 1});

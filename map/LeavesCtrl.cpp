@@ -251,6 +251,27 @@ void LeavesCtrl::InitMinLevelShine() {
     if (!r) return;
     r->material = ShinyMat;
     shiningLeaf_ = leaf;
+    MarkNextLeaf(leaf);
+}
+
+void LeavesCtrl::MarkNextLeaf(GameObject* leaf) {
+    // The glow breathes and the arrow bobs, slowly enough to read as calm, not as a warning.
+    if (Transform* glow = leaf->transform()->Find("nextGlow")) {
+        glow->gameObject()->SetActive(true);
+        Kill(glow);
+        glow->SetLocalScale({0.9f, 0.9f, 1});
+        DOScale(glow, Vec3{1.12f, 1.12f, 1}, 0.9f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    if (Transform* marker = leaf->transform()->Find("nextMarker")) {
+        marker->gameObject()->SetActive(true);
+        Kill(marker);
+        float y = marker->localPosition().y;
+        DOLocalMoveY(marker, y + 0.18f, 0.45f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
 }
 
 std::vector<Ref<GameObject>> LeavesCtrl::ChainsOf(int levelNum) {

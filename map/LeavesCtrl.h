@@ -68,6 +68,8 @@ class LeavesCtrl : public Component {
 
   private:
     void FindSceneObjects();
+    // Shows and starts the next leaf's glow and arrow (children the map scene gives every leaf).
+    void MarkNextLeaf(GameObject* leaf);
     // The saved state of level index i (0 when the record has no such level).
     int StateOf(int i) const;
     // Turns leaf i's tap area on or off from its own handler switch and the map-wide switch.

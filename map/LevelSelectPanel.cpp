@@ -58,6 +58,7 @@ void LevelSelectPanel::FindChildren() {
         button_toStartPanel = g->GetComponent<Button>();
     starIcon = Child(t, "img_starIcon");
     starBg_ = Child(t, "img_starBg");
+    topBand_ = Child(t, "img_topBand");
     blackLineUp = Child(t, "img_balckLineUp");
     blackLineDown = Child(t, "img_balckLineDown");
     // The template places the bars where they stand while shown.
@@ -71,18 +72,21 @@ void LevelSelectPanel::InitPanel() {
 }
 
 void LevelSelectPanel::LayOutTopArea() {
-    // Once, in canvas units: the back button, the star icon and the count move down by the
-    // unsafe strip at the top (0 without a notch).
+    // Once, in canvas units: the back button, the star pill, icon and count move down by the
+    // unsafe strip at the top (0 without a notch), and the band behind them grows by it.
     if (topLaidOut_) return;
     topLaidOut_ = true;
     GameObject* canvasObj = GameObject::FindWithTag(SysDefine::SYS_TAG_CANVAS);
     const Canvas* canvas = canvasObj ? canvasObj->GetComponent<Canvas>() : nullptr;
     float notch = static_cast<float>(static_cast<int>(TopInsetInCanvasUnits(canvas)));
     GameObject* top[] = {button_toStartPanel ? button_toStartPanel->gameObject() : nullptr,
-                         starIcon.get(), text_starNum ? text_starNum->gameObject() : nullptr};
+                         starBg_.get(), starIcon.get(),
+                         text_starNum ? text_starNum->gameObject() : nullptr};
     for (GameObject* g : top)
         if (RectTransform* rt = RectOf(g))
             rt->SetAnchoredPosition({rt->anchoredPosition().x, rt->anchoredPosition().y - notch});
+    if (RectTransform* band = RectOf(topBand_.get()))
+        band->SetSizeDelta({band->sizeDelta().x, band->sizeDelta().y + notch});
 }
 
 void LevelSelectPanel::RegisterComponent() {
@@ -170,6 +174,7 @@ void LevelSelectPanel::BarsHidden() {
 }
 
 void LevelSelectPanel::UiHide() {
+    if (GameObject* band = topBand_.get()) band->SetActive(false);
     if (GameObject* bg = starBg_.get()) bg->SetActive(false);
     if (Button* b = button_toStartPanel.get()) b->gameObject()->SetActive(false);
     if (Text* t = text_starNum.get()) t->gameObject()->SetActive(false);
@@ -177,6 +182,10 @@ void LevelSelectPanel::UiHide() {
 }
 
 void LevelSelectPanel::UiShow() {
+    if (GameObject* band = topBand_.get()) {
+        band->SetActive(true);
+        FadeIn(band->GetComponent<Image>(), Color::White());
+    }
     if (GameObject* bg = starBg_.get()) {
         bg->SetActive(true);
         FadeIn(bg->GetComponent<Image>(), Color::White());

@@ -12,8 +12,8 @@ class GameObject;
 class Text;
 
 // The form over the level map: a back button to the start screen, the star count (levels
-// completed) and the two letterbox bars the map shows slide in and out. It takes no taps
-// outside its button, so the leaves and the drag behind it stay reachable.
+// completed) on a leafy band along the top, and the two letterbox bars the map shows slide in and
+// out. It takes no taps outside its button, so the leaves and the drag behind it stay reachable.
 class LevelSelectPanel : public BaseUIForm {
   public:
     Ref<Button> button_toStartPanel;
@@ -57,7 +57,8 @@ class LevelSelectPanel : public BaseUIForm {
     static void MoveBar(GameObject* bar, float y, bool last, Ref<LevelSelectPanel> self);
     void BarsHidden();
 
-    Ref<GameObject> starBg_;  // the pill behind the star and the count, hidden and shown with them
+    Ref<GameObject> starBg_;   // the pill behind the star and the count, hidden and shown with them
+    Ref<GameObject> topBand_;  // the leafy band behind all of them, likewise
     float upRest_ = 0, downRest_ = 0;
     bool topLaidOut_ = false;
 };

@@ -228,6 +228,34 @@ TEST(LevelMap, AllCompleteMeansNoShine) {
         EXPECT_NE(KindOf(MapGame::Leaf(n)), MaterialKind::Shine) << n;
 }
 
+// The next leaf to play, and only it, wears the glow and the arrow, and both keep moving.
+TEST(LevelMap, OnlyTheNextLeafWearsTheGlowAndTheArrow) {
+    struct Case {
+        int completed;
+        int next;  // 0: every level won, no leaf is next
+    };
+    for (Case c : {Case{0, 1}, Case{10, 11}, Case{39, 40}, Case{40, 0}}) {
+        SCOPED_TRACE(c.completed);
+        MapGame m = c.completed ? MapGame::Complete(c.completed) : MapGame();
+        for (int n = 1; n <= 40; ++n) {
+            EXPECT_EQ(Shown("levels/leave" + std::to_string(n) + "/nextGlow"), n == c.next) << n;
+            EXPECT_EQ(Shown("levels/leave" + std::to_string(n) + "/nextMarker"), n == c.next) << n;
+        }
+        if (c.next == 0) continue;
+        Transform* glow = MapGame::Leaf(c.next)->transform()->Find("nextGlow");
+        Transform* arrow = MapGame::Leaf(c.next)->transform()->Find("nextMarker");
+        const float scale = glow->localScale().x, y = arrow->localPosition().y;
+        m.game.Seconds(0.4);
+        EXPECT_GT(glow->localScale().x, scale);
+        EXPECT_GT(arrow->localPosition().y, y);
+        // Yoyo loops: back where they began a full period later, still going.
+        m.game.Seconds(1.4);
+        EXPECT_NEAR(glow->localScale().x, scale, 0.02f);
+        m.game.Seconds(0.4);
+        EXPECT_GT(glow->localScale().x, scale + 0.02f);
+    }
+}
+
 TEST(LevelMap, LeafTapChoosesTheLevel) {
     MapGame m = MapGame::Complete(10);
     m.game.sent().Clear();

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -34,7 +35,13 @@ float BarY(const Ref<GameObject>& bar) {
 
 bool ControlsShown(LevelSelectPanel* p) {
     return p->button_toStartPanel->gameObject()->activeSelf() &&
-           p->text_starNum->gameObject()->activeSelf() && p->starIcon->activeSelf();
+           p->text_starNum->gameObject()->activeSelf() && p->starIcon->activeSelf() &&
+           p->transform()->Find("img_topBand")->gameObject()->activeSelf();
+}
+
+RectTransform* RectAt(LevelSelectPanel* p, const char* name) {
+    Transform* t = p->transform()->Find(name);
+    return t ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 void Send(const char* name, NotificationBody body = {}) {
@@ -49,6 +56,47 @@ TEST(LevelSelectPanel, StarCountFollowsTheCompletedLevels) {
     Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME)->SetLevelData(10, 3);
     Send(C::Msg_UpdateStarNum);
     EXPECT_EQ(p->text_starNum->text, "11");
+}
+
+// Under a notch the controls move down together (the star's pill with the star and the
+// count), and the leafy band behind them grows by as much, so they still stand on it.
+TEST(LevelSelectPanel, TopControlsAndTheirBandMakeRoomForTheNotch) {
+    const char* moved[] = {"button_toStartPanel", "img_starBg", "img_starIcon", "text_starNum"};
+    float y0[4] = {}, band0 = 0;
+    ScreenInfo& screen = PlatformServices::Screen();
+    const int width = screen.Width(), height = screen.Height();
+    for (int notch : {0, 120}) {
+        SCOPED_TRACE(notch);
+        screen.SetSize(540, 960);  // the harness's frame
+        screen.SetSafeTopOverride(notch);
+        MapGame m = MapGame::Complete(10);
+        LevelSelectPanel* p = ShowPanel(m);
+        ASSERT_NE(p, nullptr);
+        RectTransform* band = RectAt(p, "img_topBand");
+        ASSERT_NE(band, nullptr);
+        float shift = 0;  // canvas units; the notch is in screen pixels
+        for (int k = 0; k < 4; ++k) {
+            RectTransform* rt = RectAt(p, moved[k]);
+            ASSERT_NE(rt, nullptr) << moved[k];
+            float y = rt->anchoredPosition().y;
+            if (notch == 0) {
+                y0[k] = y;
+            } else {
+                if (k == 0) shift = y0[0] - y;
+                EXPECT_GT(shift, 0);
+                EXPECT_FLOAT_EQ(y0[k] - y, shift) << moved[k];
+            }
+            // Each control's lower edge stays on the band, clear of its wavy lower edge.
+            float bottom = -y + rt->sizeDelta().y / 2;
+            EXPECT_LT(bottom, band->sizeDelta().y - 30) << moved[k];
+        }
+        if (notch == 0)
+            band0 = band->sizeDelta().y;
+        else
+            EXPECT_FLOAT_EQ(band->sizeDelta().y, band0 + shift);
+    }
+    screen.SetSafeTopOverride(0);
+    screen.SetSize(width, height);
 }
 
 TEST(LevelSelectPanel, BarsSlideInAndOutAroundTheControls) {
