@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Regenerates docs/gallery/*.png: builds the game if needed, then plays every script of
-# docs/gallery/scripts/ headless at 540x960, each on a fresh data folder.
-# Usage: scripts/gallery.sh [PRESET=debug] [SCRIPT...]   (script names without .script: only those)
+# Regenerates the gallery: builds the game if needed, then plays scripts headless, each on a
+# fresh data folder, and squeezes the shots with pngquant.
+#
+#   scripts/gallery.sh [PRESET=debug] [SCRIPT...]
+#       every script of docs/gallery/scripts/ (or only the named ones, without .script) at
+#       540x960 into docs/gallery/. GALLERY_WINDOW=WxH and GALLERY_OUT=DIR play them at
+#       another size into another folder, e.g. to look at them at full size:
+#       GALLERY_WINDOW=1080x2400 GALLERY_OUT=/tmp/g scripts/gallery.sh
+#   scripts/gallery.sh look TAG [GAME]
+#       the board pictures of docs/gallery/look/scripts/ at 1080x1920 and 1080x2400, played
+#       by GAME (default: this checkout's debug build) into docs/gallery/look/TAG/WxH/. GAME
+#       may be an older build of the game, for before-and-after pictures.
 #
 # A script's "#! save" line prepares its Data.txt with savetool: "new" leaves the folder empty
 # (a new player); "N" marks levels 1..N completed and level N+1 open; "L=S" then sets level L
@@ -9,18 +18,16 @@
 # "#! level N" opens level N straight away.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-preset=${1:-debug}
-shift || true
-build=$root/build/$preset
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 cd "$root"
-[ -f "$build/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target roostmere savetool >/dev/null
-game=$build/roostmere
-savetool=$build/tools/savetool
-out=$root/docs/gallery
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+
+build_game() {
+    local build=$root/build/$1
+    [ -f "$build/CMakeCache.txt" ] || cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" --target roostmere savetool >/dev/null
+    game=$build/roostmere
+    savetool=$build/tools/savetool
+}
 
 # Levels 1..$1 done (3), the next open (2), the rest as a new player has them.
 levels() {
@@ -39,18 +46,16 @@ levels() {
     echo "${codes[*]}"
 }
 
-if (($# > 0)); then
-    scripts=()
-    for name in "$@"; do scripts+=("$out/scripts/$name.script"); done
-else
-    scripts=("$out"/scripts/*.script)
-fi
-touch "$work/stamp"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 failed=0
-for script in "${scripts[@]}"; do
+
+# play SCRIPT WINDOW OUTDIR: one script on a fresh data folder, its shots into OUTDIR.
+play() {
+    local script=$1 window=$2 out=$3 name data save level exchange
     name=$(basename "$script" .script)
-    data=$work/$name
-    mkdir -p "$data"
+    data=$work/$name-$window
+    mkdir -p "$data" "$out"
     save=$(sed -n 's/^#! save //p' "$script")
     level=$(sed -n 's/^#! level //p' "$script")
     exchange=$(sed -n 's/^#! exchange //p' "$script")
@@ -58,22 +63,59 @@ for script in "${scripts[@]}"; do
         # shellcheck disable=SC2086
         "$savetool" write "$data/Data.txt" --levels "$(levels $save)" --exchange "${exchange:-2}" >/dev/null
     fi
-    args=(--headless --window 540x960 --data-dir "$data" --script "$script")
+    local args=(--headless --window "$window" --data-dir "$data" --script "$script")
     [ -n "$level" ] && args+=(--level "$level")
-    if (cd "$out" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" "${args[@]}" >"$work/$name.log" 2>&1); then
-        echo "gallery: $name: $(grep -c ': saved ' "$work/$name.log") shots"
+    if (cd "$out" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" "${args[@]}" >"$data.log" 2>&1); then
+        echo "gallery: $name at $window: $(grep -c ': saved ' "$data.log") shots"
     else
-        echo "gallery: $name FAILED; its last lines:" >&2
-        tail -n 8 "$work/$name.log" >&2
+        echo "gallery: $name at $window FAILED; its last lines:" >&2
+        tail -n 8 "$data.log" >&2
         failed=1
     fi
-done
-# Keep the repository small: 256 colours look the same on these flat cartoon screens.
-if command -v pngquant >/dev/null; then
-    # Only this run's shots: a second squeeze of an older one would change it for nothing.
-    find "$out" -maxdepth 1 -name '*.png' -newer "$work/stamp" \
-        -exec pngquant --quality 70-95 --speed 1 --force --ext .png {} + || true
-else
-    echo "gallery: pngquant is missing (scripts/setup.sh installs it); the shots stay full size" >&2
+}
+
+# squeeze DIR...: this run's shots down to 256 colours, which look the same on these flat
+# cartoon screens and keep the repository small.
+squeeze() {
+    if command -v pngquant >/dev/null; then
+        # Only this run's shots: a second squeeze of an older one would change it for nothing.
+        find "$@" -maxdepth 1 -name '*.png' -newer "$work/stamp" \
+            -exec pngquant --quality 70-95 --speed 1 --force --ext .png {} + || true
+    else
+        echo "gallery: pngquant is missing (scripts/setup.sh installs it); the shots stay full size" >&2
+    fi
+}
+
+touch "$work/stamp"
+if [ "${1:-}" = look ]; then
+    tag=${2:?usage: scripts/gallery.sh look TAG [GAME]}
+    build_game debug
+    [ -n "${3:-}" ] && game=$(realpath "$3")
+    dirs=()
+    for window in 1080x1920 1080x2400; do
+        out=$root/docs/gallery/look/$tag/$window
+        dirs+=("$out")
+        for script in "$root"/docs/gallery/look/scripts/*.script; do
+            play "$script" "$window" "$out"
+        done
+    done
+    squeeze "${dirs[@]}"
+    exit $failed
 fi
+
+build_game "${1:-debug}"
+shift || true
+out=${GALLERY_OUT:-$root/docs/gallery}
+mkdir -p "$out"
+out=$(realpath "$out")
+if (($# > 0)); then
+    scripts=()
+    for name in "$@"; do scripts+=("$root/docs/gallery/scripts/$name.script"); done
+else
+    scripts=("$root"/docs/gallery/scripts/*.script)
+fi
+for script in "${scripts[@]}"; do
+    play "$script" "${GALLERY_WINDOW:-540x960}" "$out"
+done
+squeeze "$out"
 exit $failed
