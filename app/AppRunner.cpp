@@ -259,7 +259,7 @@ int AppRunner::RunWindowed() {
         while (SDL_PollEvent(&e))
             HandleEvent(e, &running);
         if (!running) {
-            if (player_) player_->Abort("the window was closed before the script's end");
+            if (player_) player_->Abort("the window was closed before the run's end");
             break;
         }
         uint64_t now = SDL_GetPerformanceCounter();
