@@ -13,6 +13,7 @@
 #include "play/LevelControl.h"
 #include "play/Loop.h"
 #include "play/SortingLayers.h"
+#include "play/TreeData.h"
 
 namespace rm {
 
@@ -89,6 +90,91 @@ void BoardLook::LateUpdate() {
     Breathe(*lc);
     SwayCrowns(*lc);
     TurnChevrons(*lc);
+    WatchForEmptySky(*lc);
+    FlyFlock();
+}
+
+void BoardLook::WatchForEmptySky(LevelControl& lc) {
+    if (lc.currentWaveNum == waveSeen_) return;
+    // The level opens on an empty sky until its trees slide in at 1.5 s; a new wave's trees
+    // leave at 1 s and the next ones arrive at 3.5 s.
+    LaunchFlock(lc, waveSeen_ < 0 ? 0.05f : 1.45f);
+    waveSeen_ = lc.currentWaveNum;
+}
+
+void BoardLook::LaunchFlock(LevelControl& lc, float delay) {
+    // The kinds the wave deals, up to five of them, in the order the trees hold them.
+    std::vector<int> kinds;
+    for (auto& d : lc.allTreeDatas) {
+        const TreeData* data = d.TreeDataScript.get();
+        if (!data || lc.currentWaveNum >= static_cast<int>(data->AllWaveBirdsDatas.size()))
+            continue;
+        for (int code : data->AllWaveBirdsDatas[lc.currentWaveNum].birdsData)
+            if (code >= 1 && code <= 10 && kinds.size() < 5 &&
+                std::find(kinds.begin(), kinds.end(), code) == kinds.end())
+                kinds.push_back(code);
+    }
+    for (auto& f : flock_)
+        if (f.bird) Destroy(f.bird->gameObject());
+    flock_.clear();
+    const float now = static_cast<float>(Time::time());
+    // Every other flight goes the other way; the flock flies in a loose V, leader in front.
+    const float dir = flights_++ % 2 == 0 ? 1.0f : -1.0f;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        std::string base = "birds/bird" + std::to_string(kinds[i]);
+        GameObject* g = GameObject::Create("flyer", transform());
+        auto add = [&](GameObject* on, const std::string& sprite, int order) {
+            auto* r = on->AddComponent<SpriteRenderer>();
+            r->sprite = Resources::LoadSprite(sprite);
+            r->sortingOrder = order;
+            r->flipX = dir < 0;
+            return r;
+        };
+        const int order = -45 + static_cast<int>(i) * 3;
+        add(g, base + "_body", order);
+        add(GameObject::Create("awake", g->transform()), base + "_awake", order + 1);
+        GameObject* wing = GameObject::Create("wing", g->transform());
+        add(wing, base + "_wing", order + 2);
+        // Soot keeps its moonlight edge in flight too.
+        if (lc.ThemeColor == 3 && kinds[i] == 9)
+            add(GameObject::Create("rim", g->transform()), "birds/bird9_rim", order - 1);
+        const float s = 0.9f - 0.05f * static_cast<float>(i);
+        g->transform()->SetLocalScale({s, s, 1});
+        const float back = 1.2f * static_cast<float>((i + 1) / 2);
+        const float side = (i % 2 == 0 ? 1.0f : -1.0f) * 0.8f * static_cast<float>((i + 1) / 2);
+        Flyer f;
+        f.bird = g->transform();
+        f.wing = wing;
+        f.start = now + delay;
+        f.duration = 1.9f;
+        f.phase = 1.3f * static_cast<float>(i);
+        f.from = {-dir * (6.8f + back), -1.4f + side, 0};
+        f.to = {dir * (6.8f - back), -0.4f + side, 0};
+        g->transform()->SetLocalPosition(f.from);
+        flock_.push_back(f);
+    }
+}
+
+void BoardLook::FlyFlock() {
+    if (flock_.empty()) return;
+    const float now = static_cast<float>(Time::time());
+    bool flying = false;
+    for (auto& f : flock_) {
+        if (!f.bird) continue;
+        float u = (now - f.start) / f.duration;
+        if (u >= 1) {
+            Destroy(f.bird->gameObject());
+            continue;
+        }
+        flying = true;
+        u = std::max(0.0f, u);
+        Vec3 p{f.from.x + (f.to.x - f.from.x) * u, f.from.y + (f.to.y - f.from.y) * u, 0};
+        // A flap lifts it a little, the glide lets it sink.
+        p.y += 0.12f * std::sin(now * 11.0f + f.phase);
+        f.bird->SetLocalPosition(p);
+        if (f.wing) f.wing->SetActive(std::sin(now * 22.0f + f.phase) > 0);
+    }
+    if (!flying) flock_.clear();
 }
 
 void BoardLook::TurnChevrons(LevelControl& lc) {

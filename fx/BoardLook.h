@@ -21,7 +21,9 @@ class Transform;
 // breathes out of step with its neighbours (on its child "body", never the bird object), the
 // crowns rock a little about their base, the theme's cloud sways, two soft clouds drift
 // across, and on the night theme stars twinkle. A loop tree's chevrons run along its ring the
-// way it turns.
+// way it turns. While the sky stands empty (the level's first second and a half, the gap
+// between two waves) a small flock of the wave's kinds flies across it, behind the board and
+// with no tap area, so it blocks and times nothing.
 class BoardLook : public Component {
   public:
     void LateUpdate() override;
@@ -45,6 +47,9 @@ class BoardLook : public Component {
     void Breathe(LevelControl& lc);
     void SwayCrowns(LevelControl& lc);
     void TurnChevrons(LevelControl& lc);
+    void WatchForEmptySky(LevelControl& lc);
+    void LaunchFlock(LevelControl& lc, float delay);
+    void FlyFlock();
 
     std::vector<bool> full_;
     std::vector<BirdSeen> birds_;
@@ -55,6 +60,16 @@ class BoardLook : public Component {
     Vec3 cloudHome_{};
     std::vector<Ref<Transform>> drifting_;
     std::vector<Ref<SpriteRenderer>> stars_;
+
+    struct Flyer {
+        Ref<Transform> bird;
+        Ref<GameObject> wing;
+        float start = 0, duration = 0, phase = 0;
+        Vec3 from{}, to{};
+    };
+    std::vector<Flyer> flock_;
+    int waveSeen_ = -1;
+    int flights_ = 0;
 };
 
 }  // namespace rm

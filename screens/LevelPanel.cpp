@@ -24,6 +24,7 @@ namespace rm {
 
 namespace {
 const Color kCaption(0.19607843f, 0.19607843f, 0.19607843f, 1);
+const Color kNightCaption(0.96f, 0.93f, 0.84f, 1);
 constexpr float kMove = 0.5f;
 
 template <class T>
@@ -201,7 +202,7 @@ void LevelPanel::CheckUndoCanClick() {
         ButtonCanNotClick(button_undo.get());
 }
 
-void LevelPanel::ShowText(const std::string& text) {
+void LevelPanel::ShowText(const std::string& text, bool night) {
     Text* t = text_wave.get();
     Transform* from = text_waveStartPoint.get();
     Transform* to = text_waveEndPoint.get();
@@ -209,17 +210,18 @@ void LevelPanel::ShowText(const std::string& text) {
     // A new caption replaces one still on its way, whose end would hide the new one.
     caption_.Kill();
     t->gameObject()->SetActive(true);
-    t->color = kCaption;
+    const Color ink = night ? kNightCaption : kCaption;
+    t->color = ink;
     t->text = text;
     Transform* tt = t->transform();
     tt->SetPosition(from->position());
     tt->SetLocalScale({0, 0, 0});
     Ref<Text> keep(t);
-    Color clear = kCaption;
+    Color clear = ink;
     clear.a = 0;
     caption_ = NewSequence()
-                   .Append(DOMove(tt, to->position(), kMove))
-                   .Join(DOScale(tt, 1.0f, kMove))
+                   .Append(DOMove(tt, to->position(), kMove).SetEase(Ease::OutCubic))
+                   .Join(DOScale(tt, 1.0f, kMove).SetEase(Ease::OutBack))
                    .AppendInterval(0.5f)
                    .Append(DOColor(t, clear, kMove))
                    .SetTarget(t)

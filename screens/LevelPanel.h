@@ -38,7 +38,9 @@ class LevelPanel : public BaseUIForm {
 
     void ShowUndoNum();
     void ShowExchangeNum();
-    void ShowText(const std::string& text);
+    // The caption rises from below the middle and swells in with a little overshoot; on the
+    // night sky it is drawn pale.
+    void ShowText(const std::string& text, bool night = false);
     void CheckUndoCanClick();
     void UndoButtonShake();
     static void ButtonCanNotClick(Button* button);

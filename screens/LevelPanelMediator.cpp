@@ -3,9 +3,9 @@
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
+#include "engine/core/Timers.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
-#include "engine/core/Timers.h"
 #include "engine/ui/Button.h"
 #include "fx/AudioManager.h"
 #include "play/LevelBoard.h"
@@ -58,7 +58,10 @@ void LevelPanelMediator::HandleNotification(const INotification& n) {
     if (!panel) return;
     const std::string& name = n.GetName();
     if (name == C::Msg_ShowText) {
-        if (const std::string* text = n.BodyString()) panel->ShowText(*text);
+        if (const std::string* text = n.BodyString()) {
+            const LevelControl* board = FindLevelBoard();
+            panel->ShowText(*text, board && board->ThemeColor == 3);
+        }
     } else if (name == C::Msg_AddItem) {
         panel->tempUndoNums = 5;
         panel->ShowUndoNum();

@@ -5,6 +5,7 @@
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/BirdState.h"
@@ -139,6 +140,34 @@ TEST_F(BoardLookTest, BirdsBreatheOutOfStepAndCrownsSwayOnTheirOwnChildren) {
     game.Seconds(0.5);
     EXPECT_FLOAT_EQ(body(0, 3)->localScale().y, 1);
     EXPECT_NE(body(0, 2)->localScale().y, 1);  // the one under it breathes on
+}
+
+// Level 2 opens on an empty sky for a second and a half: a flock of its kinds crosses it,
+// untappable, and is gone once the trees stand.
+TEST_F(BoardLookTest, AFlockCrossesTheEmptySkyAtTheStartAndTakesNoTaps) {
+    game.assetsDir = ROOSTMERE_TEST_DATA;
+    game.Start();
+    game.Frames(2);
+    game.OpenLevel(2);
+    ASSERT_NE(game.Board(), nullptr);
+    auto flyers = [&] {
+        std::vector<Transform*> out;
+        Transform* root = board().transform();
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->GetChild(i)->gameObject()->name() == "flyer")
+                out.push_back(root->GetChild(i));
+        return out;
+    };
+    game.Seconds(0.5);
+    auto seen = flyers();
+    ASSERT_FALSE(seen.empty());
+    const float x = seen[0]->localPosition().x;
+    for (Transform* f : seen)
+        EXPECT_EQ(f->gameObject()->GetComponentInChildren<TapArea>(true), nullptr);
+    game.Seconds(0.5);
+    EXPECT_NE(flyers()[0]->localPosition().x, x) << "the flock hangs still";
+    game.Seconds(2.5);
+    EXPECT_TRUE(flyers().empty());
 }
 
 // Level 5's loop tree: its chevrons run up the right of the ring and down the left, the way

@@ -397,7 +397,7 @@ TEST_F(LevelPanelTest, TheCaptionFliesInHoldsAndFades) {
     game.Seconds(0.25);
     float s = t->transform()->localScale().x;
     EXPECT_GT(s, 0.2f);
-    EXPECT_LT(s, 1);
+    EXPECT_LT(s, 1.15f);  // it swells a little past its size and settles
     float y = t->transform()->position().y;
     EXPECT_GT(y, from.y);
     EXPECT_LT(y, to.y);
@@ -415,6 +415,16 @@ TEST_F(LevelPanelTest, TheCaptionFliesInHoldsAndFades) {
     EXPECT_EQ(t->text, "Failed");
     game.Seconds(1);
     EXPECT_FALSE(t->gameObject()->activeSelf());
+}
+
+// The dark caption would vanish into the night sky (level 17): there it is pale.
+TEST_F(LevelPanelTest, OnTheNightSkyTheCaptionIsPale) {
+    Open(17);
+    Text* t = hud().text_wave.get();
+    Facade::Instance().SendNotification(C::Msg_ShowText, std::string("Wave 2"));
+    game.Seconds(0.6);
+    EXPECT_GT(t->color.r, 0.8f);
+    EXPECT_GT(t->color.g, 0.8f);
 }
 
 }  // namespace
