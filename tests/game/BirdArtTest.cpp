@@ -139,6 +139,43 @@ TEST(BirdArt, EveryTwoKindsDifferInGreyAndInShape) {
         }
 }
 
+// The kinds come in sizes as well as crests and tails, all standing on one feet line: every two
+// kinds' outlines differ by a clear share of the area they cover together, and no kind is cut
+// by its frame.
+TEST(BirdArt, EveryTwoKindsDifferInOutlineAndNoneTouchesItsFrame) {
+    std::array<BirdLook, 11> looks;
+    int side = 0;
+    for (int k = 1; k <= 10; ++k) {
+        looks[k] = Look(k);
+        ASSERT_FALSE(looks[k].mask.empty()) << "bird" << k;
+        side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(looks[k].mask.size()))));
+        ASSERT_EQ(static_cast<size_t>(side * side), looks[k].mask.size()) << "bird" << k;
+        int edge = 0;
+        for (int i = 0; i < side; ++i)
+            for (int at : {i, (side - 1) * side + i, i * side, i * side + side - 1})
+                edge += looks[k].mask[static_cast<size_t>(at)];
+        EXPECT_EQ(edge, 0) << "bird" << k << " is cut by its frame";
+    }
+    double most = 0;
+    int mostA = 0, mostB = 0;
+    for (int a = 1; a <= 10; ++a)
+        for (int b = a + 1; b <= 10; ++b) {
+            int both = 0, either = 0;
+            for (size_t i = 0; i < looks[a].mask.size(); ++i) {
+                both += looks[a].mask[i] && looks[b].mask[i];
+                either += looks[a].mask[i] || looks[b].mask[i];
+            }
+            double overlap = static_cast<double>(both) / either;
+            if (overlap > most) {
+                most = overlap;
+                mostA = a;
+                mostB = b;
+            }
+            EXPECT_LT(overlap, 0.85) << "bird" << a << " and bird" << b << " share an outline";
+        }
+    std::printf("closest outlines (bird%d, bird%d) share %.3f of their area\n", mostA, mostB, most);
+}
+
 // Each pair of kinds keeps a colour distance a glance tells apart (CIELAB delta E of the
 // kinds' mean colours) for colour-blind players as well as for everyone else.
 TEST(BirdArt, EveryTwoKindsStayApartInColourBlindSight) {
