@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/FormNodes.h"
+#include "content/GuideBand.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -27,9 +28,12 @@ namespace rm {
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
-// The band between the two rows of trees, in canvas units from the screen's centre: the
-// hints and tip cards sit there, over no tree.
+// The band between the two rows of trees on the 9:16 design board, in canvas units from the
+// screen's centre: where the hints and tip cards are built. GuideBand then keeps them in the
+// middle of the free band of the board as it is laid out, over no tree.
 constexpr float kBandY = -85;
+// A tip card's ribbon centre over the card's top edge.
+constexpr float kCardRibbonY = 34;
 
 SpriteRenderer* HandSprite(GameObject& parent, const char* name, Vec3 local) {
     GameObject* g = GameObject::Create(name, parent.transform());
@@ -78,6 +82,9 @@ void BuildHints(GameObject& root, const nlohmann::json& hints) {
         GameObject* hint =
             FormNodes::Node(name.c_str(), canvas->transform(), kCentre, {0, kBandY}, {1000, 240});
         FormNodes::Picture(hint, "guide/guide_hintPlate", false);
+        // On the band's floor, just over a lifted bird: the hand's gestures at the HUD
+        // buttons come from above.
+        hint->AddComponent<GuideBand>()->bias = 0;
         GameObject* label = FormNodes::Fill("text", hint->transform());
         auto* rt = static_cast<RectTransform*>(label->transform());
         rt->SetOffsetMin({40, 20});
@@ -118,7 +125,10 @@ void BuildGuideCard(GameObject& card, int i) {
         FormNodes::Node("plate", card.transform(), kCentre, {0, kBandY}, {1020, 340});
     FormNodes::Picture(plate, "guide/guide_cardPlate", false);
     // Named on a ribbon over its top edge, like the pop-ups.
-    FormNodes::TitleRibbon(plate->transform(), {0.5f, 1}, {0, 34}, 440, kTitles[i]);
+    GameObject* ribbon =
+        FormNodes::TitleRibbon(plate->transform(), {0.5f, 1}, {0, kCardRibbonY}, 440, kTitles[i]);
+    plate->AddComponent<GuideBand>()->topExtra =
+        kCardRibbonY + static_cast<RectTransform*>(ribbon->transform())->sizeDelta().y / 2;
     GameObject* pic =
         FormNodes::Node("picture", plate->transform(), {0, 0.5f}, {300, 0}, {560, 286});
     FormNodes::Picture(pic, ("guide/guide" + std::to_string(i)).c_str(), false);
