@@ -341,7 +341,11 @@ void Autoplay::PlayBoard(LevelControl& board) {
     }
     int solves = board_->solves();
     AutoplayBoard::Next next = board_->Decide(board);
-    solvesMade_ += board_->solves() - solves;
+    if (board_->solves() != solves) {
+        solvesMade_ += board_->solves() - solves;
+        Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+             ": searched from the board, " + std::to_string(board_->planLength()) + " moves");
+    }
     switch (next.action) {
         case AutoplayBoard::Action::Wait:
             Waiting(next.why);

@@ -38,6 +38,8 @@ class AutoplayBoard {
     // The move the last target tap made.
     Solver::Move lastMove() const { return last_; }
     int solves() const { return solves_; }
+    // Moves of the plan made by the last search.
+    int planLength() const { return static_cast<int>(plan_.size()); }
 
     // Whether two boards hold the same birds, booms and trees (what a plan depends on).
     static bool Same(const BoardModel& a, const BoardModel& b);
