@@ -139,6 +139,7 @@ std::shared_ptr<Texture> RenderSystem::CaptureTexture(std::span<Camera* const> c
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     Screen::SetSize(device_.width(), device_.height());
+    if (auto fast = CaptureOnScreen(cams)) return fast;
     auto target = device_.CreateRenderTarget(device_.width(), device_.height());
     if (!target) return nullptr;
     Collect();
@@ -158,6 +159,33 @@ std::shared_ptr<Texture> RenderSystem::CaptureTexture(std::span<Camera* const> c
     auto copy = device_.CreateTexture(pixels, true);
     SDL_FreeSurface(pixels);
     return copy ? copy : target;
+}
+
+std::shared_ptr<Texture> RenderSystem::CaptureOnScreen(std::span<Camera* const> cams) {
+    // On the headless software device only the screen surface takes the blitter's fast paths;
+    // a render target goes through SDL's general ones (19 ms at 540 x 960 for the slide's
+    // snapshot). Every frame is drawn from a cleared screen, so a capture made between frames
+    // may borrow it. Only for captures that come out opaque anyway: the first camera clears
+    // the whole picture, and no camera draws into a target of its own.
+    if (!device_.headless() || !device_.software()) return nullptr;
+    const Camera& first = *cams.front();
+    Rect r = first.pixelRect();
+    if (first.clearFlags != Camera::ClearFlags::SolidColor || r.x > 0.5f || r.y > 0.5f ||
+        r.width + 0.5f < device_.width() || r.height + 0.5f < device_.height())
+        return nullptr;
+    for (const Camera* c : cams)
+        if (c->targetTexture) return nullptr;
+    device_.SetTarget(nullptr);
+    Collect();
+    for (Camera* cam : cams)
+        DrawCamera(*cam);
+    SDL_Surface* pixels = device_.ReadPixels();
+    device_.SetClip(0, 0, 0, 0);
+    if (!pixels) return nullptr;
+    // Keeping the pixels lets the blitter draw the snapshot too (the slide and the wipe).
+    auto texture = device_.CreateTexture(pixels, true);
+    SDL_FreeSurface(pixels);
+    return texture;
 }
 
 SpritePtr RenderSystem::Capture(std::span<Camera* const> cameras, bool keepPixels) {

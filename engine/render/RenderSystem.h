@@ -59,6 +59,8 @@ class RenderSystem {
     int lastDrawn() const { return lastDrawn_; }
 
   private:
+    // The capture drawn on the headless screen surface, or null when that does not apply.
+    std::shared_ptr<Texture> CaptureOnScreen(std::span<Camera* const> cams);
     struct Item {
         Renderer* renderer;
         int sortingLayer;
