@@ -207,11 +207,14 @@ void LevelControl::Moving() {
     Sequence seq = NewSequence();
     flight = seq;
     Vec3 bp = bt->position();
-    if (bp.x != selPos.x) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, moveXTime));
+    const bool sideways = bp.x != selPos.x;
+    if (sideways) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, moveXTime));
     seq.Append(DOMove(bt, selPos, moveYTime));
     TreeData* qTree = Tree(TreeNumOf(Q->parent()->gameObject()));
+    // Between rows the bird turns over on its way, from the start of the flight: turned only
+    // on the last leg it would cross the screen upside down.
     if (qTree && Tree(dNum) && qTree->IsUp != Tree(dNum)->IsUp)
-        seq.Join(DOLocalRotate(bt, {1, 0, 0}, moveYTime));
+        seq.Insert(0, DOLocalRotate(bt, {1, 0, 0}, (sideways ? moveXTime : 0) + moveYTime));
     // The last leg ends on the perch itself, even if the tree shakes or slides meanwhile.
     seq.Append(DOLocalMove(bt, {0, 0, 0}, upORdownMoveTime));
     seq.AppendCallback([this, epoch = playEpoch] {
