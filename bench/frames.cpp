@@ -76,9 +76,10 @@ struct FrameTimes {
 };
 
 // The screen as the app sets it for a 540 x 960 window, so art is drawn at the size shown.
-void Phone(rm::test::GameHarness& h) {
-    h.frameWidth = 540;
-    h.frameHeight = 960;
+// A phone's frame in pixels, at one pixel a point.
+void Phone(rm::test::GameHarness& h, int width = 540, int height = 960) {
+    h.frameWidth = width;
+    h.frameHeight = height;
     rm::Screen::SetSize(h.frameWidth, h.frameHeight);
     rm::Screen::SetPixelRatio(1);
 }
@@ -140,9 +141,7 @@ void BM_MapScrollFrames(benchmark::State& state) {
         Phone(h);
         if (state.range(0) > 0) {
             // The full-size screen and the game's own sounds, for the memory figure.
-            h.frameWidth = 1080;
-            h.frameHeight = 1920;
-            rm::Screen::SetSize(h.frameWidth, h.frameHeight);
+            Phone(h, 1080, 1920);
             h.clips = rm::SoundBank::MakeLater(rm::DefaultAssetsDir() + "/audio");
             sounds = rm::SoundBank::PrepareInBackground(h.clips);
         }
@@ -185,12 +184,10 @@ void BM_LevelToMapFrames(benchmark::State& state) {
     rm::Log::SetEcho(false);
     for (auto _ : state) {
         rm::test::GameHarness h;
-        Phone(h);
-        if (state.range(0) > 0) {
-            h.frameWidth = 1080;
-            h.frameHeight = 1920;
-            rm::Screen::SetSize(h.frameWidth, h.frameHeight);
-        }
+        if (state.range(0) > 0)
+            Phone(h, 1080, 1920);
+        else
+            Phone(h);
         h.Start();
         h.Frames(2);
         h.OpenLevel(2);
