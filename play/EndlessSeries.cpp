@@ -32,10 +32,12 @@ EndlessSeries::Target EndlessSeries::TargetFor(const Seed& seed) {
         int64_t i = std::max<int64_t>(0, seed.number - kFirstLevel);
         int64_t block = i / kBlock, pos = i % kBlock;
         t.tier = kOrder[block % 5];
-        double base = std::min(
-            2.0 + 0.5 * static_cast<double>(block / 5) + 0.25 * static_cast<double>(block % 5),
-            6.5);
-        t.grade = base + 0.8 * static_cast<double>(pos);
+        // Up to a grade of 8 at the top of a block: two waves dealt in a moment do not make
+        // the forty's longest levels, and a band nobody can deal into helps no one.
+        double base = std::min(2.0 + 0.4 * static_cast<double>(block / 5) +
+                                   0.25 * static_cast<double>(block % 5),
+                               5.0);
+        t.grade = base + 0.75 * static_cast<double>(pos);
         t.waves = pos < 2 ? 1 : 2;
     }
     t.theme = kTheme[static_cast<int>(t.tier)];

@@ -63,7 +63,7 @@ Plan PlanFor(Tier tier, int size, GenRandom& rng) {
         p.kinds = kKinds[size];
         p.perches = kPerches[size];
         p.booms = std::min(3, 1 + size / 4);
-        p.slack = std::max(1, 3 - size / 3);
+        p.slack = std::max(1, 3 - size / 2);
     }
     if (loops) p.loops = p.booms == 0 && size >= 6 ? 2 : 1;
     return p;
