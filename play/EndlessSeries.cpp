@@ -34,9 +34,9 @@ EndlessSeries::Target EndlessSeries::TargetFor(const Seed& seed) {
         t.tier = kOrder[block % 5];
         // Up to a grade of 8 at the top of a block: two waves dealt in a moment do not make
         // the forty's longest levels, and a band nobody can deal into helps no one.
-        double base = std::min(2.0 + 0.4 * static_cast<double>(block / 5) +
-                                   0.25 * static_cast<double>(block % 5),
-                               5.0);
+        double base = std::min(
+            2.0 + 0.4 * static_cast<double>(block / 5) + 0.25 * static_cast<double>(block % 5),
+            5.0);
         t.grade = base + 0.75 * static_cast<double>(pos);
         t.waves = pos < 2 ? 1 : 2;
     }

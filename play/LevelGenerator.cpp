@@ -131,6 +131,7 @@ Solver::Result Solve(const BoardModel& m, const LevelGenerator::Options& o, bool
     so.wantPath = false;
     so.threads = 1;
     so.lowerBound = bound || !m.Booms().empty();
+    so.stop = o.stop;
     return Solver::Solve(m, so);
 }
 
@@ -221,6 +222,7 @@ std::optional<Proven> Prove(const Deal& d, const Plan& p, const LevelGenerator::
     out.board = Build(d, need, spare, steps);
     WaveFeel::Options fo;
     fo.maxPositions = o.maxPositions;
+    fo.stop = o.stop;
     auto feel = WaveFeel::Measure(out.board, fo);
     account.positions = feel.positions;
     overBudget = feel.status == WaveFeel::Status::Unknown;
@@ -262,6 +264,7 @@ std::optional<Proven> WaveFor(Tier tier, double target, const std::vector<double
     // boards keep getting smaller until one is proven (size 0 always is, in a moment).
     for (int attempt = 0; attempt < o.triesPerWave * 4; ++attempt) {
         if (best && (attempt >= o.triesPerWave || work > o.workPerWave)) break;
+        if (o.stop && o.stop->load()) return std::nullopt;
         Plan plan = PlanFor(tier, size, rng);
         ++stats.deals;
         auto deal = DealWave(plan, rng);
@@ -310,7 +313,9 @@ LevelGenerator::Result LevelGenerator::Generate(const EndlessSeries::Seed& seed,
         double target = w + 1 < res.target.waves ? res.target.grade - 2.0 : res.target.grade;
         auto p = WaveFor(res.target.tier, target, before, rng, met, options, res);
         if (!p) {
-            res.error = "no wave " + std::to_string(w) + " could be proven within the budget";
+            res.error = options.stop && options.stop->load()
+                            ? "stopped"
+                            : "no wave " + std::to_string(w) + " could be proven within the budget";
             return res;
         }
         met.insert(p->proof.digest);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,6 +38,8 @@ class LevelGenerator {
         // Solver states and graph positions for one wave's tries together; past it the
         // nearest wave so far is taken. A count, not a clock, so a seed gives one level.
         uint64_t workPerWave = 300'000;
+        // Set from another thread to give up at once (no level, error "stopped").
+        const std::atomic<bool>* stop = nullptr;
     };
 
     struct WaveProof {

@@ -87,7 +87,8 @@ WaveFeel::Result WaveFeel::Measure(const BoardModel& start, const Options& optio
     BoardModel board = start;
     std::vector<uint32_t> local;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes.size() > options.maxPositions) {
+        if (nodes.size() > options.maxPositions ||
+            ((i & 255) == 0 && options.stop && options.stop->load(std::memory_order_relaxed))) {
             r.positions = nodes.size();
             return r;  // Unknown: never a guess
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "play/BoardModel.h"
@@ -16,6 +17,8 @@ class WaveFeel {
 
     struct Options {
         uint64_t maxPositions = 400'000;  // past this the answer is Unknown
+        // Set from another thread to end early (Unknown); read every few hundred positions.
+        const std::atomic<bool>* stop = nullptr;
     };
 
     struct Result {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unordered_set>
 
 #include "play/BoardCanon.h"
 #include "play/EndlessSeries.h"
+#include "play/LevelDealer.h"
 #include "play/LevelGenerator.h"
 #include "play/LevelJson.h"
 #include "play/LevelLoader.h"
@@ -321,6 +324,47 @@ TEST(LevelGenerator, TightBudgetsStillShipOnlyProvenLevels) {
         for (const auto& w : r.waves)
             EXPECT_LE(w.grade.feel.positions, 400u);
     }
+}
+
+}  // namespace
+}  // namespace rm
+
+namespace rm {
+namespace {
+
+TEST(LevelDealer, DealsOnAWorkerWhatTheGeneratorDeals) {
+    std::unordered_set<uint64_t> seen;
+    auto direct = LevelGenerator::Generate(EndlessSeries::Endless(43), seen, {});
+    LevelDealer dealer(EndlessSeries::Endless(43), seen);
+    while (!dealer.Ready())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto r = dealer.Take();
+    ASSERT_TRUE(r && r->ok) << (r ? r->error : "nothing");
+    EXPECT_EQ(LevelToJson(r->level), LevelToJson(direct.level));
+    EXPECT_FALSE(dealer.Take());  // once
+}
+
+TEST(LevelDealer, LeavingBeforeItIsDoneStopsTheSearch) {
+    // A mixed level with budgets large enough to keep it busy for a long while.
+    LevelGenerator::Options slow;
+    slow.maxStates = 50'000'000;
+    slow.maxPositions = 50'000'000;
+    slow.workPerWave = 1'000'000'000;
+    slow.triesPerWave = 1000;
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        LevelDealer dealer(EndlessSeries::Endless(65), {}, slow);
+        EXPECT_FALSE(dealer.Take());
+    }
+    // Not a timing test: only that the join came back (a hung search would hang here).
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::minutes(1));
+
+    std::atomic<bool> stop{true};
+    LevelGenerator::Options stopped;
+    stopped.stop = &stop;
+    auto r = LevelGenerator::Generate(EndlessSeries::Endless(41), {}, stopped);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "stopped");
 }
 
 }  // namespace
