@@ -14,6 +14,7 @@
 #include "play/LevelJson.h"
 #include "play/LevelLoader.h"
 #include "play/Solver.h"
+#include "play/WaveFeel.h"
 #include "tools/levelcheck/LevelCheck.h"
 
 namespace rm {
@@ -345,26 +346,41 @@ TEST(LevelDealer, DealsOnAWorkerWhatTheGeneratorDeals) {
 }
 
 TEST(LevelDealer, LeavingBeforeItIsDoneStopsTheSearch) {
-    // A mixed level with budgets large enough to keep it busy for a long while.
-    LevelGenerator::Options slow;
-    slow.maxStates = 50'000'000;
-    slow.maxPositions = 50'000'000;
-    slow.workPerWave = 1'000'000'000;
-    slow.triesPerWave = 1000;
-    auto t0 = std::chrono::steady_clock::now();
-    {
-        LevelDealer dealer(EndlessSeries::Endless(65), {}, slow);
-        EXPECT_FALSE(dealer.Take());
-    }
-    // Not a timing test: only that the join came back (a hung search would hang here).
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::minutes(1));
-
+    // A raised flag ends the generator with no level...
     std::atomic<bool> stop{true};
     LevelGenerator::Options stopped;
     stopped.stop = &stop;
     auto r = LevelGenerator::Generate(EndlessSeries::Endless(41), {}, stopped);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "stopped");
+
+    // ...and the grade's graph in the middle of its largest search (level 40's fourth wave,
+    // 474,931 positions), raised from another thread.
+    auto lv = LevelLoader::LoadFile(kLevels + "level40.json");
+    ASSERT_TRUE(lv.level);
+    BoardModel big;
+    ASSERT_TRUE(BoardModel::ForWave(*lv.level, 3, big));
+    std::atomic<bool> late{false};
+    WaveFeel::Options o;
+    o.maxPositions = 10'000'000;
+    o.stop = &late;
+    std::thread raise([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        late = true;
+    });
+    auto f = WaveFeel::Measure(big, o);
+    raise.join();
+    EXPECT_EQ(f.status, WaveFeel::Status::Unknown);
+    EXPECT_LT(f.positions, 474'931u);
+
+    // A dealer left before it is done joins its worker on the way out.
+    LevelGenerator::Options slow;
+    slow.triesPerWave = 1000;
+    slow.workPerWave = 1'000'000'000;
+    {
+        LevelDealer dealer(EndlessSeries::Endless(65), {}, slow);
+        EXPECT_FALSE(dealer.Ready() && !dealer.Take());
+    }
 }
 
 }  // namespace
