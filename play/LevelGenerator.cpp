@@ -125,7 +125,14 @@ BoardModel Build(const Deal& d, int need, int spare, int steps) {
     return m;
 }
 
-Solver::Result Solve(const BoardModel& m, const LevelGenerator::Options& o, bool bound = false) {
+// What one solver proof adds to a wave's work budget. A fixed charge, not the proof's
+// states: the states a search visits are the solver's own business (a faster solver may
+// visit other ones), while the levels a seed deals must not change with it.
+constexpr uint64_t kProofWork = 8'000;
+
+Solver::Result Solve(int& proofs, const BoardModel& m, const LevelGenerator::Options& o,
+                     bool bound = false) {
+    ++proofs;
     Solver::Options so;
     so.maxStates = o.maxStates;
     so.wantPath = false;
@@ -146,10 +153,10 @@ struct Proven {
 // known not to; -1 when a search runs out of budget. Counted up from `lo`: a search with
 // few steps ends soon (its booms go off), while one just short of the fewest that win is
 // the largest there is, so a bisection would pay for the dearest proofs.
-int TightSteps(const Deal& d, int need, int spare, int lo, int hi, const LevelGenerator::Options& o,
-               uint64_t& states) {
+int TightSteps(int& proofs, const Deal& d, int need, int spare, int lo, int hi,
+               const LevelGenerator::Options& o, uint64_t& states) {
     for (int s = lo; s < hi; ++s) {
-        auto t = Solve(Build(d, need, spare, s), o);
+        auto t = Solve(proofs, Build(d, need, spare, s), o);
         states += t.states;
         if (t.status == Status::Solved) return s;
         if (t.status != Status::Unsolvable) return -1;
@@ -164,15 +171,16 @@ std::optional<Proven> Prove(const Deal& d, const Plan& p, const LevelGenerator::
     LevelGenerator::WaveProof proof;
     overBudget = false;
     // Every way out counts the work done and says whether a budget ended it.
+    int proofs = 0;
     struct Account {
         uint64_t& work;
-        uint64_t& states;
+        int& proofs;
         uint64_t positions = 0;
-        ~Account() { work += states + positions; }
-    } account{work, proof.states};
+        ~Account() { work += static_cast<uint64_t>(proofs) * kProofWork + positions; }
+    } account{work, proofs};
     const int need = p.kinds;
     int spare = static_cast<int>(d.trees.size()) - d.filled;
-    auto r = Solve(Build(d, need, spare, p.booms ? kLooseSteps : 0), o, true);
+    auto r = Solve(proofs, Build(d, need, spare, p.booms ? kLooseSteps : 0), o, true);
     proof.states += r.states;
     overBudget = r.status == Status::Unknown;
     if (r.status != Status::Solved) return std::nullopt;
@@ -180,7 +188,8 @@ std::optional<Proven> Prove(const Deal& d, const Plan& p, const LevelGenerator::
     // about the wave as it ships; a count of steps bounds those searches too.
     int steps = 0, tight = 0;
     if (p.booms) {
-        tight = TightSteps(d, need, spare, 1, std::min(r.minMoves, kLooseSteps), o, proof.states);
+        tight = TightSteps(proofs, d, need, spare, 1, std::min(r.minMoves, kLooseSteps), o,
+                           proof.states);
         overBudget = tight < 0;
         if (tight < 0) return std::nullopt;
         steps = std::min(kLooseSteps, tight + p.slack);
@@ -188,7 +197,7 @@ std::optional<Proven> Prove(const Deal& d, const Plan& p, const LevelGenerator::
     // Spare trees: take them away while the wave can still be won.
     const int dealt = spare;
     while (spare > 0) {
-        auto fewer = Solve(Build(d, need, spare - 1, steps), o);
+        auto fewer = Solve(proofs, Build(d, need, spare - 1, steps), o);
         proof.states += fewer.states;
         if (fewer.status == Status::Unsolvable) {
             proof.fewestUnsolvable = spare - 1;
@@ -201,20 +210,20 @@ std::optional<Proven> Prove(const Deal& d, const Plan& p, const LevelGenerator::
     if (p.booms && spare < dealt) {
         // Fewer trees may need more steps: the slack is given again over the new fewest,
         // and the tree fewer proven again at that count.
-        int again = TightSteps(d, need, spare, tight, steps, o, proof.states);
+        int again = TightSteps(proofs, d, need, spare, tight, steps, o, proof.states);
         overBudget = again < 0;
         if (again < 0) return std::nullopt;
         tight = again;
         int wider = std::min(kLooseSteps, tight + p.slack);
         if (wider != steps && proof.fewestUnsolvable >= 0) {
-            auto t = Solve(Build(d, need, spare - 1, wider), o);
+            auto t = Solve(proofs, Build(d, need, spare - 1, wider), o);
             proof.states += t.states;
             overBudget = t.status == Status::Unknown;
             if (t.status != Status::Unsolvable) return std::nullopt;
         }
         steps = std::max(steps, wider);
     }
-    r = Solve(Build(d, need, spare, steps), o);
+    r = Solve(proofs, Build(d, need, spare, steps), o);
     proof.states += r.states;
     if (r.status != Status::Solved) return std::nullopt;
 

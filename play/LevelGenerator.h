@@ -35,8 +35,9 @@ class LevelGenerator {
         uint64_t maxStates = 120'000;    // per solver proof
         uint64_t maxPositions = 80'000;  // for the grade's graph
         int triesPerWave = 12;
-        // Solver states and graph positions for one wave's tries together; past it the
-        // nearest wave so far is taken. A count, not a clock, so a seed gives one level.
+        // Graph positions and a fixed charge per solver proof, for one wave's tries together;
+        // past it the nearest wave so far is taken. A count, not a clock, so a seed gives one
+        // level.
         uint64_t workPerWave = 300'000;
         // Set from another thread to give up at once (no level, error "stopped").
         const std::atomic<bool>* stop = nullptr;

@@ -304,6 +304,34 @@ TEST(LevelGenerator, SameSeedSameLevelAndNoRepeats) {
     EXPECT_NE(unknown.error.find("version 99"), std::string::npos) << unknown.error;
 }
 
+TEST(LevelGenerator, ThisVersionKeepsDealingTheSameLevels) {
+    // A player's levels are dealt again from their seeds (a saved level, the daily puzzle a
+    // friend plays the same day), so a change that deals other boards for the same seed must
+    // come with a new EndlessSeries::kVersion; update this table only together with it.
+    // Plain, two waves, booms, loops and mixed, and a daily puzzle.
+    struct Golden {
+        EndlessSeries::Seed seed;
+        std::vector<uint64_t> waves;
+    };
+    const std::vector<Golden> golden = {
+        {EndlessSeries::Endless(41), {0x459f2e235fd106afull}},
+        {EndlessSeries::Endless(43), {0x9184e8ef833cb0f5ull, 0x885f4d1ea0411ce7ull}},
+        {EndlessSeries::Endless(51), {0x6490c6f9c8150294ull}},
+        {EndlessSeries::Endless(53), {0xcef3c335f3d14967ull, 0xcc130b2037a9c93dull}},
+        {EndlessSeries::Endless(58), {0x68d085380444ac8bull, 0x8a8cf9cc1f99e093ull}},
+        {EndlessSeries::Endless(63), {0x454d7ed535479712ull, 0x5df657b18dfbebd0ull}},
+        {EndlessSeries::Daily(2027, 1, 5), {0x32372193624deb84ull, 0xbc1ccfa7c0fe3f8aull}},
+    };
+    for (const auto& g : golden) {
+        auto r = LevelGenerator::Generate(g.seed);
+        ASSERT_TRUE(r.ok) << g.seed.number << ": " << r.error;
+        std::vector<uint64_t> got;
+        for (const auto& w : r.waves)
+            got.push_back(w.digest);
+        EXPECT_EQ(got, g.waves) << (g.seed.daily ? "daily " : "level ") << g.seed.number;
+    }
+}
+
 TEST(LevelGenerator, DailyPuzzleIsTheSameForTheDate) {
     auto a = LevelGenerator::Generate(EndlessSeries::Daily(2027, 1, 5));
     ExpectProven(a);
