@@ -61,6 +61,8 @@ TEST(GradeTool, GradesShippedLevelsAndRefusesBadArguments) {
         {"--generate", "2", "--seed", "40"},
         {"--generate", "1", "--daily", "2027-13-01"},
         {"--generate", "1", "--daily", "tomorrow"},
+        {"--generate", "1", "--daily", "2027-02-29"},
+        {"--generate", "1", "--daily", "2027-01-05x"},
         {"--grade"},
         {"--grade", "--generate", "1"},
         {"--generate", "1", "level2.json"},

@@ -202,8 +202,13 @@ int Generate(long long count, long long first, const std::string& daily, const s
         EndlessSeries::Seed seed;
         if (!daily.empty()) {
             int y = 0, m = 0, d = 0;
-            if (std::sscanf(daily.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 ||
-                d < 1 || d > 31) {
+            char tail = 0;
+            bool parsed = std::sscanf(daily.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) == 3;
+            // A real date only: the next day's number follows the last day of the month.
+            const int64_t firstOfNext = m < 12 ? EndlessSeries::DayNumber(y, m + 1, 1)
+                                               : EndlessSeries::DayNumber(y + 1, 1, 1);
+            if (!parsed || y < 1970 || y > 9999 || m < 1 || m > 12 || d < 1 ||
+                EndlessSeries::DayNumber(y, m, d) >= firstOfNext) {
                 err << "levelcheck: --daily needs YYYY-MM-DD\n" << kUsage;
                 return 2;
             }
