@@ -21,7 +21,9 @@
 #include "engine/input/Keyboard.h"
 #include "engine/io/Application.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
+#include "engine/io/OutputTarget.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -58,6 +60,17 @@ AppRunner::~AppRunner() {
 }
 
 int AppRunner::Run() {
+    // A picture goes only where nothing is yet or a regular file is: anything else is refused
+    // before the run starts, as a bad option is.
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--screenshot", &options_.screenshot}, {"--art-sheet", &options_.artSheet}};
+    for (const auto& [option, file] : outputs) {
+        if (!*file) continue;
+        if (auto why = OutputTarget::Problem(**file)) {
+            Log::Error(std::string("roostmere: ") + option + " " + Excerpt(**file) + ": " + *why);
+            return CommandLine::kUsageError;
+        }
+    }
     if (options_.artSheet) return RunArtSheet();
     if (options_.script) {
         // Every line is checked before the game starts; the log is read from here on.
@@ -173,9 +186,9 @@ bool AppRunner::SaveScreenshot() {
         screenshotFailed_ = true;
         return false;
     }
-    Log::Info("roostmere: saved " + *options_.screenshot + " (" + std::to_string(device_->width()) +
-              "x" + std::to_string(device_->height()) + ", game time " +
-              std::to_string(Time::time()) + " s)");
+    Log::Info("roostmere: saved " + Excerpt(*options_.screenshot) + " (" +
+              std::to_string(device_->width()) + "x" + std::to_string(device_->height()) +
+              ", game time " + std::to_string(Time::time()) + " s)");
     return true;
 }
 

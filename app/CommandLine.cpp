@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/ProjectConfig.h"
+#include "engine/io/Excerpt.h"
 #include "engine/services/ScreenInfo.h"
 
 namespace rm {
@@ -108,7 +109,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             inlineValue = true;
         }
         auto flag = [&](bool& out) -> std::optional<Result> {
-            if (inlineValue) return failLine(std::string(name) + " takes no value");
+            if (inlineValue) return failLine(Excerpt(name) + " takes no value");
             out = true;
             return std::nullopt;
         };
@@ -129,7 +130,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             return true;
         };
         auto fail = [&](std::string msg) {
-            if (!optionAsValue.empty()) msg += ", not the option '" + optionAsValue + "'";
+            if (!optionAsValue.empty()) msg += ", not the option '" + Excerpt(optionAsValue) + "'";
             return Result{std::nullopt, std::move(msg)};
         };
         std::string_view v;
@@ -204,7 +205,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             if (!take(&v) || v.empty()) return fail("--art-sheet needs a file name");
             o.artSheet = std::string(v);
         } else {
-            return fail("unknown option '" + std::string(arg) + "'");
+            return fail("unknown option '" + Excerpt(arg) + "'");
         }
     }
     if (o.at && !o.screenshot) return failLine("--at needs --screenshot");

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/io/Application.h"
+#include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -97,18 +98,19 @@ std::optional<DataDir> DataDir::Open(const fs::path& path, Source source) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec || !fs::is_directory(path)) {
-        Log::Error("DataDir: cannot use " + path.string() + " (from " + SourceName(source) +
+        Log::Error("DataDir: cannot use " + Excerpt(path.string()) + " (from " +
+                   SourceName(source) +
                    "): " + (ec ? ec.message() : std::string("not a directory")));
         return std::nullopt;
     }
     // A folder that cannot even be listed or entered holds nothing the game could read; one
     // that is only read-only is still used (the app says it will not save).
     if (::access(path.c_str(), R_OK | X_OK) != 0) {
-        Log::Error("DataDir: cannot use " + path.string() + " (from " + SourceName(source) +
-                   "): " + std::strerror(errno));
+        Log::Error("DataDir: cannot use " + Excerpt(path.string()) + " (from " +
+                   SourceName(source) + "): " + std::strerror(errno));
         return std::nullopt;
     }
-    Log::Info("DataDir: using " + path.string() + " (from " + SourceName(source) + ")");
+    Log::Info("DataDir: using " + Excerpt(path.string()) + " (from " + SourceName(source) + ")");
     return DataDir(path, source);
 }
 
@@ -117,7 +119,7 @@ fs::path DataDir::File(std::string_view name) const {
     if (n.starts_with('/')) n.remove_prefix(1);
     if (n.empty() || n == "." || n == ".." || n.find('/') != std::string_view::npos ||
         n.find('\\') != std::string_view::npos || n.find('\0') != std::string_view::npos) {
-        Log::Error("DataDir: '" + std::string(name) +
+        Log::Error("DataDir: '" + Excerpt(name) +
                    "' is not a plain file name; nothing will be read or written");
         return {};
     }
