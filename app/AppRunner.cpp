@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/ArtSheet.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/DataDirClaim.h"
 #include "app/GameIdentity.h"
 #include "app/PlatformSetup.h"
+#include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptDriverMonkey.h"
 #include "content/GameSetup.h"
@@ -84,6 +87,11 @@ int AppRunner::Run() {
     // Before any window opens: a folder that cannot be used ends the run like a bad option.
     dataDir_ = DataDir::Resolve(options_.dataDir);
     if (!dataDir_) return kDataDirError;  // Resolve said why
+    // Before anything in the folder is read: one game at a time on it.
+    const bool playersWindow =
+        !options_.headless && !options_.script && !options_.monkey && !options_.autoplay;
+    dataDirLock_ = DataDirClaim::Take(*dataDir_, playersWindow);
+    if (!dataDirLock_) return kDataDirError;  // Take said why
     if (auto why = dataDir_->WriteProblem())
         Log::Warning("DataDir: " + dataDir_->Path().string() + " cannot be written (" + *why +
                      "): the game plays, but progress and settings will not be saved");
@@ -192,7 +200,28 @@ bool AppRunner::SaveScreenshot() {
     return true;
 }
 
+bool AppRunner::StopsEarly(double elapsed) {
+    if (int signal = QuitSignals::Received()) {
+        const std::string name = QuitSignals::Name(signal);
+        Log::Info("roostmere: " + name + ": saving and ending the run");
+        if (player_) player_->Abort("stopped by " + name + " before the run's end");
+        return true;
+    }
+    const std::optional<double> bound = options_.playerSeconds();
+    if (player_ && bound && elapsed + 1e-9 >= *bound) {
+        char why[120];
+        std::snprintf(why, sizeof why, "out of time: the run may take %g s of %s (--seconds)",
+                      *bound, options_.headless ? "game time" : "real time");
+        player_->Abort(why);
+        return true;
+    }
+    return false;
+}
+
 int AppRunner::RunHeadless() {
+    // Ctrl-C, kill and timeout end a headless run as they end a window's (SDL's quit event
+    // reaches only a loop that reads SDL's events).
+    QuitSignals signals;
     // Set before anything starts SDL: no display and no sound card are needed.
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -216,7 +245,7 @@ int AppRunner::RunHeadless() {
         if (ScreenshotDue(static_cast<double>(n) * gameStep)) SaveScreenshot();
         bool more = player_ ? RunScript(&running) : n < frames;
         device_->Present();
-        if (!more) break;
+        if (!more || StopsEarly(static_cast<double>(n) * gameStep)) break;
     }
     Teardown();
     return ExitCode();
@@ -284,7 +313,9 @@ int AppRunner::RunWindowed() {
         bool more = !player_ || RunScript(&running);
         device_->Present();
         if (!more) break;
-        if (!player_ && end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
+        const double elapsed = Seconds(SDL_GetPerformanceCounter() - start);
+        if (!player_ && end && elapsed >= *end) break;
+        if (StopsEarly(elapsed)) break;
         // Vsync usually paces us; the cap covers displays without it.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
         double spare = 1.0 / fps - Seconds(SDL_GetPerformanceCounter() - frameStart);
@@ -337,6 +368,8 @@ void AppRunner::Teardown() {
     audio_.reset();
     clips_.clear();
     device_.reset();
+    // Last: everything unsaved has been written by now.
+    dataDirLock_.reset();
 }
 
 }  // namespace rm

@@ -70,7 +70,9 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE      save the frame drawn at --at SECONDS as a PNG\n"
            "  --at SECONDS           game time of the screenshot (default 0: the first frame)\n"
            "  --seconds S            end the run after S seconds (headless default: 5, or the\n"
-           "                         screenshot time)\n"
+           "                         screenshot time); game time headless, real time in a\n"
+           "                         window. With --monkey or --autoplay, the most the run may\n"
+           "                         take: past it the run ends with exit 1\n"
            "  --ads MODE             simulated ad SDK: simulated, never or instant\n"
            "  --safe-top PIXELS      simulate a notch this many pixels high\n"
            "  --level N              open level N (1 to 40) straight after start-up\n"
@@ -212,13 +214,12 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
     if (o.script && o.seconds)
         return failLine("--script ends the run itself; leave out --seconds (use wait and quit)");
     if (o.script && o.artSheet) return failLine("--script and --art-sheet do not go together");
-    if (o.monkey && (o.script || o.artSheet || o.seconds))
-        return failLine(
-            "--monkey ends the run itself; leave out --script, --art-sheet and --seconds");
-    if (o.autoplay && (o.script || o.monkey || o.artSheet || o.seconds || o.level))
+    if (o.monkey && (o.script || o.artSheet))
+        return failLine("--monkey ends the run itself; leave out --script and --art-sheet");
+    if (o.autoplay && (o.script || o.monkey || o.artSheet || o.level))
         return failLine(
             "--autoplay plays from the start screen and ends the run itself; leave out --script, "
-            "--monkey, --art-sheet, --seconds and --level");
+            "--monkey, --art-sheet and --level");
     if ((o.seed || o.monkeyAllow) && !o.monkey)
         return failLine("--seed and --monkey-allow need --monkey");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)

@@ -1,6 +1,5 @@
 #include "engine/io/DataDir.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
+#include "engine/io/UserDataPath.h"
 
 namespace rm {
 namespace {
@@ -78,15 +78,14 @@ std::optional<DataDir> DataDir::Resolve(const std::optional<std::string>& option
             "pass --data-dir DIR");
         return std::nullopt;
     }
-    char* pref = SDL_GetPrefPath(app.organization.c_str(), app.name.c_str());
-    if (pref == nullptr) {
+    UserDataPath::Result user = UserDataPath::Find(app.organization, app.name);
+    if (!user.note.empty()) Log::Warning("DataDir: " + user.note);
+    if (user.path.empty()) {
         std::string hint = app.dataDirVariable.empty() ? "" : " or set " + app.dataDirVariable;
-        Log::Error(std::string("DataDir: no data directory: SDL has no preference path (") +
-                   SDL_GetError() + "); pass --data-dir DIR" + hint);
+        Log::Error("DataDir: no data directory: " + user.error + "; pass --data-dir DIR" + hint);
         return std::nullopt;
     }
-    fs::path path(pref);
-    SDL_free(pref);
+    const fs::path& path = user.path;
     return Open(path, Source::UserPreferences);
 }
 
