@@ -1,9 +1,8 @@
 #include "app/DataDirClaim.h"
 
-#include <SDL.h>
-
 #include <string>
 
+#include "app/FolderInUseWindow.h"
 #include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
 
@@ -32,8 +31,7 @@ std::optional<DataDirLock> DataDirClaim::Take(const DataDir& dir, bool tellPlaye
         const std::string text = "Roostmere is already running" + who +
                                  " and using its save folder:\n\n" + folder +
                                  "\n\nClose the other game, then start it again.";
-        // Shown without a window of our own; a failure (no display) leaves the log line.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Roostmere", text.c_str(), nullptr);
+        FolderInUseWindow::Show("Roostmere", text);
     }
     return std::nullopt;
 }
