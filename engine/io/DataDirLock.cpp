@@ -30,6 +30,13 @@ long ReadPid(int fd) {
 DataDirLock DataDirLock::Take(const std::filesystem::path& file) {
     DataDirLock lock;
     lock.file_ = file;
+    // A look first, so a device node in the lock file's place is never opened (opening some
+    // devices does something); the descriptor's own check below is what counts.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        lock.problem_ = S_ISLNK(st.st_mode) ? "it is a symbolic link" : "it is not a plain file";
+        return lock;
+    }
     bool writable = true;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
@@ -41,7 +48,6 @@ DataDirLock DataDirLock::Take(const std::filesystem::path& file) {
         lock.problem_ = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
         return lock;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         lock.problem_ = "it is not a plain file";

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <signal.h>
@@ -16,6 +18,7 @@
 
 #include "app/AppRunner.h"
 #include "app/ArtSheet.h"
+#include "app/CommandLine.h"
 #include "app/DataDirClaim.h"
 #include "engine/assets/Resources.h"
 #include "engine/io/DataDir.h"
@@ -153,6 +156,33 @@ TEST_F(AppRunnerTest, UnwritableScreenshotFailsTheRun) {
     EXPECT_FALSE(fs::exists(o.screenshot.value()));
 }
 
+// A picture replaces only a regular file: a folder, a FIFO or a device node (a real one made
+// here when root) is refused before the run starts, with exit 2, and is left as it was.
+TEST_F(AppRunnerTest, PicturesGoOnlyWhereNothingOrARegularFileIs) {
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    std::vector<std::pair<std::string, std::string>> targets = {{"folder", "a directory"},
+                                                                {"fifo", "a FIFO"}};
+    if (::geteuid() == 0 && ::mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        targets.push_back({"null", "a character device"});
+    for (const auto& [name, kind] : targets) {
+        for (bool sheet : {false, true}) {
+            SCOPED_TRACE(name + (sheet ? " art sheet" : " screenshot"));
+            const fs::path target = dir_ / name;
+            const auto type = fs::symlink_status(target).type();
+            AppOptions o = Headless();
+            (sheet ? o.artSheet : o.screenshot) = target.string();
+            LogCapture log;
+            EXPECT_EQ(AppRunner(o).Run(), CommandLine::kUsageError);
+            EXPECT_TRUE(log.Contains(std::string(sheet ? "--art-sheet " : "--screenshot ") +
+                                     target.string() + ": it is " + kind))
+                << testing::PrintToString(log.Lines());
+            EXPECT_EQ(fs::symlink_status(target).type(), type);
+            EXPECT_FALSE(fs::exists(dir_ / "data")) << "refused before the data folder";
+        }
+    }
+}
+
 // A data folder that cannot be used ends the run with 2, as a bad option does, and says why.
 TEST_F(AppRunnerTest, UnusableDataDirFailsTheRun) {
     fs::path file = dir_ / "plain-file";
@@ -173,6 +203,14 @@ TEST_F(AppRunnerTest, UnusableDataDirFailsTheRun) {
         EXPECT_TRUE(log.Contains("cannot use " + folder)) << testing::PrintToString(log.Lines());
         EXPECT_TRUE(log.Contains(reason));
     }
+    // A long folder name is quoted short.
+    AppOptions o = Headless();
+    o.dataDir = (file / std::string(1 << 20, 'd')).string();
+    LogCapture log;
+    EXPECT_EQ(AppRunner(o).Run(), AppRunner::kDataDirError);
+    ASSERT_FALSE(log.Records().empty());
+    for (const LogRecord& r : log.Records())
+        EXPECT_LT(r.text.size(), 1000u) << r.text.substr(0, 200);
 }
 
 // A folder the player may not enter is unusable too; root enters every folder.

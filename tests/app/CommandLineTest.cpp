@@ -115,6 +115,18 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
     }
 }
 
+// A long argument is quoted short: no 1 MB error line.
+TEST(CommandLineTest, LongArgumentsAreQuotedShort) {
+    const std::string huge(1 << 20, 'x');
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--" + huge}, {"--data-dir", "--" + huge}, {"--" + huge + "=1"}}) {
+        auto r = Parse(args);
+        EXPECT_FALSE(r.options);
+        EXPECT_LT(r.error.size(), 400u) << r.error.substr(0, 100);
+        EXPECT_NE(r.error.find("bytes)"), std::string::npos) << r.error.substr(0, 300);
+    }
+}
+
 TEST(CommandLineTest, SpeedScalesGameTimeForAnyRunAndAutoplayStandsAlone) {
     auto r = Parse({"--autoplay", "--headless", "--speed", "20"});
     ASSERT_TRUE(r.options) << r.error;

@@ -73,7 +73,7 @@ TEST(DataDirLock, ANameThatIsNoPlainFileIsNotLocked) {
     ASSERT_EQ(::mkfifo((dir / "fifo.lock").c_str(), 0600), 0);
     ASSERT_TRUE(AtomicFile::Write(dir / "target", "keep"));
     fs::create_symlink(dir / "target", dir / "link.lock");
-    const std::pair<const char*, const char*> cases[] = {{"folder.lock", "Is a directory"},
+    const std::pair<const char*, const char*> cases[] = {{"folder.lock", "not a plain file"},
                                                          {"fifo.lock", "not a plain file"},
                                                          {"link.lock", "symbolic link"},
                                                          {"missing/x.lock", "No such file"}};
