@@ -58,10 +58,10 @@ struct AppOptions {
     // When the run ends (game seconds); nullopt: when the window closes.
     std::optional<double> endTime() const;
     // The most a --monkey or --autoplay run may take: --seconds, else for the autoplay
-    // kAutoplaySeconds (the whole game from a new player takes a small part of it); nullopt
+    // kAutoplaySeconds (the whole game from a new player takes 7,625 s at --speed 20); nullopt
     // for other runs, which end by their own rule.
     std::optional<double> playerSeconds() const;
-    static constexpr double kAutoplaySeconds = 6 * 3600;
+    static constexpr double kAutoplaySeconds = 24 * 3600;
 };
 
 }  // namespace rm
