@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/ArtSheet.h"
 #include "app/Autoplay.h"
@@ -94,8 +95,8 @@ int AppRunner::Run() {
     dataDirLock_ = DataDirClaim::Take(*dataDir_, playersWindow);
     if (!dataDirLock_) return kDataDirError;  // Take said why
     if (auto why = dataDir_->WriteProblem())
-        Log::Warning("DataDir: " + dataDir_->Path().string() + " cannot be written (" + *why +
-                     "): the game plays, but progress and settings will not be saved");
+        Log::Warning("DataDir: " + Excerpt(dataDir_->Path().string()) + " cannot be written (" +
+                     *why + "): the game plays, but progress and settings will not be saved");
     if (options_.monkey) {
         auto monkey = std::make_unique<ScriptDriverMonkey>(
             options_.seed.value_or(1), *options_.monkey, dataDir_->Path() / "Data.txt");
@@ -257,6 +258,8 @@ int AppRunner::RunHeadless() {
 void AppRunner::HandleEvent(const SDL_Event& e, bool* running) {
     switch (e.type) {
         case SDL_QUIT:
+            // SIGINT or SIGTERM (SDL's handler) or the desktop's own quit.
+            quitAsked_ = true;
             *running = false;
             return;
         case SDL_WINDOWEVENT:
@@ -304,7 +307,10 @@ int AppRunner::RunWindowed() {
         while (SDL_PollEvent(&e))
             HandleEvent(e, &running);
         if (!running) {
-            if (player_) player_->Abort("the window was closed before the run's end");
+            if (player_)
+                player_->Abort(quitAsked_ ? "asked to quit (SIGINT, SIGTERM or the desktop) "
+                                            "before the run's end"
+                                          : "the window was closed before the run's end");
             break;
         }
         uint64_t now = SDL_GetPerformanceCounter();

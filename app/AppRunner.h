@@ -81,6 +81,7 @@ class AppRunner {
     long frames_ = 0;
     bool screenshotTaken_ = false;
     bool screenshotFailed_ = false;
+    bool quitAsked_ = false;  // a window run got SDL's quit event
 };
 
 }  // namespace rm
