@@ -85,8 +85,7 @@ std::optional<DataDir> DataDir::Resolve(const std::optional<std::string>& option
         Log::Error("DataDir: no data directory: " + user.error + "; pass --data-dir DIR" + hint);
         return std::nullopt;
     }
-    const fs::path& path = user.path;
-    return Open(path, Source::UserPreferences);
+    return Open(user.path, Source::UserPreferences);
 }
 
 std::optional<DataDir> DataDir::Open(const fs::path& path, Source source) {
