@@ -1,5 +1,7 @@
 #include "ads/ReviewPanel.h"
 
+#include "core/OnceOnly.h"
+
 #include "ads/PopUpParts.h"
 #include "ads/ReviewPanelMediator.h"
 #include "map/CameraMove.h"
@@ -10,6 +12,11 @@ using namespace popup_parts;
 
 void ReviewPanel::Awake() {
     SetPopUpType(CurrentUIType());
+}
+
+void ReviewPanel::Hiding() {
+    if (gameObject()->activeSelf()) OnceOnly::Spend(OnceOnly::ReviewKey);
+    BaseUIForm::Hiding();
 }
 
 void ReviewPanel::OnEnable() {

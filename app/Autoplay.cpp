@@ -10,6 +10,7 @@
 #include "app/ScriptDriverInput.h"
 #include "app/ScriptDriverPath.h"
 #include "core/GlobalDataProxy.h"
+#include "core/OnceOnly.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,7 @@
 #include "engine/time/Time.h"
 #include "map/LeavesCtrl.h"
 #include "map/LoadLevelSelectCommand.h"
+#include "map/MapShow.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
 #include "tutorial/BeginnerLevel.h"
@@ -223,30 +225,44 @@ void Autoplay::OnMap() {
     }
     const std::vector<int>& states = proxy->GetGlobalData().LevelState;
     int next = NextLevel(states);
-    // A show pauses the map's leaves from its first frame to its last.
+    std::shared_ptr<MapShow> show = MapShow::Current();
+    const bool finalShow = show && show->kind() == MapShow::Kind::Final;
+    if (finalShow) showSeen_ = true;
+    // A show pauses the map's leaves from its first frame until it gives the map back.
     if (!map->leavesClickable()) {
         mapQuietFrames_ = 0;
-        if (!showPlaying_) Note(playedLast_ && next == 0 ? "the final show plays" : "a show plays");
+        if (!showPlaying_) Note(finalShow ? "the final show plays" : "a show plays");
         showPlaying_ = true;
-        if (playedLast_ && next == 0) showSeen_ = true;
         Waiting("the map's show to end (its leaves take no taps)");
         return;
     }
     if (showPlaying_) Note("the show has ended");
     showPlaying_ = false;
     if (next == 0) {
+        // A show is spent at its last step, a little after it gives the map back.
+        if (show) {
+            mapQuietFrames_ = 0;
+            Waiting("the map's show to be seen through");
+            return;
+        }
         if (++mapQuietFrames_ < kSettledFrames) {
             Waiting("the finished map to settle");
             return;
         }
-        if (playedLast_ && !showSeen_ && !finalShownBefore_) {
-            Waiting("the final show after level 40 (it has not started)");
+        // A show still owed (the game was killed during it, or a save came without its
+        // flags) plays at a map entry: out to the start screen and back in.
+        if (OnceOnly::DueShow(states)) {
+            GameObject* back = AutoplayScreen::FindUnder(
+                AutoplayScreen::ShownForm(C::LevelSelectPanel), "button_toStartPanel");
+            if (TapIfReady(back, "the map's back button"))
+                Note("out and back in: the map owes a show");
             return;
         }
         std::string how;
-        if (playedLast_)
-            how = showSeen_ ? "the ending has played"
-                            : "level 40 won (its final show had played before)";
+        if (showSeen_)
+            how = "the ending has played";
+        else if (playedLast_)
+            how = "level 40 won (its final show had played before)";
         else if (levelsPlayed_ > 0)
             how = "level 40 was complete before this run (no final show)";
         else
