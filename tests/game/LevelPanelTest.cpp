@@ -223,7 +223,7 @@ TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {
 }
 
 TEST_F(LevelPanelTest, TheRestartsGreyDoesNotEndOverAWonLevel) {
-    Open(3);
+    Open(2);  // one wave
     const std::vector<Ref<Button>> four = {hud().button_menu, hud().button_restart,
                                            hud().button_undo, hud().buttpn_skip};
     Tap("button_restart");
@@ -232,11 +232,8 @@ TEST_F(LevelPanelTest, TheRestartsGreyDoesNotEndOverAWonLevel) {
     game.Seconds(3.2);  // rebuilt and open again
     ASSERT_FALSE(game.Board()->boardLocked);
     game.Board()->BeginnerWin();
-    game.Seconds(3.5);  // wave 2 laid out
-    ASSERT_FALSE(game.Board()->boardLocked);
-    game.Board()->BeginnerWin();
     ASSERT_TRUE(game.Board()->levelWon);
-    game.Seconds(0.5);  // past the restart's 5 s: the won level keeps its grey
+    game.Seconds(2.5);  // past the restart's 5 s: the won level keeps its grey
     for (const auto& b : four)
         EXPECT_TRUE(Grey(b));
     EXPECT_TRUE(hud().allButtonChanging);
