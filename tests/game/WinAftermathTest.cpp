@@ -240,6 +240,24 @@ TEST(WinAftermath, AShowCutOffByAQuitPlaysAtTheNextMapEntryAndOnlyThere) {
     }
 }
 
+TEST(WinAftermath, TheReviewQuestionCutOffByAQuitIsAskedAgainUntilAnswered) {
+    Player p(5);  // level 6 next: its first win asks for a rating
+    p.Open(6);
+    p.Win();
+    p.Return();
+    ASSERT_TRUE(Shown(C::ReviewPanel));
+    EXPECT_FALSE(OnceOnly::Spent(OnceOnly::ReviewKey));
+    p.Relaunch();
+    p.ToMap();
+    ASSERT_TRUE(Shown(C::ReviewPanel));
+    p.game.Seconds(1);
+    ASSERT_TRUE(p.game.Tap(OnCanvas("PopUp/ReviewPanel(Clone)/button_close")));
+    EXPECT_TRUE(OnceOnly::Spent(OnceOnly::ReviewKey));
+    p.Relaunch();
+    p.ToMap();
+    EXPECT_FALSE(Shown(C::ReviewPanel));
+}
+
 TEST(WinAftermath, TheFinalShowCutOffAtAnyMomentEndsSeenThroughOnce) {
     Player p(39);
     p.Open(40);
