@@ -228,6 +228,7 @@ void Autoplay::OnMap() {
     std::shared_ptr<MapShow> show = MapShow::Current();
     const bool finalShow = show && show->kind() == MapShow::Kind::Final;
     if (finalShow) showSeen_ = true;
+    if (show) showSinceRound_ = true;
     // A show pauses the map's leaves from its first frame until it gives the map back.
     if (!map->leavesClickable()) {
         mapQuietFrames_ = 0;
@@ -251,11 +252,20 @@ void Autoplay::OnMap() {
         }
         // A show still owed (the game was killed during it, or a save came without its
         // flags) plays at a map entry: out to the start screen and back in.
-        if (OnceOnly::DueShow(states)) {
+        if (std::optional<int> owed = OnceOnly::DueShow(states)) {
+            if (*owed == wentRoundFor_ && !showSinceRound_) {
+                Finish(kStuck, "stuck on the map: it owes the show of level index " +
+                                   std::to_string(*owed) + " and does not play it");
+                return;
+            }
             GameObject* back = AutoplayScreen::FindUnder(
                 AutoplayScreen::ShownForm(C::LevelSelectPanel), "button_toStartPanel");
-            if (TapIfReady(back, "the map's back button"))
-                Note("out and back in: the map owes a show");
+            if (TapIfReady(back, "the map's back button")) {
+                Note("out and back in: the map owes the show of level index " +
+                     std::to_string(*owed));
+                wentRoundFor_ = *owed;
+                showSinceRound_ = false;
+            }
             return;
         }
         std::string how;

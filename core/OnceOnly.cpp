@@ -42,8 +42,12 @@ bool OnceOnly::ShowDue(int index, const std::vector<int>& states) {
     if (!Contains(ProjectConfig::AnimationLevelNums, index)) return false;
     // The ending is the payoff of the whole tree: a save with level 40 complete and gaps
     // below it has not earned it yet.
-    const bool earned = index == kFinalShow ? AllComplete(states) : Complete(states, index);
-    return earned && !Spent(ShowKey(index));
+    if (index == kFinalShow) return AllComplete(states) && !Spent(ShowKey(index));
+    // Once the tree is finished the resting birds sit at the top, not on the branches their
+    // shows drop them onto: a bird's show still owed then (a save without its flag) is
+    // overtaken by the ending.
+    if (Contains(ProjectConfig::AnimationBirdLevelNums, index) && AllComplete(states)) return false;
+    return Complete(states, index) && !Spent(ShowKey(index));
 }
 
 std::optional<int> OnceOnly::DueShow(const std::vector<int>& states) {

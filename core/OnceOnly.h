@@ -17,7 +17,8 @@ class OnceOnly {
     static std::string ShowKey(int index);
     static constexpr const char* ReviewKey = "hasReview";
 
-    // Whether level index `index`'s show is due for these level state codes.
+    // Whether level index `index`'s show is due for these level state codes (a bird's show
+    // not once all forty are complete: the ending has taken the birds to the top).
     static bool ShowDue(int index, const std::vector<int>& states);
     // The due show to play at a map entry: the one of the highest level index (normally
     // there is at most one; a save without its flags may have several, one per entry).

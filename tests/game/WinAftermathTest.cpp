@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,6 +284,57 @@ TEST(WinAftermath, TheFinalShowCutOffAtAnyMomentEndsSeenThroughOnce) {
     GameObject* fpx = GameObject::Find("fpx");
     ASSERT_NE(fpx, nullptr);
     EXPECT_EQ(fpx->parent(), GameObject::Find("fpxEndingPos"));
+}
+
+TEST(WinAftermath, WhatIsOwedFollowsTheSaveAndTheFlags) {
+    test::GameHarness game;
+    game.Start();
+    auto with = [](int won, std::initializer_list<int> alsoComplete) {
+        auto s = test::StatesWithComplete(won);
+        for (int i : alsoComplete)
+            s[static_cast<size_t>(i)] = 3;
+        return std::vector<int>(s.begin(), s.end());
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> states;
+        std::vector<int> spent;  // show indexes seen through
+        bool reviewSpent;
+        std::optional<int> show;
+        bool review;
+    };
+    const std::vector<int> allShows(ProjectConfig::AnimationLevelNums.begin(),
+                                    ProjectConfig::AnimationLevelNums.end());
+    std::vector<int> allButFinal = allShows;
+    std::erase(allButFinal, 39);
+    const Case cases[] = {
+        {"a new player", with(0, {}), {}, false, std::nullopt, false},
+        {"level 1 won, its show cut off", with(1, {}), {}, false, 0, false},
+        {"level 10 won: the highest first", with(10, {}), {0}, true, 9, false},
+        {"level 6 won, the shows seen", with(6, {}), {0, 1, 3}, false, std::nullopt, true},
+        {"the review answered", with(6, {}), {0, 1, 3}, true, std::nullopt, false},
+        {"level 40 alone is not the end", with(5, {39}), {0, 1, 3}, true, std::nullopt, false},
+        {"all forty: the final show", with(40, {}), allButFinal, true, 39, false},
+        {"all forty, a bird's show left: the ending took it", with(40, {}),
+         [&] {
+             auto s = allShows;
+             std::erase(s, 28);
+             return s;
+         }(),
+         true, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrefStore& prefs = PrefStore::Global();
+        for (int i : allShows)
+            prefs.SetInt(OnceOnly::ShowKey(i), 0);
+        for (int i : c.spent)
+            prefs.SetInt(OnceOnly::ShowKey(i), 1);
+        prefs.SetInt(OnceOnly::ReviewKey, c.reviewSpent ? 1 : 0);
+        EXPECT_EQ(OnceOnly::DueShow(c.states), c.show);
+        EXPECT_EQ(OnceOnly::ReviewDue(c.states), c.review);
+    }
+    game.Stop();
 }
 
 TEST(WinAftermath, ASaveWithLevelFortyCompleteAndGapsShowsEachLeafAsItsOwn) {
