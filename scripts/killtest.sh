@@ -9,8 +9,11 @@
 # included): when the run's log says a show starts, the kill comes a random part of that show's
 # length later. Each player (a data folder from its fresh start until all forty levels are
 # complete and every show has been seen through) must see each of the eighteen shows through
-# exactly once: no show is seen through twice or starts again once it was, and every one was
-# seen through before the folder starts over.
+# exactly once. A show is seen through when its flag in prefs.json is stored: a flag stored in a
+# run must belong to a show that started in that run, no show may start again once its flag is
+# stored or be logged as seen through twice, and every flag is stored before the folder starts
+# over. (The log's "seen through" line comes a moment after the flag is safely on disk; a kill
+# in between loses the line, not the flag, and is counted as such.)
 #   scripts/killtest.sh [KILLS] [PRESET] [SEED]      (defaults: 200 release 1)
 # Each run is `roostmere --autoplay --speed 20` (1 on a show run; headless, 216 x 384) on the
 # same data folder:
@@ -39,7 +42,7 @@ shows=(0 1 3 7 9 11 14 18 20 22 25 27 28 30 33 35 37 39)
 fresh() {  # level 1 (the tutorial) done, every other level open; the shows play again
   "$savetool" write "$data/Data.txt" --levels "3$(printf ',1%.0s' $(seq 2 40))" --exchange 2 >/dev/null
   rm -f "$data/prefs.json"
-  for i in "${shows[@]}"; do seenBy[$i]=0; done
+  for i in "${shows[@]}"; do seenBy[$i]=0 linesBy[$i]=0; done
   players=$((players + 1))
 }
 # The 40 state codes of the file, or nothing when it is not a valid progress file.
@@ -54,10 +57,10 @@ length() { case "$1" in 39) echo 46 ;; 0) echo 14 ;; 9 | 20 | 30 | 33 | 35 | 37)
 # changes it).
 rate=0.02
 
-declare -A seenBy=()
+declare -A seenBy=() linesBy=()
 players=0
 fresh
-done_kills=0 ended=0 restarts=0 failures=0 runs=0 completions=0 showKills=0 finalKills=0 seenTotal=0
+done_kills=0 ended=0 restarts=0 failures=0 runs=0 completions=0 showKills=0 finalKills=0 seenTotal=0 linesLost=0
 start=$(date +%s)
 while [ "$done_kills" -lt "$kills" ]; do
   read -r -a before <<<"$(states)"
@@ -71,6 +74,7 @@ while [ "$done_kills" -lt "$kills" ]; do
     done
     fresh; restarts=$((restarts + 1)); continue
   fi
+  declare -A wasSpent=(); for i in "${spentBefore[@]}"; do wasSpent[$i]=1; done
   # Seen during the run: the best rank of every level.
   seen=(); for i in $(seq 0 39); do seen[$i]=$(rank "${before[$i]}"); done
   runs=$((runs + 1))
@@ -131,20 +135,29 @@ while [ "$done_kills" -lt "$kills" ]; do
   if grep -q "新用户数据创建成功" "$out/log"; then
     failures=$((failures + 1)); echo "FAILED: run $runs made a new progress file"
   fi
-  # Each show seen through once per player, and none started again once it was.
-  for i in $(grep -o 'OnceOnly: "LevelAnimationState[0-9]*" seen through' "$out/log" | grep -o '[0-9]*' || true); do
+  # Each show seen through once per player: a flag stored in this run belongs to a show that
+  # started in it; none started again once its flag was stored; none logged twice.
+  startedHere=" $(grep -o 'the show of level index [0-9]* starts' "$out/log" | grep -o '[0-9]*' | tr '\n' ' ' || true) "
+  for i in $(spent); do
+    [ -n "${wasSpent[$i]:-}" ] && continue
     seenBy[$i]=$((${seenBy[$i]:-0} + 1)); seenTotal=$((seenTotal + 1))
-    if [ "${seenBy[$i]}" -gt 1 ]; then
-      failures=$((failures + 1)); echo "FAILED: run $runs saw the show of level index $i through again"
+    if [[ "$startedHere" != *" $i "* ]]; then
+      failures=$((failures + 1)); echo "FAILED: run $runs stored the flag of level index $i's show, which did not play in it"
+    fi
+    grep -q "OnceOnly: \"LevelAnimationState$i\" seen through" "$out/log" || linesLost=$((linesLost + 1))
+  done
+  for i in $startedHere; do
+    if [ -n "${wasSpent[$i]:-}" ]; then
+      failures=$((failures + 1)); echo "FAILED: run $runs started the show of level index $i, seen through before"
     fi
   done
-  for i in $(grep -o 'the show of level index [0-9]* starts' "$out/log" | grep -o '[0-9]*' || true); do
-    for s in "${spentBefore[@]}"; do
-      if [ "$s" = "$i" ]; then
-        failures=$((failures + 1)); echo "FAILED: run $runs started the show of level index $i, seen through before"
-      fi
-    done
+  for i in $(grep -o 'OnceOnly: "LevelAnimationState[0-9]*" seen through' "$out/log" | grep -o '[0-9]*' || true); do
+    linesBy[$i]=$((${linesBy[$i]:-0} + 1))
+    if [ "${linesBy[$i]}" -gt 1 ]; then
+      failures=$((failures + 1)); echo "FAILED: player $players saw the show of level index $i through twice"
+    fi
   done
+  unset wasSpent
   read -r -a after <<<"$(states)"
   if [ "${#after[@]}" != 40 ]; then
     failures=$((failures + 1)); echo "FAILED: Data.txt is not a valid progress file after run $runs"
@@ -163,5 +176,5 @@ while [ "$done_kills" -lt "$kills" ]; do
   done
 done
 completed=0; read -r -a last <<<"$(states)"; for c in "${last[@]}"; do [ "$c" = 3 ] && completed=$((completed + 1)); done
-echo "killtest: $done_kills kills in $runs runs ($ended ran to their end), $showKills of them during a show ($finalKills during the final show), $completions levels completed, $restarts players saw all forty levels and all ${#shows[@]} shows (each exactly once), $seenTotal shows seen through, now $completed complete; $failures failures; $(($(date +%s) - start)) s on the $preset build"
+echo "killtest: $done_kills kills in $runs runs ($ended ran to their end), $showKills of them during a show ($finalKills during the final show), $completions levels completed, $restarts players saw all forty levels and all ${#shows[@]} shows (each exactly once), $seenTotal shows seen through ($linesLost of their log lines lost to the kill), now $completed complete; $failures failures; $(($(date +%s) - start)) s on the $preset build"
 [ "$failures" = 0 ]
