@@ -1,9 +1,8 @@
 #include "ads/ReviewPanel.h"
 
-#include "core/OnceOnly.h"
-
 #include "ads/PopUpParts.h"
 #include "ads/ReviewPanelMediator.h"
+#include "core/OnceOnly.h"
 #include "map/CameraMove.h"
 
 namespace rm {
