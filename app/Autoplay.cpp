@@ -16,13 +16,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/io/Log.h"
-#include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "map/LeavesCtrl.h"
-#include "map/LoadLevelSelectCommand.h"
 #include "map/MapShow.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
@@ -107,11 +105,7 @@ void Autoplay::CheckStuck(const AutoplayScreen::Seen& seen) {
 
 void Autoplay::BeforeFrame(const Io& io) {
     if (finished_) return;
-    if (++frame_ == 1) {
-        startedAt_ = progressAt_ = Time::time();
-        finalShownBefore_ =
-            PrefStore::Global().GetInt(LoadLevelSelectCommand::AnimationStateKey(kLevels - 1)) != 0;
-    }
+    if (++frame_ == 1) startedAt_ = progressAt_ = Time::time();
     if (gesture_.active) {
         Advance(io);
         return;

@@ -84,9 +84,9 @@ class Autoplay : public ScriptDriverPlayer {
     AutoplayTutorial::Ask ask_;
     bool askTapped_ = false;
     // The map: the leaf tapped last (0: none yet); whether a show pauses it now; whether level
-    // 40 was played in this run, the final show seen in it, or marked as played before.
+    // 40 was played in this run, whether the final show played in it.
     int leafTapped_ = 0;
-    bool showPlaying_ = false, playedLast_ = false, showSeen_ = false, finalShownBefore_ = false;
+    bool showPlaying_ = false, playedLast_ = false, showSeen_ = false;
     int mapQuietFrames_ = 0;
     // The owed show the map was left for last (to come back in and have it played), and
     // whether a show has played since.
