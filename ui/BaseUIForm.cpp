@@ -33,7 +33,7 @@ void BaseUIForm::Display() {
 void BaseUIForm::Hiding() {
     gameObject()->SetActive(false);
     if (_CurrentUIType.UIForms_Type == UIFormType::PopUp)
-        UIMaskMgr::GetInstance()->CancelMaskWindow();
+        UIMaskMgr::GetInstance()->CancelMaskWindow(gameObject());
 }
 
 void BaseUIForm::Redisplay() {
