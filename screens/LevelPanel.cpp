@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIColorEffect.h"
+#include "play/EndlessPlay.h"
 #include "screens/LevelPanelMediator.h"
 #include "ui/SafeAreaInset.h"
 #include "ui/SysDefine.h"
@@ -56,6 +57,7 @@ void LevelPanel::FindChildren() {
     button_stopExchange = Child<Button>(t, "Img_up/button_stopExchange");
     text_undoNum = Child<Text>(button_undo ? button_undo->transform() : nullptr, "text_undoNum");
     text_wave = Child<Text>(t, "text_wave");
+    text_levelName = Child<Text>(t, "Img_up/img_levelName/text_levelName");
     text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
     text_waveStartPoint = t->Find("text_waveStartPoint");
     text_waveEndPoint = t->Find("text_waveEndPoint");
@@ -135,6 +137,7 @@ void LevelPanel::OnEnable() {
     ResetSwapBar();
     Facade::Instance().SendNotification(ProjectConsts::Msg_LevelPanelButtonsCanClick);
     NotShowAll4Buttons();
+    ShowLevelName();
     ShowUndoNum();
     ShowExchangeNum();
     CheckUndoCanClick();
@@ -183,6 +186,20 @@ void LevelPanel::ShowCount(Text* text, int count) {
         text->text = count <= 0 ? "+" : std::to_string(count);
     // The badge behind the number goes with it.
     if (auto* badge = text->GetComponent<Image>()) badge->SetEnabled(!text->text.empty());
+}
+
+std::string LevelPanel::LevelName(int levelNum) {
+    if (EndlessPlay::IsDaily(levelNum)) return "Daily puzzle";
+    if (EndlessPlay::IsGenerated(levelNum)) return "Level " + std::to_string(levelNum);
+    return "";
+}
+
+void LevelPanel::ShowLevelName() {
+    Text* t = text_levelName.get();
+    if (!t) return;
+    std::string name = LevelName(ProjectConfig::CurrentLevelNum);
+    t->text = name;
+    if (Transform* pill = t->transform()->parent()) pill->gameObject()->SetActive(!name.empty());
 }
 
 void LevelPanel::ShowUndoNum() {
