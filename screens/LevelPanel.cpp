@@ -188,8 +188,9 @@ void LevelPanel::ShowCount(Text* text, int count) {
     if (auto* badge = text->GetComponent<Image>()) badge->SetEnabled(!text->text.empty());
 }
 
-std::string LevelPanel::LevelName(int levelNum) {
-    if (EndlessPlay::IsDaily(levelNum)) return "Daily puzzle";
+std::string LevelPanel::LevelName(int levelNum, int streak) {
+    if (EndlessPlay::IsDaily(levelNum))
+        return streak > 0 ? "Daily · streak " + std::to_string(streak) : "Daily puzzle";
     if (EndlessPlay::IsGenerated(levelNum)) return "Level " + std::to_string(levelNum);
     return "";
 }
@@ -197,7 +198,9 @@ std::string LevelPanel::LevelName(int levelNum) {
 void LevelPanel::ShowLevelName() {
     Text* t = text_levelName.get();
     if (!t) return;
-    std::string name = LevelName(ProjectConfig::CurrentLevelNum);
+    const int num = ProjectConfig::CurrentLevelNum;
+    std::string name =
+        LevelName(num, EndlessPlay::IsDaily(num) ? EndlessPlay::Get().StreakToday() : 0);
     t->text = name;
     if (Transform* pill = t->transform()->parent()) pill->gameObject()->SetActive(!name.empty());
 }
