@@ -5,15 +5,15 @@
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
 #include "content/LevelPanelTemplate.h"
+#include "content/LevelScene.h"
+#include "content/LevelSelectPanelTemplate.h"
 #include "content/LoadingPanelTemplate.h"
+#include "content/MapScene.h"
 #include "content/MenuPanelTemplate.h"
 #include "content/NormalMsgPanelTemplate.h"
 #include "content/OfferPanelTemplates.h"
-#include "content/StartPanelTemplate.h"
-#include "content/LevelScene.h"
-#include "content/LevelSelectPanelTemplate.h"
-#include "content/MapScene.h"
 #include "content/SceneSprites.h"
+#include "content/StartPanelTemplate.h"
 #include "core/GameStart.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
@@ -31,6 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
+#include "play/EndlessPlay.h"
 #include "screens/LevelPanel.h"
 #include "ui/UIManager.h"
 
@@ -112,6 +113,8 @@ void SetUpGame(const GameSetupOptions& o) {
 }
 
 void TearDownGame() {
+    // A level still being dealt is stopped here, while everything its worker reads is alive.
+    EndlessPlay::Get().Reset();
     World::Shutdown();
     if (GameRenderSystem()) GameRenderSystem()->Uninstall();
     GameRenderSystem().reset();

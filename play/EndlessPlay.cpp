@@ -122,6 +122,8 @@ void EndlessPlay::Won(int levelNum) {
 
 void EndlessPlay::Reset() {
     dealer_.reset();
+    store_.reset();  // read again at the next use: the file is the truth between runs
+    storeDir_.clear();
     dealing_ = 0;
     dealtNum_ = 0;
     dealt_.reset();

@@ -58,7 +58,8 @@ class EndlessPlay {
     // the day's streak) and saved at once.
     void Won(int levelNum);
 
-    // Drops the dealer and the dealt level (the worker is stopped and joined).
+    // Drops the dealer and the dealt level (the worker is stopped and joined), and the
+    // progress in memory (the file holds it all).
     void Reset();
     ~EndlessPlay();
 
