@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -44,6 +45,8 @@ constexpr long kFloorFrames = 600;
 // The map counts as settled (a show would have paused its leaves) after this many frames
 // in a row that take taps.
 constexpr int kSettledFrames = 3;
+// A level dealt on a worker may take this many seconds of real time.
+constexpr int kDealSeconds = 60;
 // A level whose plan needs more taps than this is not being won.
 constexpr int kMaxTapsPerLevel = 2000;
 
@@ -95,6 +98,21 @@ double Autoplay::LimitFor(Kind kind) const {
 }
 
 void Autoplay::CheckStuck(const AutoplayScreen::Seen& seen) {
+    // A level being dealt takes real time on a worker, however fast game time runs: its
+    // wait is judged by the clock on the wall.
+    if (seen.kind == Kind::Loading && EndlessPlay::Get().Dealing()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!dealWait_) dealWait_ = now;
+        if (now - *dealWait_ < std::chrono::seconds(kDealSeconds)) {
+            Progress();
+            return;
+        }
+        Finish(kStuck, "stuck on the loading screen: level " +
+                           std::to_string(ProjectConfig::CurrentLevelNum) + " not dealt after " +
+                           std::to_string(kDealSeconds) + " s");
+        return;
+    }
+    dealWait_.reset();
     double limit = LimitFor(seen.kind);
     if (Time::time() - progressAt_ < limit || frame_ - progressFrame_ < kFloorFrames) return;
     std::string where = AutoplayScreen::Describe(seen);

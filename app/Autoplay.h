@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,8 @@ class Autoplay : public ScriptDriverPlayer {
     // Endless levels to play, and the next one when the run first reached them (-1: not yet).
     int endless_ = 0, endlessFrom_ = -1;
     bool dailyPlayed_ = false;
+    // Since when the loading screen waits for a level being dealt (real time).
+    std::optional<std::chrono::steady_clock::time_point> dealWait_;
     bool finished_ = false;
     int exitCode_ = kDone;
 };

@@ -61,9 +61,14 @@ void EndlessPlay::Prepare(int levelNum) {
     dealer_ =
         std::make_unique<LevelDealer>(seed, std::unordered_set<uint64_t>(seen.begin(), seen.end()));
     dealing_ = levelNum;
+    dealStart_ = std::chrono::steady_clock::now();
     Log::Info("EndlessPlay: dealing level " + (IsDaily(levelNum)
                                                    ? "daily " + std::to_string(seed.number)
                                                    : std::to_string(levelNum)));
+}
+
+bool EndlessPlay::Dealing() const {
+    return dealer_ && !dealer_->Ready();
 }
 
 void EndlessPlay::TakeIfReady() {
@@ -86,9 +91,12 @@ void EndlessPlay::TakeIfReady() {
     for (const auto& w : r->waves)
         dealtDigests_.push_back(w.digest);
     dealt_ = std::move(r->level);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - dealStart_)
+                        .count();
     Log::Info("EndlessPlay: level " + std::to_string(dealtNum_) + " dealt, grade " +
               std::to_string(r->grade).substr(0, 4) + ", " + std::to_string(r->waves.size()) +
-              " wave(s)");
+              " wave(s), " + std::to_string(ms) + " ms");
 }
 
 bool EndlessPlay::Ready(int levelNum) {

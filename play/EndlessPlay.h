@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ class EndlessPlay {
     EndlessSeries::Seed SeedFor(int levelNum);
     // Starts dealing `levelNum` on a worker unless it is dealt or being dealt already.
     void Prepare(int levelNum);
+    // A deal is under way on the worker.
+    bool Dealing() const;
     // Whether `levelNum` is dealt (true also when its deal failed: nothing to wait for).
     bool Ready(int levelNum);
     // The dealt level, or nothing while it is being dealt or when its deal failed.
@@ -73,6 +76,7 @@ class EndlessPlay {
     // The level being dealt, and the one dealt last.
     std::unique_ptr<LevelDealer> dealer_;
     int dealing_ = 0;
+    std::chrono::steady_clock::time_point dealStart_;
     int dealtNum_ = 0;
     EndlessSeries::Seed dealtSeed_;
     std::optional<LevelData> dealt_;
