@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/io/FileFaults.h"
+#include "engine/io/FileSync.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -140,6 +141,7 @@ bool AtomicFile::Write(const fs::path& path, std::string_view content) {
                      dir.string() + ": " + ErrnoText(dfd < 0 ? errno : err));
     }
     if (dfd >= 0) ::close(dfd);
+    FileSync::AfterWrite();
     return true;
 }
 
