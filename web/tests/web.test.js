@@ -228,11 +228,17 @@ test('options from the address go through the game\'s own checks', async () => {
   }
 });
 
-test('the autoplay plays from a fresh start to the ending in the page', { timeout: 900000 }, async () => {
-  const { ctx, page, log, errors } = await open(h.tempProfile(), '?autoplay&speed=100', SMALL);
+// The whole game at speed 20 takes six to seven minutes of real time in a window (the autoplay
+// holds at no higher speed), so it runs when asked: ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does,
+// beside the sanitizer builds).
+test('the autoplay plays from a fresh start to the ending in the page',
+     { timeout: 900000, skip: !process.env.ROOSTMERE_WEB_AUTOPLAY && 'set ROOSTMERE_WEB_AUTOPLAY=1' }, async () => {
+  const { ctx, log, errors } = await open(h.tempProfile(), '?autoplay&speed=20', SMALL);
   try {
-    await log.waitFor(/autoplay: the ending has played/, 840000);
-    await log.waitFor(/roostmere: run ended, exit code 0/, 10000);
+    const end = await log.waitFor(/roostmere: run ended, exit code/, 840000);
+    assert.ok(log.lines.some((l) => /autoplay: the ending has played/.test(l)),
+              'the ending played; last lines:\n' + log.lines.slice(-12).join('\n'));
+    assert.match(end, /exit code 0$/);
     assert.deepEqual(errors, []);
   } finally {
     await ctx.close();
