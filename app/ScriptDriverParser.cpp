@@ -85,7 +85,7 @@ std::optional<double> Number(std::string_view s) {
 // Written as a number, usable or not: "12", "nan", "inf", "1e999" (too large to hold).
 bool LooksLikeNumber(std::string_view s) {
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     return !s.empty() && end == s.data() + s.size() &&
            (ec == std::errc() || ec == std::errc::result_out_of_range);
 }

@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -34,35 +32,43 @@ using suspend_always = std::suspend_always;
 using suspend_never = std::suspend_never;
 #endif
 
-// std::from_chars for integers and floating-point numbers alike (general format: no leading
-// blank or '+', no hex prefix; "inf" and "nan" are read).
+// from_chars for floating-point numbers by the C library's strtof/strtod (general format: no
+// leading blank or '+', no hex prefix; "inf" and "nan" are read). Used where the C++ library
+// has none; compiled everywhere so it is tested against the real one.
+template <class T>
+std::from_chars_result StrtodFromChars(const char* first, const char* last, T& value) {
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>);
+    const char* p = first;
+    if (p != last && *p == '-') ++p;
+    // strtod takes what from_chars refuses: blanks, '+', and hex after "0x".
+    if (p == last || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' ||
+        *p == '\v' || *p == '+')
+        return {first, std::errc::invalid_argument};
+    std::string text(first, last);
+    if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        text.resize(static_cast<size_t>(p - first) + 1);  // "0x1" reads as 0, up to the x
+    char* end = nullptr;
+    errno = 0;
+    T v;
+    if constexpr (std::is_same_v<T, float>)
+        v = std::strtof(text.c_str(), &end);
+    else
+        v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    const char* stop = first + (end - text.c_str());
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    value = v;
+    return {stop, std::errc()};
+}
+
+// std::from_chars for integers and floating-point numbers alike.
 template <class T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
 #ifdef RM_COMPAT_OLD_LIBCPP
-    if constexpr (std::is_floating_point_v<T>) {
-        const char* p = first;
-        if (p != last && *p == '-') ++p;
-        // strtod takes what from_chars refuses: blanks, '+', and hex after "0x".
-        if (p == last || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' ||
-            *p == '\v' || *p == '+')
-            return {first, std::errc::invalid_argument};
-        std::string text(first, last);
-        if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
-            text.resize(static_cast<size_t>(p - first) + 1);  // "0x1" reads as 0, up to the x
-        char* end = nullptr;
-        errno = 0;
-        const long double v = std::strtold(text.c_str(), &end);
-        if (end == text.c_str()) return {first, std::errc::invalid_argument};
-        const char* stop = first + (end - text.c_str());
-        if (errno == ERANGE ||
-            (v == v && v > -HUGE_VALL && v < HUGE_VALL &&
-             (v > std::numeric_limits<T>::max() || v < -std::numeric_limits<T>::max())))
-            return {stop, std::errc::result_out_of_range};
-        value = static_cast<T>(v);
-        return {stop, std::errc()};
-    } else {
+    if constexpr (std::is_floating_point_v<T>)
+        return StrtodFromChars(first, last, value);
+    else
         return std::from_chars(first, last, value);
-    }
 #else
     return std::from_chars(first, last, value);
 #endif

@@ -22,7 +22,7 @@ const h = require('./harness');
   await page.screenshot({ path: path.join(out, 'web-level2-move.png') });
   // Level 2 won, the autoplay goes back to the map.
   await later.waitFor(/autoplay: on the map/, 240000);
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(6000);
   await page.screenshot({ path: path.join(out, 'web-map.png') });
   await ctx.close();
   server.stop();

@@ -29,8 +29,16 @@ function serve() {
   });
 }
 
+// Browser profiles made here go when the process ends.
+const profiles = [];
+process.on('exit', () => {
+  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+});
+
 function tempProfile() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'roostmere-chromium-'));
+  const p = fs.mkdtempSync(path.join(os.tmpdir(), 'roostmere-chromium-'));
+  profiles.push(p);
+  return p;
 }
 
 // A browser process on `profile` (a folder: what it keeps is kept for the next one).

@@ -228,14 +228,16 @@ test('options from the address go through the game\'s own checks', async () => {
   }
 });
 
-// The whole game at speed 20 takes six to seven minutes of real time in a window (the autoplay
-// holds at no higher speed), so it runs when asked: ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does,
-// beside the sanitizer builds).
+// The whole game in real time: at speed 10 (a frame that comes late steps game time further,
+// and past about a third of a second a step the autoplay gets stuck, natively too) it takes
+// about thirteen minutes, so it runs when asked: ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does, beside
+// the sanitizer steps); ROOSTMERE_WEB_AUTOPLAY_SPEED sets the speed.
+const AUTOPLAY_SPEED = Number(process.env.ROOSTMERE_WEB_AUTOPLAY_SPEED || 10);
 test('the autoplay plays from a fresh start to the ending in the page',
-     { timeout: 900000, skip: !process.env.ROOSTMERE_WEB_AUTOPLAY && 'set ROOSTMERE_WEB_AUTOPLAY=1' }, async () => {
-  const { ctx, log, errors } = await open(h.tempProfile(), '?autoplay&speed=20', SMALL);
+     { timeout: 1800000, skip: !process.env.ROOSTMERE_WEB_AUTOPLAY && 'set ROOSTMERE_WEB_AUTOPLAY=1' }, async () => {
+  const { ctx, log, errors } = await open(h.tempProfile(), `?autoplay&speed=${AUTOPLAY_SPEED}`, SMALL);
   try {
-    const end = await log.waitFor(/roostmere: run ended, exit code/, 840000);
+    const end = await log.waitFor(/roostmere: run ended, exit code/, 1740000);
     assert.ok(log.lines.some((l) => /autoplay: the ending has played/.test(l)),
               'the ending played; last lines:\n' + log.lines.slice(-12).join('\n'));
     assert.match(end, /exit code 0$/);
