@@ -28,9 +28,9 @@ void ExpectSameAsStandard(const std::string& text) {
 
 TEST(CompatTest, StrtodFromCharsReadsAsFromCharsDoes) {
     for (const char* text :
-         {"12", "-3.5", "0.25px", ".5", "5.", "-0", "1e3", "1e", "1e+", "2E-2x", "inf", "-inf",
-          "infinity", "nan", "1e999", "-1e999", "", "-", " 1", "+1", "px", "0x1p3", "-0x10",
-          "1,5", "150 0 0", "3.4028235e38", "1e39"}) {
+         {"12",  "-3.5",  "0.25px",   ".5",  "5.",      "-0",           "1e3", "1e", "1e+", "2E-2x",
+          "inf", "-inf",  "infinity", "nan", "1e999",   "-1e999",       "",    "-",  " 1",  "+1",
+          "px",  "0x1p3", "-0x10",    "1,5", "150 0 0", "3.4028235e38", "1e39"}) {
         ExpectSameAsStandard<float>(text);
         ExpectSameAsStandard<double>(text);
     }

@@ -230,7 +230,7 @@ test('options from the address go through the game\'s own checks', async () => {
 
 // The whole game in real time: at speed 10 (a frame that comes late steps game time further,
 // and past about a third of a second a step the autoplay gets stuck, natively too) it takes
-// about thirteen minutes, so it runs when asked: ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does, beside
+// about eight minutes, so it runs when asked: ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does, beside
 // the sanitizer steps); ROOSTMERE_WEB_AUTOPLAY_SPEED sets the speed.
 const AUTOPLAY_SPEED = Number(process.env.ROOSTMERE_WEB_AUTOPLAY_SPEED || 10);
 test('the autoplay plays from a fresh start to the ending in the page',
