@@ -155,6 +155,11 @@ void EventSystem::SwallowPresses(float seconds) {
         CutHeldGesture();
 }
 
+bool EventSystem::pointerBusy() const {
+    constexpr double kJustLifted = 0.1;
+    return delivering_ || held_ || Time::unscaledTime() - liftedAt_ < kJustLifted;
+}
+
 bool EventSystem::swallowingPresses() const {
     return swallowing_ || Time::unscaledTime() < swallowUntil_;
 }
@@ -359,6 +364,7 @@ void EventSystem::Process() {
     std::vector<Pending> batch;
     batch.swap(queue_);
     for (const Pending& p : batch) {
+        if (p.kind == PendingKind::Release) liftedAt_ = Time::unscaledTime();
         if (Captured(p.kind, p.position)) {
             CancelPress();
             continue;

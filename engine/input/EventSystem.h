@@ -60,9 +60,10 @@ class EventSystem {
     void SwallowPresses(float seconds);
     // A press now would be swallowed, or the one held is.
     bool swallowingPresses() const;
-    // The pointer is busy this frame: an event is being delivered, a finger is down, or one
-    // was lifted during this frame's input step.
-    bool pointerBusy() const { return delivering_ || held_ || upThisFrame_; }
+    // The pointer is busy: an event is being delivered, a finger is down, or one was lifted
+    // a moment ago (what it tapped may close things a frame or two later, a full-screen cover's
+    // close button among them).
+    bool pointerBusy() const;
 
     // Queues the pointer part of an SDL event. Mouse coordinates are window points, finger
     // coordinates are normalised; both become drawable pixels.
@@ -125,6 +126,7 @@ class EventSystem {
     bool cutAfterEvent_ = false;  // SwallowPresses ran inside a handler: cut after its event
     bool swallowing_ = false;     // the gesture under way is dropped until its release
     double swallowUntil_ = -1;    // unscaled time until which new presses are dropped
+    double liftedAt_ = -1;        // unscaled time of the last release, captured ones too
 };
 
 }  // namespace rm
