@@ -219,10 +219,27 @@ test('options from the address go through the game\'s own checks', async () => {
     await log.waitFor(/ignored URL parameter "<img>"/, 10000);
     await log.waitFor(/roostmere: .*--level.*try --help/, 10000);
     assert.ok(!log.lines.some((l) => /first frame drawn/.test(l)));
-    // The browser's back gesture stays in the game (it is the game's back key).
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('the browser\'s back gesture is the game\'s back key, and the page stays', async () => {
+  const { ctx, page, log } = await open(h.tempProfile(), '?level=2', SMALL);
+  try {
+    await log.waitFor(/roostmere: opening level 2/);
     const url = page.url();
-    await page.goBack();
-    assert.equal(page.url(), url);
+    // Once the level has opened, back is its menu button; twice in a row works the same way.
+    for (let i = 0; i < 2; ++i) {
+      const seen = log.lines.length;
+      for (let tries = 0; tries < 20; ++tries) {
+        await page.goBack();
+        await page.waitForTimeout(500);
+        if (log.lines.slice(seen).some((l) => /\] back: /.test(l))) break;
+      }
+      assert.ok(log.lines.slice(seen).some((l) => /\] back: /.test(l)), 'the game heard the back key');
+      assert.equal(page.url(), url, 'still on the game');
+    }
   } finally {
     await ctx.close();
   }
