@@ -47,6 +47,8 @@ class LevelSelectPanel : public BaseUIForm {
     // What the entries' lines say.
     static std::string DailyLine(bool doneToday, int streak);
     static std::string MoreLevelsLine(int next) { return "Level " + std::to_string(next); }
+    // Back goes to the start screen, as the back button does.
+    GameObject* BackButton() const override;
 
     // The bars' resting heights (anchored, canvas units): where they stand while shown.
     float upRestY() const { return upRest_; }
