@@ -3,8 +3,8 @@
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
-#include "engine/mvc/Facade.h"
 #include "engine/io/Log.h"
+#include "engine/mvc/Facade.h"
 #include "engine/render/Camera.h"
 #include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
@@ -116,11 +116,21 @@ void LevelSelectPanelMediator::PlayGenerated(int levelNum) {
     Facade::Instance().SendNotification(C::Reg_LoadLevelCommand);
 }
 
+bool LevelSelectPanelMediator::ShowHoldsTheMap() {
+    if (LeavesCtrl* map = Map(); map && !map->leavesClickable()) {
+        Log::Info("LevelSelectPanel: the map is playing a show; the level waits");
+        return true;
+    }
+    return false;
+}
+
 void LevelSelectPanelMediator::MoreLevelsHandle() {
+    if (ShowHoldsTheMap()) return;  // as for the leaves and the way back
     PlayGenerated(EndlessPlay::Get().NextLevel());
 }
 
 void LevelSelectPanelMediator::DailyHandle() {
+    if (ShowHoldsTheMap()) return;
     if (EndlessPlay::Get().DailyDoneToday()) return;  // one a day; the entry says so
     PlayGenerated(EndlessPlay::kDailyLevelNum);
 }

@@ -33,6 +33,8 @@ class LevelSelectPanelMediator : public ViewMediator<Ref<LevelSelectPanel>> {
     // The map controller of the scene now (found by its tag each time), or null.
     static LeavesCtrl* Map();
     static void PlayGenerated(int levelNum);
+    // A show holds the map from its first frame (the bars hide the entries only later).
+    static bool ShowHoldsTheMap();
     uint64_t backHandle_ = 0, dailyHandle_ = 0, moreHandle_ = 0;
 };
 

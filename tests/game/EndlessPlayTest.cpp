@@ -48,10 +48,11 @@ std::string TextOf(const Ref<Text>& t) {
 // A player with levels 1..won complete (their shows seen) and, when given, an Endless.txt.
 struct Player {
     test::GameHarness game;
-    explicit Player(int won, const std::string& endless = "") {
+    // `seen`: the levels whose shows were seen (default: all those won).
+    explicit Player(int won, const std::string& endless = "", int seen = -1) {
         EndlessPlay::Get().SetTodayForTests(kToday);
         test::WriteSave(game.DataFile(), test::StatesWithComplete(won));
-        test::MarkShowsSeen(game.dataDir(), won);
+        test::MarkShowsSeen(game.dataDir(), seen < 0 ? won : seen);
         if (!endless.empty()) AtomicFile::Write(EndlessFile(), endless);
         game.Start();
         game.Frames(2);
@@ -134,6 +135,21 @@ TEST(EndlessPlay, TheMapOffersTheDailyAfterLevelTenAndMoreLevelsAfterAllForty) {
         EXPECT_EQ(map->button_daily->gameObject()->activeSelf(), c.daily);
         EXPECT_EQ(map->button_moreLevels->gameObject()->activeSelf(), c.more);
     }
+}
+
+TEST(EndlessPlay, TheEntriesWaitWhileAShowHoldsTheMap) {
+    // Level 10's chain show is still owed: it plays as the map comes up.
+    Player p(10, "", 9);
+    p.ToMap();
+    GameObject* ctrl = GameObject::FindWithTag("_TagLeavesCtrl");
+    ASSERT_NE(ctrl, nullptr);
+    ASSERT_FALSE(ctrl->GetComponent<LeavesCtrl>()->leavesClickable()) << "no show is playing";
+    p.game.log().Clear();
+    p.map()->DailyOnClick();
+    p.game.Seconds(0.5);
+    EXPECT_NE(ProjectConfig::CurrentLevelNum, EndlessPlay::kDailyLevelNum);
+    EXPECT_FALSE(p.game.log().Contains("LoadingPanel: loading code 1001"));
+    EXPECT_TRUE(Shown(C::LevelSelectPanel));
 }
 
 TEST(EndlessPlay, AnEndlessWinGoesOnToTheNextLevelAndLeavesDataTxtAlone) {
