@@ -1,10 +1,13 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "ui/KeyValuesUpdate.h"
@@ -34,7 +37,10 @@ class BaseUIForm : public Component {
     // Visible, nothing else (a stacked form under a newer one).
     virtual void Freeze();
 
-    // Adds a listener for `messagType` to the message hub.
+    ~BaseUIForm() override;
+
+    // Adds a listener for `messagType` to the message hub. The hub outlives every form: the
+    // listener answers only while this form exists and is taken off with it.
     void ReceiveMessage(const std::string& messagType,
                         std::function<void(const KeyValuesUpdate&)> handler);
     // The text of `id` from the text table.
@@ -66,6 +72,7 @@ class BaseUIForm : public Component {
 
   private:
     UIType _CurrentUIType;
+    std::vector<std::pair<std::string, uint64_t>> listeners_;
 };
 
 }  // namespace rm

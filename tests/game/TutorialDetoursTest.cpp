@@ -3,13 +3,18 @@
 // Run under the asan preset, a hook the tutorial leaves behind shows as a use after free.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/GlobalDataProxy.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Keyboard.h"
+#include "engine/mvc/Facade.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "play/BoardModel.h"
 #include "play/LevelControl.h"
 #include "play/Solver.h"
@@ -20,6 +25,9 @@
 
 namespace rm {
 namespace {
+
+// What a player may do instead of what a prompt asks.
+enum class Answer { Otherwise, Restart, Undo };
 
 class TutorialDetoursTest : public ::testing::Test {
   protected:
@@ -34,6 +42,26 @@ class TutorialDetoursTest : public ::testing::Test {
         return dynamic_cast<LevelPanel*>(UIManager::GetInstance()->FindForm("LevelPanel"));
     }
     int wave() { return board() ? board()->currentWaveNum : -1; }
+    BeginnerLevel* script() { return board() ? board()->GetComponent<BeginnerLevel>() : nullptr; }
+    // The hint on screen (its text not faded out), or -1.
+    int HintShown() {
+        BeginnerLevel* s = script();
+        for (int i = 0; s && i < static_cast<int>(s->GuideTexts.size()); ++i) {
+            GameObject* g = s->GuideTexts[static_cast<size_t>(i)].get();
+            if (!g || !g->activeInHierarchy()) continue;
+            Transform* t = g->transform()->Find("text");
+            auto* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
+            if (text && text->color.a > 0.5f) return i;
+        }
+        return -1;
+    }
+    bool LevelOneWon() {
+        auto proxy = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+        return proxy && proxy->GetGlobalData().LevelState[0] == 3;
+    }
+    static bool Shown(const Ref<Button>& b) {
+        return b && b->gameObject()->activeInHierarchy() && b->interactable();
+    }
     // Waits up to `limit` seconds for the board to take taps again.
     bool AwaitRest(double limit = 8) {
         for (double t = 0; t < limit; t += 0.1) {
@@ -101,6 +129,86 @@ class TutorialDetoursTest : public ::testing::Test {
         game.Seconds(6.5);
         ASSERT_EQ(wave(), 2);
     }
+    void AnswerOtherwise(Answer a, int hint) {
+        LevelPanel* p = hud();
+        if (!p) return;
+        switch (a) {
+            case Answer::Restart:
+                p->RestartButtonOnClick();
+                game.Seconds(0.5);
+                return;
+            case Answer::Undo:
+                p->UndoButtonOnClick();
+                game.Seconds(0.5);
+                return;
+            case Answer::Otherwise:
+                break;
+        }
+        if (hint == 6 || hint == 7 || hint == 8) {
+            // A button is asked: Space's free swap instead, to a board that can be won.
+            if (!SpaceSwapToWinnable()) PlayOneMove();
+        } else {
+            // A tap is asked: a move elsewhere (trees 6 to 8 hold no highlighted tree).
+            game.TapTree(7);
+            game.Seconds(0.3);
+            game.TapTree(6);
+            game.Seconds(0.6);
+        }
+    }
+    // Does what the prompt on screen asks, or plays on when it can no longer be done.
+    void FollowPrompt(int hint) {
+        LevelPanel* p = hud();
+        BeginnerLevel* s = script();
+        switch (hint) {
+            case 0:
+            case 1:
+            case 2:
+                game.TapTree(9);
+                game.Seconds(0.3);
+                return;
+            case 3:
+                game.TapTree(8);
+                game.Seconds(0.3);
+                return;
+            case 6:
+            case 7:
+                // Play on while the board can be won; the asked button once it cannot.
+                if (!board()->AtRest() || PlayOneMove()) return;
+                if (p && hint == 6 && Shown(p->button_restart)) {
+                    game.Tap(p->button_restart->gameObject());
+                    game.Seconds(3.5);
+                } else if (p && hint == 7 && Shown(p->button_undo)) {
+                    game.Tap(p->button_undo->gameObject());
+                    game.Seconds(0.5);
+                } else {
+                    SpaceSwapToWinnable();
+                }
+                return;
+            case 8:
+                if (p && s->swapLesson() == BeginnerLevel::SwapLesson::Armed &&
+                    Shown(p->buttpn_skip) && board()->AtRest()) {
+                    game.Tap(p->buttpn_skip->gameObject());
+                    game.Frames(3);
+                    return;
+                }
+                break;
+            case 9:
+                game.TapBird(s->swapFirst().first, s->swapFirst().second);
+                game.Frames(3);
+                return;
+            case 10:
+                game.TapBird(s->swapSecond().first, s->swapSecond().second);
+                game.Seconds(0.5);
+                return;
+            default:
+                break;
+        }
+        if (board()->AtRest() && wave() >= 2) {
+            if (!PlayOneMove() && !SpaceSwapToWinnable()) game.Seconds(0.1);
+            return;
+        }
+        game.Seconds(0.1);
+    }
     // After the tutorial's level: level 2, where swap and restart are tapped.
     void PlayLevelTwo() {
         game.OpenLevel(2);
@@ -144,6 +252,59 @@ TEST_F(TutorialDetoursTest, TheRestartWavePassedBySpaceLeavesNoHookOnTheHud) {
     WinWaveByMoves();
     game.Seconds(4);
     PlayLevelTwo();
+}
+
+// Every prompt of the tutorial answered otherwise first: a move where a tap is asked, Space
+// where a button is asked, restart and undo (through the HUD's own path, shown or not) at
+// each step; then the prompt is followed as far as it still can be. The tutorial must end
+// won every time, and level 2 after it must take swap and restart.
+TEST_F(TutorialDetoursTest, EveryPromptAnsweredOtherwiseStillEndsTheTutorial) {
+    const std::vector<std::vector<Answer>> runs = {
+        {Answer::Otherwise},
+        {Answer::Restart},
+        {Answer::Undo},
+        {Answer::Restart, Answer::Undo, Answer::Otherwise},
+    };
+    for (size_t run = 0; run < runs.size(); ++run) {
+        SCOPED_TRACE(run);
+        if (run > 0) {
+            // A new player again: the same folder, level 1 not yet won.
+            game.Stop();
+            game.Start();
+            game.Frames(2);
+            auto proxy = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+            ASSERT_TRUE(proxy);
+            proxy->SetLevelData(0, 2);
+            game.OpenLevel(1);
+            ASSERT_FALSE(LevelOneWon());
+        }
+        std::string seen;  // the prompts met, for the trace
+        std::set<std::string> answered;
+        // Game time, not steps: seven waves take about two minutes when played as asked.
+        const double start = Time::time();
+        auto elapsed = [&] { return Time::time() - start; };
+        while (elapsed() < 400 && !LevelOneWon()) {
+            BeginnerLevel* s = script();
+            if (!s) {
+                game.Seconds(0.1);
+                continue;
+            }
+            const int hint = HintShown();
+            std::string key = std::to_string(wave()) + ":" + std::to_string(hint) + ":" +
+                              std::to_string(static_cast<int>(s->swapLesson()));
+            if (hint >= 0 && answered.insert(key).second) {
+                seen += key + " ";
+                for (Answer a : runs[run])
+                    AnswerOtherwise(a, hint);
+            } else {
+                FollowPrompt(hint);
+            }
+            game.Seconds(0.1);
+        }
+        EXPECT_TRUE(LevelOneWon()) << "prompts met: " << seen;
+        game.Seconds(4);
+        PlayLevelTwo();
+    }
 }
 
 }  // namespace
