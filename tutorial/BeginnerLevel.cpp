@@ -516,7 +516,8 @@ void BeginnerLevel::OnTapFirstBird() {
                                        [self = Ref<BeginnerLevel>(this)](PointerEventData&) {
                                            if (BeginnerLevel* s = self.get()) s->OnTapSecondBird();
                                        });
-    OneBirdCanNotClick(swapFirst_);
+    // At once, not a frame later: a quick second tap on the first bird would let it go again.
+    gameObject()->SendMessage("BirdCanNotClick", swapFirst_);
     OneBirdCanClick(swapSecond_);
     Invoke([this] { ShowLearnText(Hint(10), false); }, 0);
 }
@@ -536,9 +537,19 @@ void BeginnerLevel::Update() {
     // (a restart, an undo, another swap): the birds it framed may be gone.
     if (swap_ != SwapLesson::First && swap_ != SwapLesson::Second) return;
     auto* board = GetComponent<LevelControl>();
-    if (board && board->exchangeState != LevelControl::ExchangeState::Closed) return;
-    Log::Info("BeginnerLevel: the swap was cut short; the button is armed again");
-    ArmSwapLesson(true);
+    if (!board || board->exchangeState == LevelControl::ExchangeState::Closed) {
+        Log::Info("BeginnerLevel: the swap was cut short; the button is armed again");
+        ArmSwapLesson(true);
+        return;
+    }
+    // The first bird let go again while the second is framed: the second tap would only
+    // mark a bird, with nothing left to swap it with. The lesson frames its birds again.
+    if (swap_ == SwapLesson::Second &&
+        board->exchangeState == LevelControl::ExchangeState::Choosing && !board->ChangeBird1) {
+        ClearSwapMarks();
+        swap_ = SwapLesson::Opening;
+        FrameFirstBird();
+    }
 }
 
 void BeginnerLevel::ClearSwapMarks() {
@@ -577,10 +588,6 @@ void BeginnerLevel::OneBirdCanClick(std::pair<int, int> bird) {
             });
         },
         0);
-}
-
-void BeginnerLevel::OneBirdCanNotClick(std::pair<int, int> bird) {
-    Invoke([this, bird] { gameObject()->SendMessage("BirdCanNotClick", bird); }, 0);
 }
 
 // ---- green boxes ----

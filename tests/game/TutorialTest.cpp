@@ -302,6 +302,26 @@ TEST_F(TutorialTest, ASwapLessonCutShortArmsTheButtonAgain) {
     }
 }
 
+// A quick second tap on the first bird (the next frame) neither lets it go nor leaves the
+// lesson framing a second bird with nothing to swap it with.
+TEST_F(TutorialTest, ADoubleTapOnTheFirstBirdStillSwaps) {
+    Open();
+    ReachWave(6);
+    game.Seconds(5.1);
+    ASSERT_TRUE(game.Tap(hud()->buttpn_skip->gameObject()));
+    game.Frames(3);
+    auto [t1, p1] = script().swapFirst();
+    auto [t2, p2] = script().swapSecond();
+    ASSERT_TRUE(game.TapBird(t1, p1));
+    game.TapBird(t1, p1);  // may find it no longer tappable
+    game.Frames(3);
+    EXPECT_TRUE(game.Board()->ChangeBird1);
+    ASSERT_TRUE(game.TapBird(t2, p2));
+    game.Seconds(2.5);
+    EXPECT_EQ(game.Codes()[7], (std::array<int, 4>{4, 4, 4, 4}));
+    EXPECT_EQ(game.Codes()[9], (std::array<int, 4>{5, 5, 5, 5}));
+}
+
 // A restart taken in the two seconds before the script ends a scripted wave refuses the
 // board's win; the wave ends once the board is rebuilt, or the script would wait for good.
 TEST_F(TutorialTest, AScriptedWaveEndsEvenAfterARestartRightBeforeIt) {
