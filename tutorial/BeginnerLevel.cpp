@@ -412,6 +412,9 @@ void BeginnerLevel::ArmSwapLesson(bool again) {
     swap_ = SwapLesson::Armed;
     Hud(ProjectConsts::Msg_levelPanelOnlyShowSkipButton);
     skipHook_.Set(FindLevelPanel(), &LevelPanel::SkipAction, Guard(&BeginnerLevel::ExchangeHandle));
+    // Over a board that is locked (rebuilding, or won) the prompt waits; the hook is enough.
+    auto* board = GetComponent<LevelControl>();
+    if (again && board && board->boardLocked) return;
     if (again) ShowLearnText(Hint(8), false);
     PlayHudGesture("buttpn_skip", -0.2f, handStartPos7_1.get(), handMoveToPos7_2.get());
 }
@@ -538,6 +541,11 @@ void BeginnerLevel::Update() {
     if (swap_ != SwapLesson::First && swap_ != SwapLesson::Second) return;
     auto* board = GetComponent<LevelControl>();
     if (!board || board->exchangeState == LevelControl::ExchangeState::Closed) {
+        // Armed again once the board plays: not over a won level, nor during a rebuild.
+        if (board && board->boardLocked) {
+            ClearSwapMarks();
+            return;
+        }
         Log::Info("BeginnerLevel: the swap was cut short; the button is armed again");
         ArmSwapLesson(true);
         return;

@@ -281,11 +281,12 @@ TEST_F(TutorialTest, ASwapLessonCutShortArmsTheButtonAgain) {
             game.Frames(3);
         }
         hud()->RestartButtonOnClick();
-        game.Frames(2);
+        game.Seconds(3);  // the wave rebuilt
         EXPECT_EQ(script().swapLesson(), BeginnerLevel::SwapLesson::Armed);
         EXPECT_FALSE(HintShown(9));
         EXPECT_FALSE(HintShown(10));
-        game.Seconds(5.5);  // the rebuilt wave, the buttons no longer grey
+        EXPECT_TRUE(HintShown(8));
+        game.Seconds(2.5);  // the buttons no longer grey
         ASSERT_TRUE(hud()->buttpn_skip->gameObject()->activeInHierarchy());
         ASSERT_TRUE(game.Tap(hud()->buttpn_skip->gameObject()));
         game.Frames(3);
