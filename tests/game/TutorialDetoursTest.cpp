@@ -84,14 +84,16 @@ class TutorialDetoursTest : public ::testing::Test {
         return true;
     }
     // Plays the current wave by ordinary moves until it changes or the level ends; a board
-    // with no way on is mended by one Space swap first.
+    // with no way on is mended by one free swap first.
     void WinWaveByMoves(int limit = 40) {
         const int w = wave();
         for (int i = 0; i < limit && board() && wave() == w; ++i)
-            if (!PlayOneMove() && !SpaceSwapToWinnable()) game.Seconds(0.5);
+            if (!PlayOneMove() && !SwapToWinnable()) game.Seconds(0.5);
     }
-    // Space, then the two birds whose swap leaves the wave winnable by moves.
-    bool SpaceSwapToWinnable() {
+    // A free swap of the two birds that leave the wave winnable by moves: Space (the swap
+    // button's own path); where that is refused, the board's exchange opened directly, as any
+    // other path to a swap would (Space once did, with the button hidden).
+    bool SwapToWinnable() {
         if (!AwaitRest()) return false;
         BoardModel shown;
         if (!board()->Snapshot(shown)) return false;
@@ -108,9 +110,16 @@ class TutorialDetoursTest : public ::testing::Test {
                             continue;
                         Keyboard::InjectKeyUp(Key::Space);
                         game.Seconds(0.5);
-                        if (!game.TapBird(t1, p1)) return false;
+                        if (board()->exchangeState == LevelControl::ExchangeState::Closed) {
+                            board()->OpenExchange(false, 0);
+                            game.Seconds(0.2);
+                        }
+                        bool tapped = game.TapBird(t1, p1);
                         game.Frames(2);
-                        if (!game.TapBird(t2, p2)) return false;
+                        if (!tapped || !game.TapBird(t2, p2)) {
+                            board()->CloseExchange();
+                            return false;
+                        }
                         game.Seconds(3);
                         return true;
                     }
@@ -145,8 +154,11 @@ class TutorialDetoursTest : public ::testing::Test {
                 break;
         }
         if (hint == 6 || hint == 7 || hint == 8) {
-            // A button is asked: Space's free swap instead, to a board that can be won.
-            if (!SpaceSwapToWinnable()) PlayOneMove();
+            // A button is asked: a move if there is one, and Space (which presses the swap
+            // button where it can be pressed, and nothing else).
+            PlayOneMove();
+            Keyboard::InjectKeyUp(Key::Space);
+            game.Seconds(0.5);
         } else {
             // A tap is asked: a move elsewhere (trees 6 to 8 hold no highlighted tree).
             game.TapTree(7);
@@ -180,8 +192,6 @@ class TutorialDetoursTest : public ::testing::Test {
                 } else if (p && hint == 7 && Shown(p->button_undo)) {
                     game.Tap(p->button_undo->gameObject());
                     game.Seconds(0.5);
-                } else {
-                    SpaceSwapToWinnable();
                 }
                 return;
             case 8:
@@ -204,7 +214,11 @@ class TutorialDetoursTest : public ::testing::Test {
                 break;
         }
         if (board()->AtRest() && wave() >= 2) {
-            if (!PlayOneMove() && !SpaceSwapToWinnable()) game.Seconds(0.1);
+            // No move left: the swap button, where it is shown (Space presses it).
+            if (!PlayOneMove()) {
+                Keyboard::InjectKeyUp(Key::Space);
+                game.Seconds(0.5);
+            }
             return;
         }
         game.Seconds(0.1);
@@ -242,13 +256,14 @@ TEST_F(TutorialDetoursTest, TheSwapWaveWonByMovesLeavesNoHookOnTheHud) {
     PlayLevelTwo();
 }
 
-TEST_F(TutorialDetoursTest, TheRestartWavePassedBySpaceLeavesNoHookOnTheHud) {
+// Wave 4 passed by a swap instead of its restart button.
+TEST_F(TutorialDetoursTest, TheRestartWavePassedByASwapLeavesNoHookOnTheHud) {
     PromptedOpening();
     WinWaveByMoves();
     WinWaveByMoves();
     ASSERT_EQ(wave(), 4);
     game.Seconds(10.5);  // the restart button is up and hooked
-    ASSERT_TRUE(SpaceSwapToWinnable());
+    ASSERT_TRUE(SwapToWinnable());
     WinWaveByMoves();
     game.Seconds(4);
     PlayLevelTwo();
