@@ -66,10 +66,14 @@ std::string Seconds(double s) {
 }  // namespace
 
 Autoplay::Autoplay() = default;
+Autoplay::Autoplay(NoteSink note) : note_(std::move(note)) {}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::Note(const std::string& line) {
-    Log::Info("autoplay: " + line);
+    if (note_)
+        note_(line);
+    else
+        Log::Info("autoplay: " + line);
 }
 
 void Autoplay::Waiting(std::string what) {
@@ -351,6 +355,15 @@ void Autoplay::PlayBoard(LevelControl& board) {
             Waiting(next.why);
             return;
         case AutoplayBoard::Action::Stuck:
+            if (note_) {
+                // Random moves can leave a wave without a way on; a player restarts it.
+                GameObject* restart = AutoplayScreen::FindUnder(
+                    AutoplayScreen::ShownForm(C::LevelPanel), "button_restart");
+                if (TapIfReady(restart, "the restart button (" + next.why + ")"))
+                    Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+                         ": no way on, tap restart");
+                return;
+            }
             Finish(kStuck, "stuck on level " + std::to_string(level_) + " wave " +
                                std::to_string(wave_ + 1) + ": " + next.why);
             return;
@@ -382,6 +395,8 @@ void Autoplay::Finish(int code, const std::string& why) {
     exitCode_ = code;
     if (code == kDone)
         Note(why);
+    else if (note_)
+        why_ = why;
     else
         Log::Error("autoplay: " + why);
 }
