@@ -34,6 +34,9 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 random_runs=(1:1 3:4 5:1 5:4 11:1 12:4 18:5 24:1 24:5 29:4 33:1 33:5 38:1 38:7 40:1)
 # How many levels are complete at the start ("fresh": no data file at all).
 win_runs=(fresh 1 9 10 39 40)
+# The level indexes with a map show, and the one after which the review is asked for.
+show_levels=(0 1 3 7 9 11 14 18 20 22 25 27 28 30 33 35 37 39)
+review_level=5
 random_actions=0 win_actions=0
 case "$mode" in
   random) random_actions=$actions ;;
@@ -96,6 +99,13 @@ if [ "$per_win" -gt 0 ] && [ "$win_actions" -gt 0 ]; then
         codes+="$([ "$k" -le "$done_levels" ] && echo 3 || echo "$c"),"
       done
       "$savetool" write "$dir/Data.txt" --levels "${codes%,}" --exchange 2 >/dev/null
+      # A player who won them has seen their shows and the review prompt: those flags are set.
+      ints=""
+      for i in "${show_levels[@]}"; do
+        [ "$i" -lt "$done_levels" ] && ints+="\"LevelAnimationState$i\": 1, "
+      done
+      [ "$review_level" -lt "$done_levels" ] && ints+="\"hasReview\": 1, "
+      printf '{"format": "roostmere-prefs", "version": 1, "ints": {%s}}\n' "${ints%, }" >"$dir/prefs.json"
     fi
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
     run "win from $done_levels" "$dir" "$game" --headless --window 216x384 --data-dir "$dir" \
