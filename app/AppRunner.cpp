@@ -16,6 +16,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/SdlMixerAudioDevice.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Keyboard.h"
@@ -187,6 +188,8 @@ int AppRunner::RunHeadless() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     device_ = RenderDevice::CreateHeadless(options_.frameWidth(), options_.frameHeight());
+    // Loads finish at a fixed frame, so a headless run is the same on any machine.
+    SceneManager::SetFixedLoadFrames(SceneManager::kHeadlessLoadFrames);
     if (!device_ || !Boot()) {
         Teardown();
         return 1;

@@ -16,6 +16,7 @@ struct SceneState {
     // Background loads in request order; only the first one advances.
     std::deque<std::shared_ptr<AsyncOperation>> pending;
     int pendingSync = -1;  // LoadScene called during a frame: swap at its end
+    int fixedFrames = 0;   // SetFixedLoadFrames
 };
 
 SceneState& State() {
@@ -37,6 +38,14 @@ void SceneManager::ClearRegistry() {
 void SceneManager::AbandonLoads() {
     State().pending.clear();
     State().pendingSync = -1;
+}
+
+void SceneManager::SetFixedLoadFrames(int frames) {
+    State().fixedFrames = std::max(frames, 0);
+}
+
+int SceneManager::fixedLoadFrames() {
+    return State().fixedFrames;
 }
 
 Scene& SceneManager::GetActiveScene() {
@@ -120,8 +129,18 @@ void SceneManager::AdvanceLoads() {
         ++op->stepsDone_;
     }
     float share = static_cast<float>(op->stepsDone_) / static_cast<float>(total);
-    if (op->background_) share = std::min(share, op->background_(false));
+    if (op->background_) share = std::min(share, BackgroundShare(*op));
     op->progress_ = 0.9f * share;
+}
+
+float SceneManager::BackgroundShare(AsyncOperation& op) {
+    const int due = State().fixedFrames;
+    // Asked every frame even on a schedule: finished drawings become textures as they come.
+    float real = op.background_(false);
+    if (due <= 0) return real;
+    if (op.backgroundFrames_ < due && ++op.backgroundFrames_ < due)
+        return static_cast<float>(op.backgroundFrames_) / static_cast<float>(due);
+    return real < 1.0f ? op.background_(true) : real;
 }
 
 void SceneManager::SwapIfReady() {
@@ -136,7 +155,12 @@ void SceneManager::SwapIfReady() {
     auto it = s.registry.find(op->sceneIndex_);
     size_t total = it == s.registry.end() ? 1 : std::max<size_t>(it->second.prepare.size(), 1);
     if (op->stepsDone_ < total || !op->allowSceneActivation) return;
-    if (op->background_ && op->background_(false) < 1.0f) return;
+    if (op->background_) {
+        // On a schedule the work is done once due (AdvanceLoads waited for it).
+        if (s.fixedFrames > 0 ? op->backgroundFrames_ < s.fixedFrames
+                              : op->background_(false) < 1.0f)
+            return;
+    }
     s.pending.pop_front();
     Swap(op->sceneIndex_, op->background_);
     op->background_ = nullptr;

@@ -40,6 +40,7 @@ class AsyncOperation {
     int sceneIndex_ = -1;
     size_t stepsDone_ = 0;
     bool backgroundBegun_ = false;
+    int backgroundFrames_ = 0;  // frames advanced since the background work began
     LoadPoll background_;
 };
 
@@ -65,10 +66,22 @@ class SceneManager {
     // Forgets pending loads (world shutdown).
     static void AbandonLoads();
 
+    // Headless and test runs: a load's background work is due `frames` frames after it
+    // begins; until then its progress counts up with the frames, and in the frame it falls
+    // due the main loop waits for the workers. A run then takes the same frames on any
+    // machine. 0 (the default): the work is done when the workers are.
+    static void SetFixedLoadFrames(int frames);
+    // The schedule headless runs and the test harness use: half a second at 60 frames a
+    // second, well inside the loading screen's count, so the count alone sets the pace.
+    static constexpr int kHeadlessLoadFrames = 30;
+    static int fixedLoadFrames();
+
   private:
     static void Swap(int buildIndex, const LoadPoll& background);
     // Starts the scene's background work when the load reaches the front of the queue.
     static void BeginBackground(AsyncOperation& op);
+    // The background work's share done, real or on the fixed schedule.
+    static float BackgroundShare(AsyncOperation& op);
 };
 
 }  // namespace rm

@@ -142,5 +142,49 @@ TEST_F(EngineEdgesTest, AQueuedLoadWaitsForTheActivationOfTheOneBefore) {
     EXPECT_EQ(built, (std::vector<std::string>{"first", "second"}));
 }
 
+// On a fixed schedule a load swaps in the frame it falls due whether its workers are quick
+// or still busy (they are waited for then), and its progress is the same either way.
+TEST_F(EngineEdgesTest, OnAFixedScheduleALoadTakesTheSameFramesHoweverFastItsWorkersAre) {
+    constexpr int kDue = 4;
+    SceneManager::SetFixedLoadFrames(kDue);
+    struct Run {
+        int swapFrame = -1;
+        std::vector<float> progress;
+        int waits = 0;
+    };
+    auto run = [&](bool quickWorkers) {
+        Run r;
+        std::vector<std::string> built;
+        SceneDefinition d = Named("level", &built, 1);
+        d.load = [&r, quickWorkers]() -> LoadPoll {
+            auto done = std::make_shared<bool>(quickWorkers);
+            return [&r, done](bool wait) {
+                if (wait && !*done) {
+                    ++r.waits;  // a wait that had to block
+                    *done = true;
+                }
+                return *done ? 1.0f : 0.0f;
+            };
+        };
+        SceneManager::Register(1, d);
+        auto op = SceneManager::LoadSceneAsync(1);
+        for (int f = 1; f <= 10 && r.swapFrame < 0; ++f) {
+            Frames(1);
+            r.progress.push_back(op->progress());
+            if (op->isDone()) r.swapFrame = f;
+        }
+        EXPECT_EQ(built, std::vector<std::string>{"level"});
+        return r;
+    };
+    Run quick = run(true), slow = run(false);
+    SceneManager::SetFixedLoadFrames(0);
+    EXPECT_EQ(quick.swapFrame, kDue);
+    EXPECT_EQ(slow.swapFrame, kDue);
+    EXPECT_EQ(quick.progress, slow.progress);
+    EXPECT_NEAR(slow.progress[0], 0.9f / kDue, 1e-6);
+    EXPECT_EQ(quick.waits, 0);
+    EXPECT_EQ(slow.waits, 1);
+}
+
 }  // namespace
 }  // namespace rm

@@ -208,13 +208,16 @@ TEST_F(TutorialTest, TheSwapTakesOnlyTheFramedBirdsAndTheStopButtonIsDead) {
     onlyTappable({9, 1});
     EXPECT_FALSE(hud()->button_stopExchange->interactable());
     ASSERT_TRUE(game.TapBird(9, 1));
-    game.Seconds(6);
-    // Two full trees: the last wave, and so the level, is won.
-    EXPECT_EQ(game.Codes()[7], (std::array<int, 4>{4, 4, 4, 4}));
-    EXPECT_EQ(game.Codes()[9], (std::array<int, 4>{5, 5, 5, 5}));
+    // Two full trees: the last wave, and so the level, is won. The codes are read in the
+    // frame the win is stored, while the board is still there (it goes with the map load).
     auto proxy = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
     ASSERT_TRUE(proxy);
+    for (int f = 0; f < 6 * 60 && proxy->GetGlobalData().LevelState[0] != 3; ++f)
+        game.Frames(1);
     EXPECT_EQ(proxy->GetGlobalData().LevelState[0], 3);
+    ASSERT_TRUE(game.Board());
+    EXPECT_EQ(game.Codes()[7], (std::array<int, 4>{4, 4, 4, 4}));
+    EXPECT_EQ(game.Codes()[9], (std::array<int, 4>{5, 5, 5, 5}));
 }
 
 TEST_F(TutorialTest, WithoutTheHudItsGestureIsSkipped) {

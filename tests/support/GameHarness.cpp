@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include <gtest/gtest.h>
+
 #include "content/GameSetup.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
@@ -77,6 +79,8 @@ void GameHarness::Start() {
     o.device = device_.get();
     o.assetsDir = assetsDir;
     o.drawEveryFrame = false;  // drawn when a screenshot is taken
+    // As headless runs: a load takes the same frames however busy the machine is.
+    SceneManager::SetFixedLoadFrames(SceneManager::kHeadlessLoadFrames);
     SetUpGame(o);
     running_ = true;
 }
@@ -84,6 +88,7 @@ void GameHarness::Start() {
 void GameHarness::Stop() {
     if (!running_) return;
     TearDownGame();
+    SceneManager::SetFixedLoadFrames(0);
     running_ = false;
 }
 
@@ -118,25 +123,31 @@ bool GameHarness::Tap(const GameObject* g) {
     return true;
 }
 
+LevelControl& GameHarness::BoardOrFail(const char* what) const {
+    if (LevelControl* b = Board()) return *b;
+    ADD_FAILURE() << what << ": no level board on screen";
+    throw NoBoard();
+}
+
 bool GameHarness::TapTree(int treeNum) {
-    LevelControl* b = Board();
-    if (!b || treeNum < 0 || treeNum >= static_cast<int>(b->trees.size())) return false;
+    LevelControl* b = &BoardOrFail("TapTree");
+    if (treeNum < 0 || treeNum >= static_cast<int>(b->trees.size())) return false;
     return Tap(b->trees[treeNum].get());
 }
 
 bool GameHarness::TapBird(int treeNum, int perch) {
-    LevelControl* b = Board();
-    if (!b || treeNum < 0 || treeNum >= static_cast<int>(b->allTreeDatas.size())) return false;
+    LevelControl* b = &BoardOrFail("TapBird");
+    if (treeNum < 0 || treeNum >= static_cast<int>(b->allTreeDatas.size())) return false;
     Transform* p = b->allTreeDatas[treeNum].BirdPoint(perch);
     Transform* bird = p ? p->Find("bird") : nullptr;
     return bird && Tap(bird->gameObject());
 }
 
 std::vector<std::array<int, 4>> GameHarness::Codes() const {
+    LevelControl& b = BoardOrFail("Codes");
     std::vector<std::array<int, 4>> out;
-    if (LevelControl* b = Board())
-        for (size_t t = 0; t < b->allTreeDatas.size(); ++t)
-            out.push_back(b->Wave(static_cast<int>(t)).birdsData);
+    for (size_t t = 0; t < b.allTreeDatas.size(); ++t)
+        out.push_back(b.Wave(static_cast<int>(t)).birdsData);
     return out;
 }
 

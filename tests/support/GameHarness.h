@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,16 @@ class GameHarness {
     // Taps at the centre of an object (what is on top there takes the tap). False when it
     // is not on screen.
     bool Tap(const GameObject* g);
+    // TapTree, TapBird and Codes need a board: without one they fail the test and throw
+    // NoBoard, which ends it (a test reading a board that has gone is wrong, not lucky).
     bool TapTree(int treeNum);
     // Taps the bird on perch `perch` (1..4) of a tree.
     bool TapBird(int treeNum, int perch);
     // The current wave's perch codes of every tree.
     std::vector<std::array<int, 4>> Codes() const;
+    struct NoBoard : std::runtime_error {
+        NoBoard() : std::runtime_error("no level board on screen") {}
+    };
     // Writes the last rendered frame as a PNG.
     bool Screenshot(const std::filesystem::path& file);
 
@@ -72,6 +78,8 @@ class GameHarness {
     RecordingAudioDevice& audio() { return *audio_; }
 
   private:
+    LevelControl& BoardOrFail(const char* what) const;
+
     std::filesystem::path dir_;
     bool ownsDir_ = false;
     bool running_ = false;
