@@ -44,6 +44,9 @@ constexpr long kFloorFrames = 600;
 constexpr int kSettledFrames = 3;
 // A level whose plan needs more taps than this is not being won.
 constexpr int kMaxTapsPerLevel = 2000;
+// Played inside the monkey: game seconds an exchange may stay open before it is stopped, and
+// a wave without a way on before it is restarted.
+constexpr double kExchangeLeftOpen = 10, kNoWayOnFor = 10;
 
 std::shared_ptr<GlobalDataProxy> ProgressStore() {
     return Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
@@ -353,10 +356,25 @@ void Autoplay::PlayBoard(LevelControl& board) {
     switch (next.action) {
         case AutoplayBoard::Action::Wait:
             Waiting(next.why);
+            // An exchange that random input opened and left open a while is stopped, as a
+            // player would, with the HUD's stop button.
+            if (note_ && board.exchangeState != LevelControl::ExchangeState::Closed &&
+                Time::time() - progressAt_ > kExchangeLeftOpen) {
+                GameObject* stop = AutoplayScreen::FindUnder(
+                    AutoplayScreen::ShownForm(C::LevelPanel), "button_stopExchange");
+                std::string why;
+                if (AutoplayScreen::TapPoint(stop, &why) &&
+                    TapIfReady(stop, "the exchange's stop button"))
+                    Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+                         ": the exchange was left open, tap its stop button");
+            }
             return;
         case AutoplayBoard::Action::Stuck:
             if (note_) {
-                // Random moves can leave a wave without a way on; a player restarts it.
+                // Random moves can leave a wave without a way on; a player restarts it, after
+                // a while (random moves may run a boom out first: the level is lost).
+                Waiting(next.why);
+                if (Time::time() - progressAt_ < kNoWayOnFor) return;
                 GameObject* restart = AutoplayScreen::FindUnder(
                     AutoplayScreen::ShownForm(C::LevelPanel), "button_restart");
                 if (TapIfReady(restart, "the restart button (" + next.why + ")"))
