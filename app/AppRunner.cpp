@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <cmath>
 
 #include "app/ArtSheet.h"
@@ -46,6 +48,13 @@ uint64_t StartTicks() {
 
 double Seconds(uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// CPU time of the calling thread (the main loop's own share, workers left out).
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 }  // namespace
 
@@ -198,6 +207,8 @@ int AppRunner::RunHeadless() {
     auto frames = std::max<long>(1, std::lround(std::ceil(end / gameStep - 1e-6)));
     bool running = true;
     for (long n = 1;; ++n) {
+        const uint64_t wallStart = SDL_GetPerformanceCounter();
+        const double cpuStart = onFrame ? ThreadCpuSeconds() : 0;
         World::Get().Step(kHeadlessStep);
         // The platform's stand-ins (a simulated video's length) keep to game time's pace.
         platform_->Tick(static_cast<double>(n) * gameStep);
@@ -206,6 +217,9 @@ int AppRunner::RunHeadless() {
         if (ScreenshotDue(static_cast<double>(n) * gameStep)) SaveScreenshot();
         bool more = player_ ? RunScript(&running) : n < frames;
         device_->Present();
+        if (onFrame)
+            onFrame({n, Seconds(SDL_GetPerformanceCounter() - wallStart),
+                     ThreadCpuSeconds() - cpuStart});
         if (!more) break;
     }
     Teardown();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -38,6 +39,14 @@ class AppRunner {
     // --script or --monkey, theirs (ScriptDriver, ScriptDriverMonkey).
     int Run();
     static constexpr int kDataDirError = 2;
+
+    // Called after every headless frame is presented with how long it took on this thread,
+    // in wall and CPU seconds (the whole-game benchmark's probe).
+    struct FrameCost {
+        long frame = 0;
+        double wall = 0, cpu = 0;
+    };
+    std::function<void(const FrameCost&)> onFrame;
 
   private:
     int RunHeadless();
