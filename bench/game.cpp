@@ -1,14 +1,18 @@
 // The whole game as a player's phone would feel it: the autoplay from a fresh start to the
 // ending on the headless release build, every frame timed around the main loop.
 //
-//   bench_game [--window WxH] [--speed N] [--data-dir DIR] [any other option of roostmere]
+//   bench_game [--budget-ms MS] [--window WxH] [--speed N] [--data-dir DIR] [--script FILE]
+//              [any other option of roostmere]
 //
-// Prints the peak RSS, the median and worst frames (wall and main-thread CPU) and every
-// frame over 16.7 ms of wall time with the screen it fell on; exits with the game's code.
+// Without --script (or --monkey) it plays the autoplay at 1080 x 1920, speed 20. Prints the
+// peak RSS, the median and worst frames (wall and main-thread CPU) and every frame over the
+// budget (16.7 ms of wall time unless told) with the screen it fell on; exits with the
+// game's code.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,15 +71,24 @@ int main(int argc, char** argv) {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the game's own main does
 #endif
-    std::vector<std::string> args = {"--headless", "--window", "1080x1920",
-                                     "--autoplay", "--speed",  "20"};
-    args.insert(args.end(), argv + 1, argv + argc);  // later options win
+    std::vector<std::string> given(argv + 1, argv + argc);
+    double budgetMs = 1000.0 / 60.0;
+    if (given.size() >= 2 && given[0] == "--budget-ms") {
+        budgetMs = std::atof(given[1].c_str());
+        given.erase(given.begin(), given.begin() + 2);
+    }
+    const bool scripted = std::find_if(given.begin(), given.end(), [](const std::string& a) {
+                              return a.starts_with("--script") || a.starts_with("--monkey");
+                          }) != given.end();
+    std::vector<std::string> args = {"--headless", "--window", "1080x1920"};
+    if (!scripted) args.insert(args.end(), {"--autoplay", "--speed", "20"});
+    args.insert(args.end(), given.begin(), given.end());  // later options win
     auto parsed = rm::CommandLine::Parse(args);
     if (!parsed.options) {
         std::fprintf(stderr, "bench_game: %s\n", parsed.error.c_str());
         return 2;
     }
-    constexpr double kBudget = 1.0 / 60.0;
+    const double kBudget = budgetMs / 1000.0;
     struct Slow {
         long frame;
         double wall, cpu;
@@ -114,7 +127,10 @@ int main(int argc, char** argv) {
                 PeakRssMb(), topRss, topRssFrame, topRssScreen.c_str());
     std::printf("median frame %.2f ms wall, %.2f ms CPU\n", median(wall) * 1e3, median(cpu) * 1e3);
     std::printf("worst frame %.1f ms wall, %.1f ms CPU\n", worst(wall) * 1e3, worst(cpu) * 1e3);
-    std::printf("frames over 16.7 ms: %zu\n", slow.size());
+    const auto overCpu =
+        std::count_if(cpu.begin(), cpu.end(), [&](double c) { return c > kBudget; });
+    std::printf("frames over %.1f ms: %zu (%ld by main-thread CPU)\n", budgetMs, slow.size(),
+                static_cast<long>(overCpu));
     for (const Slow& s : slow)
         std::printf("  frame %ld: %.1f ms wall, %.1f ms CPU, on [%s]%s\n", s.frame, s.wall * 1e3,
                     s.cpu * 1e3, s.screen.c_str(),
