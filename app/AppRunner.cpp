@@ -156,10 +156,6 @@ void AppRunner::AfterFrame() {
     if (restOfFirstScene_ && restOfFirstScene_->isDone()) restOfFirstScene_.reset();
     if (audio_) audio_->Update();
     if (++frames_ != 1) return;
-    Log::Info(
-        "roostmere: first frame drawn " +
-        std::to_string(std::lround(Seconds(SDL_GetPerformanceCounter() - StartTicks()) * 1000)) +
-        " ms after start");
     if (options_.level) {
         Log::Info("roostmere: opening level " + std::to_string(*options_.level));
         OpenLevel(*options_.level);
@@ -170,6 +166,16 @@ void AppRunner::AfterFrame() {
     // The sounds once the first screen is up (and the level asked for is built, so their
     // synthesis buffers and the level's art are not held at the same time).
     soundsMade_ = SoundBank::PrepareInBackground(clips_);
+}
+
+void AppRunner::AfterPresent() {
+    // Once the first frame is on the screen (in a window, past the present), not before.
+    if (frames_ != 1 || firstFrameLogged_) return;
+    firstFrameLogged_ = true;
+    Log::Info(
+        "roostmere: first frame drawn " +
+        std::to_string(std::lround(Seconds(SDL_GetPerformanceCounter() - StartTicks()) * 1000)) +
+        " ms after start");
 }
 
 bool AppRunner::ScreenshotDue(double now) const {
@@ -217,6 +223,7 @@ int AppRunner::RunHeadless() {
         if (ScreenshotDue(static_cast<double>(n) * gameStep)) SaveScreenshot();
         bool more = player_ ? RunScript(&running) : n < frames;
         device_->Present();
+        AfterPresent();
         if (onFrame)
             onFrame({n, Seconds(SDL_GetPerformanceCounter() - wallStart),
                      ThreadCpuSeconds() - cpuStart});
@@ -287,6 +294,7 @@ int AppRunner::RunWindowed() {
         if (ScreenshotDue(Time::time())) SaveScreenshot();
         bool more = !player_ || RunScript(&running);
         device_->Present();
+        AfterPresent();
         if (!more) break;
         if (!player_ && end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
         // Vsync usually paces us; the cap covers displays without it.

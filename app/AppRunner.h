@@ -56,6 +56,8 @@ class AppRunner {
     bool Boot();
     // After each frame: what waits for start-up to have run (the level to open).
     void AfterFrame();
+    // After each frame is presented: the first frame's time.
+    void AfterPresent();
     // After a frame: saves the screenshot once game time reaches its moment.
     bool ScreenshotDue(double now) const;
     bool SaveScreenshot();
@@ -81,6 +83,7 @@ class AppRunner {
     std::unique_ptr<ScriptDriverPlayer> player_;  // --script or --monkey
     bool gameRunning_ = false;
     long frames_ = 0;
+    bool firstFrameLogged_ = false;
     bool screenshotTaken_ = false;
     bool screenshotFailed_ = false;
 };
