@@ -221,12 +221,19 @@ int AppRunner::RunHeadless() {
         AfterFrame();
         if (MonkeyDraws() && n % kMonkeyDrawEvery == 0) DrawFrameNow();
         if (ScreenshotDue(static_cast<double>(n) * gameStep)) SaveScreenshot();
+        // The frame's cost leaves out the script's own work (the autoplay's searches).
+        const uint64_t wallScript = SDL_GetPerformanceCounter();
+        const double cpuScript = onFrame ? ThreadCpuSeconds() : 0;
         bool more = player_ ? RunScript(&running) : n < frames;
+        const uint64_t wallPresent = SDL_GetPerformanceCounter();
+        const double cpuPresent = onFrame ? ThreadCpuSeconds() : 0;
         device_->Present();
         AfterPresent();
         if (onFrame)
-            onFrame({n, Seconds(SDL_GetPerformanceCounter() - wallStart),
-                     ThreadCpuSeconds() - cpuStart});
+            onFrame({n,
+                     Seconds(wallScript - wallStart) +
+                         Seconds(SDL_GetPerformanceCounter() - wallPresent),
+                     (cpuScript - cpuStart) + (ThreadCpuSeconds() - cpuPresent)});
         if (!more) break;
     }
     Teardown();

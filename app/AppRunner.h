@@ -41,7 +41,8 @@ class AppRunner {
     static constexpr int kDataDirError = 2;
 
     // Called after every headless frame is presented with how long it took on this thread,
-    // in wall and CPU seconds (the whole-game benchmark's probe).
+    // in wall and CPU seconds, a script's own commands left out (the whole-game benchmark's
+    // probe).
     struct FrameCost {
         long frame = 0;
         double wall = 0, cpu = 0;
