@@ -73,10 +73,13 @@ int main(int argc, char** argv) {
 #endif
     std::vector<std::string> given(argv + 1, argv + argc);
     double budgetMs = 1000.0 / 60.0;
-    if (given.size() >= 2 && given[0] == "--budget-ms") {
-        budgetMs = std::atof(given[1].c_str());
-        given.erase(given.begin(), given.begin() + 2);
-    }
+    for (size_t i = 0; i + 1 < given.size(); ++i)
+        if (given[i] == "--budget-ms") {
+            budgetMs = std::atof(given[i + 1].c_str());
+            given.erase(given.begin() + static_cast<long>(i),
+                        given.begin() + static_cast<long>(i) + 2);
+            break;
+        }
     const bool scripted = std::find_if(given.begin(), given.end(), [](const std::string& a) {
                               return a.starts_with("--script") || a.starts_with("--monkey");
                           }) != given.end();
