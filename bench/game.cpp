@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     std::vector<double> wall, cpu;
     std::vector<Slow> slow;
     std::string last;
+    std::map<std::string, std::vector<double>> cpuOn;  // per screen
     double topRss = 0;
     std::string topRssScreen;
     long topRssFrame = 0;
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         wall.push_back(f.wall);
         cpu.push_back(f.cpu);
         std::string now = ScreenNow();
+        cpuOn[now].push_back(f.cpu);
         if (double rss = RssMb(); rss > topRss) {
             topRss = rss;
             topRssScreen = now;
@@ -134,6 +136,10 @@ int main(int argc, char** argv) {
         std::count_if(cpu.begin(), cpu.end(), [&](double c) { return c > kBudget; });
     std::printf("frames over %.1f ms: %zu (%ld by main-thread CPU)\n", budgetMs, slow.size(),
                 static_cast<long>(overCpu));
+    std::printf("median main-thread CPU by screen (frames):\n");
+    for (const auto& [screen, v] : cpuOn)
+        if (v.size() >= 60)
+            std::printf("  [%s] %.2f ms (%zu)\n", screen.c_str(), median(v) * 1e3, v.size());
     for (const Slow& s : slow)
         std::printf("  frame %ld: %.1f ms wall, %.1f ms CPU, on [%s]%s\n", s.frame, s.wall * 1e3,
                     s.cpu * 1e3, s.screen.c_str(),

@@ -12,6 +12,9 @@ set -euo pipefail
 build=${1:-build/release}
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
+build=$(cd "$build" && pwd)
+out=$(cd "$out" && pwd)
+bench=$build/bench/bench_game
 run() {
     local name=$1
     shift
@@ -19,7 +22,8 @@ run() {
     data=$(mktemp -d)
     [ -n "${SAVE:-}" ] && cp "$SAVE" "$data/Data.txt"
     { echo "== $name: $*"; uptime; } >>"$out/load.txt"
-    "$build/bench/bench_game" --data-dir "$data" "$@" >"$out/$name.txt" 2>"$out/$name.log"
+    # In the data folder: a script's shots land there, not where this was started.
+    (cd "$data" && "$bench" --data-dir "$data" "$@") >"$out/$name.txt" 2>"$out/$name.log"
     uptime >>"$out/load.txt"
     rm -rf "$data"
     head -5 "$out/$name.txt"
