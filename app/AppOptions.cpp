@@ -9,4 +9,11 @@ std::optional<double> AppOptions::endTime() const {
     return kDefaultHeadlessSeconds;
 }
 
+std::optional<double> AppOptions::playerSeconds() const {
+    if (!monkey && !autoplay) return std::nullopt;
+    if (seconds) return seconds;
+    if (autoplay) return kAutoplaySeconds;
+    return std::nullopt;
+}
+
 }  // namespace rm

@@ -27,6 +27,7 @@ struct AppOptions {
     std::optional<std::string> screenshot;
     std::optional<double> at;
     // --seconds S: ends the run after S seconds (game time headless, real time windowed).
+    // With --monkey or --autoplay it is the most the run may take (past it: exit 1).
     std::optional<double> seconds;
     // Options of the platform services, checked here and passed on.
     std::optional<AdMode> ads;
@@ -56,6 +57,11 @@ struct AppOptions {
     double timeScale() const { return speed.value_or(1); }
     // When the run ends (game seconds); nullopt: when the window closes.
     std::optional<double> endTime() const;
+    // The most a --monkey or --autoplay run may take: --seconds, else for the autoplay
+    // kAutoplaySeconds (the whole game from a new player takes 7,625 s at --speed 20); nullopt
+    // for other runs, which end by their own rule.
+    std::optional<double> playerSeconds() const;
+    static constexpr double kAutoplaySeconds = 24 * 3600;
 };
 
 }  // namespace rm

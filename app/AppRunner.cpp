@@ -5,12 +5,16 @@
 #include <time.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "app/ArtSheet.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/DataDirClaim.h"
 #include "app/GameIdentity.h"
 #include "app/PlatformSetup.h"
+#include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptDriverMonkey.h"
 #include "content/GameSetup.h"
@@ -24,7 +28,9 @@
 #include "engine/input/Keyboard.h"
 #include "engine/io/Application.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
+#include "engine/io/OutputTarget.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -68,6 +74,17 @@ AppRunner::~AppRunner() {
 }
 
 int AppRunner::Run() {
+    // A picture goes only where nothing is yet or a regular file is: anything else is refused
+    // before the run starts, as a bad option is.
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--screenshot", &options_.screenshot}, {"--art-sheet", &options_.artSheet}};
+    for (const auto& [option, file] : outputs) {
+        if (!*file) continue;
+        if (auto why = OutputTarget::Problem(**file)) {
+            Log::Error(std::string("roostmere: ") + option + " " + Excerpt(**file) + ": " + *why);
+            return CommandLine::kUsageError;
+        }
+    }
     if (options_.artSheet) return RunArtSheet();
     if (options_.script) {
         // Every line is checked before the game starts; the log is read from here on.
@@ -81,9 +98,14 @@ int AppRunner::Run() {
     // Before any window opens: a folder that cannot be used ends the run like a bad option.
     dataDir_ = DataDir::Resolve(options_.dataDir);
     if (!dataDir_) return kDataDirError;  // Resolve said why
+    // Before anything in the folder is read: one game at a time on it.
+    const bool playersWindow =
+        !options_.headless && !options_.script && !options_.monkey && !options_.autoplay;
+    dataDirLock_ = DataDirClaim::Take(*dataDir_, playersWindow);
+    if (!dataDirLock_) return kDataDirError;  // Take said why
     if (auto why = dataDir_->WriteProblem())
-        Log::Warning("DataDir: " + dataDir_->Path().string() + " cannot be written (" + *why +
-                     "): the game plays, but progress and settings will not be saved");
+        Log::Warning("DataDir: " + Excerpt(dataDir_->Path().string()) + " cannot be written (" +
+                     *why + "): the game plays, but progress and settings will not be saved");
     if (options_.monkey) {
         auto monkey = std::make_unique<ScriptDriverMonkey>(
             options_.seed.value_or(1), *options_.monkey, dataDir_->Path() / "Data.txt");
@@ -189,13 +211,34 @@ bool AppRunner::SaveScreenshot() {
         screenshotFailed_ = true;
         return false;
     }
-    Log::Info("roostmere: saved " + *options_.screenshot + " (" + std::to_string(device_->width()) +
-              "x" + std::to_string(device_->height()) + ", game time " +
-              std::to_string(Time::time()) + " s)");
+    Log::Info("roostmere: saved " + Excerpt(*options_.screenshot) + " (" +
+              std::to_string(device_->width()) + "x" + std::to_string(device_->height()) +
+              ", game time " + std::to_string(Time::time()) + " s)");
     return true;
 }
 
+bool AppRunner::StopsEarly(double elapsed) {
+    if (int signal = QuitSignals::Received()) {
+        const std::string name = QuitSignals::Name(signal);
+        Log::Info("roostmere: " + name + ": saving and ending the run");
+        if (player_) player_->Abort("stopped by " + name + " before the run's end");
+        return true;
+    }
+    const std::optional<double> bound = options_.playerSeconds();
+    if (player_ && bound && elapsed + 1e-9 >= *bound) {
+        char why[120];
+        std::snprintf(why, sizeof why, "out of time: the run may take %g s of %s (--seconds)",
+                      *bound, options_.headless ? "game time" : "real time");
+        player_->Abort(why);
+        return true;
+    }
+    return false;
+}
+
 int AppRunner::RunHeadless() {
+    // Ctrl-C, kill and timeout end a headless run as they end a window's (SDL's quit event
+    // reaches only a loop that reads SDL's events).
+    QuitSignals signals;
     // Set before anything starts SDL: no display and no sound card are needed.
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -234,7 +277,7 @@ int AppRunner::RunHeadless() {
                      Seconds(wallScript - wallStart) +
                          Seconds(SDL_GetPerformanceCounter() - wallPresent),
                      (cpuScript - cpuStart) + (ThreadCpuSeconds() - cpuPresent)});
-        if (!more) break;
+        if (!more || StopsEarly(static_cast<double>(n) * gameStep)) break;
     }
     Teardown();
     return ExitCode();
@@ -243,6 +286,8 @@ int AppRunner::RunHeadless() {
 void AppRunner::HandleEvent(const SDL_Event& e, bool* running) {
     switch (e.type) {
         case SDL_QUIT:
+            // SIGINT or SIGTERM (SDL's handler) or the desktop's own quit.
+            quitAsked_ = true;
             *running = false;
             return;
         case SDL_WINDOWEVENT:
@@ -290,7 +335,10 @@ int AppRunner::RunWindowed() {
         while (SDL_PollEvent(&e))
             HandleEvent(e, &running);
         if (!running) {
-            if (player_) player_->Abort("the window was closed before the run's end");
+            if (player_)
+                player_->Abort(quitAsked_ ? "asked to quit (SIGINT, SIGTERM or the desktop) "
+                                            "before the run's end"
+                                          : "the window was closed before the run's end");
             break;
         }
         uint64_t now = SDL_GetPerformanceCounter();
@@ -303,7 +351,9 @@ int AppRunner::RunWindowed() {
         device_->Present();
         AfterPresent();
         if (!more) break;
-        if (!player_ && end && Seconds(SDL_GetPerformanceCounter() - start) >= *end) break;
+        const double elapsed = Seconds(SDL_GetPerformanceCounter() - start);
+        if (!player_ && end && elapsed >= *end) break;
+        if (StopsEarly(elapsed)) break;
         // Vsync usually paces us; the cap covers displays without it.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
         double spare = 1.0 / fps - Seconds(SDL_GetPerformanceCounter() - frameStart);
@@ -356,6 +406,8 @@ void AppRunner::Teardown() {
     audio_.reset();
     clips_.clear();
     device_.reset();
+    // Last: everything unsaved has been written by now.
+    dataDirLock_.reset();
 }
 
 }  // namespace rm

@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/DataDirLock.h"
 
 union SDL_Event;
 
@@ -34,8 +35,9 @@ class AppRunner {
     AppRunner(const AppRunner&) = delete;
     AppRunner& operator=(const AppRunner&) = delete;
 
-    // The process exit code: 0; 2 when the data folder cannot be used (before any window
-    // opens); 1 when the platform cannot be set up or the screenshot cannot be written; with
+    // The process exit code: 0; 2 when the data folder cannot be used or another game has it
+    // (before any window opens); 1 when the platform cannot be set up or the screenshot cannot be
+    // written; with
     // --script or --monkey, theirs (ScriptDriver, ScriptDriverMonkey).
     int Run();
     static constexpr int kDataDirError = 2;
@@ -68,12 +70,17 @@ class AppRunner {
     // ended.
     bool RunScript(bool* running);
     int ExitCode() const;
+    // After a frame: true when the run must end before its own end, told to the player (a
+    // quit signal; a --monkey or --autoplay run past its time, `elapsed` being game time
+    // headless and real time in a window).
+    bool StopsEarly(double elapsed);
     // A headless monkey run draws only every few frames.
     bool MonkeyDraws() const;
     void Teardown();
 
     AppOptions options_;
     std::optional<DataDir> dataDir_;
+    std::optional<DataDirLock> dataDirLock_;  // held from start-up to the end of Teardown
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderSystem> render_;  // the art sheet's; the game draws its own
     std::unique_ptr<PlatformSetup> platform_;
@@ -87,6 +94,7 @@ class AppRunner {
     bool firstFrameLogged_ = false;
     bool screenshotTaken_ = false;
     bool screenshotFailed_ = false;
+    bool quitAsked_ = false;  // a window run got SDL's quit event
 };
 
 }  // namespace rm

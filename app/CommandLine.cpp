@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/ProjectConfig.h"
+#include "engine/io/Excerpt.h"
 #include "engine/services/ScreenInfo.h"
 
 namespace rm {
@@ -65,11 +66,14 @@ std::string CommandLine::Usage() {
            "  --window WxH           window size in points (default 540x960); headless: frame "
            "size\n"
            "                         in pixels (default 1080x1920)\n"
-           "  --data-dir DIR         where the game keeps its files\n"
+           "  --data-dir DIR         where the game keeps its files (one game at a time: a\n"
+           "                         folder another game has ends this run with exit 2)\n"
            "  --screenshot FILE      save the frame drawn at --at SECONDS as a PNG\n"
            "  --at SECONDS           game time of the screenshot (default 0: the first frame)\n"
            "  --seconds S            end the run after S seconds (headless default: 5, or the\n"
-           "                         screenshot time)\n"
+           "                         screenshot time); game time headless, real time in a\n"
+           "                         window. With --monkey or --autoplay, the most the run may\n"
+           "                         take: past it the run ends with exit 1\n"
            "  --ads MODE             simulated ad SDK: simulated, never or instant\n"
            "  --safe-top PIXELS      simulate a notch this many pixels high\n"
            "  --level N              open level N (1 to 40) straight after start-up\n"
@@ -108,7 +112,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             inlineValue = true;
         }
         auto flag = [&](bool& out) -> std::optional<Result> {
-            if (inlineValue) return failLine(std::string(name) + " takes no value");
+            if (inlineValue) return failLine(Excerpt(name) + " takes no value");
             out = true;
             return std::nullopt;
         };
@@ -129,7 +133,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             return true;
         };
         auto fail = [&](std::string msg) {
-            if (!optionAsValue.empty()) msg += ", not the option '" + optionAsValue + "'";
+            if (!optionAsValue.empty()) msg += ", not the option '" + Excerpt(optionAsValue) + "'";
             return Result{std::nullopt, std::move(msg)};
         };
         std::string_view v;
@@ -204,20 +208,19 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             if (!take(&v) || v.empty()) return fail("--art-sheet needs a file name");
             o.artSheet = std::string(v);
         } else {
-            return fail("unknown option '" + std::string(arg) + "'");
+            return fail("unknown option '" + Excerpt(arg) + "'");
         }
     }
     if (o.at && !o.screenshot) return failLine("--at needs --screenshot");
     if (o.script && o.seconds)
         return failLine("--script ends the run itself; leave out --seconds (use wait and quit)");
     if (o.script && o.artSheet) return failLine("--script and --art-sheet do not go together");
-    if (o.monkey && (o.script || o.artSheet || o.seconds))
-        return failLine(
-            "--monkey ends the run itself; leave out --script, --art-sheet and --seconds");
-    if (o.autoplay && (o.script || o.monkey || o.artSheet || o.seconds || o.level))
+    if (o.monkey && (o.script || o.artSheet))
+        return failLine("--monkey ends the run itself; leave out --script and --art-sheet");
+    if (o.autoplay && (o.script || o.monkey || o.artSheet || o.level))
         return failLine(
             "--autoplay plays from the start screen and ends the run itself; leave out --script, "
-            "--monkey, --art-sheet, --seconds and --level");
+            "--monkey, --art-sheet and --level");
     if ((o.seed || o.monkeyAllow) && !o.monkey)
         return failLine("--seed and --monkey-allow need --monkey");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)

@@ -13,6 +13,7 @@
 #include "app/ScriptDriverPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
+#include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
 #include "engine/io/RegularFile.h"
 #include "engine/render/Screen.h"
@@ -47,17 +48,18 @@ ScriptDriver::Loaded ScriptDriver::Load(const std::string& file) {
     RegularFileRead read = ReadRegularFile(file, kMaxScriptBytes);
     if (!read.ok()) {
         std::string why = read.failure == ReadFailure::Missing ? "no such file" : read.reason;
-        return Loaded{nullptr, kUnreadable, "roostmere: --script " + file + ": " + why};
+        return Loaded{nullptr, kUnreadable, "roostmere: --script " + Excerpt(file) + ": " + why};
     }
     ScriptDriverParser::Result r = ScriptDriverParser::Parse(read.content);
     if (!r.ok())
-        return Loaded{nullptr, kBadLine,
-                      "script " + file + ":" + std::to_string(r.errorLine) + ": " + r.error};
+        return Loaded{
+            nullptr, kBadLine,
+            "script " + Excerpt(file) + ":" + std::to_string(r.errorLine) + ": " + r.error};
     return Loaded{std::make_unique<ScriptDriver>(file, std::move(r.commands)), kDone, {}};
 }
 
 ScriptDriver::ScriptDriver(std::string file, std::vector<ScriptDriverCommand> commands)
-    : file_(std::move(file)), commands_(std::move(commands)) {
+    : file_(Excerpt(file)), commands_(std::move(commands)) {
     sink_ = Log::AddSink([this](const LogRecord& r) {
         if (!writing_) log_.push_back(r.text);
     });
@@ -101,10 +103,10 @@ bool ScriptDriver::Step(const ScriptDriverCommand& c, const Io& io) {
             return StepKey(c, io);
         case Op::Shot:
             if (!io.saveFrame || !io.saveFrame(c.text)) {
-                Finish(kFailed, &c, "shot: could not save " + c.text);
+                Finish(kFailed, &c, "shot: could not save " + Excerpt(c.text));
                 return false;
             }
-            Note(c, "saved " + c.text);
+            Note(c, "saved " + Excerpt(c.text));
             return true;
         case Op::Expect:
             return Expect(c);
@@ -124,25 +126,25 @@ bool ScriptDriver::TapPoint(const ScriptDriverCommand& c, Vec2* finger) {
     }
     ScriptDriverPath::Lookup found = ScriptDriverPath::Find(c.text);
     if (!found.object) {
-        Finish(kBadLine, &c, "tap " + c.text + ": nothing at this path: " + found.problem);
+        Finish(kBadLine, &c, "tap " + Excerpt(c.text) + ": nothing at this path: " + found.problem);
         return false;
     }
     if (std::string off = ScriptDriverPath::InactiveReason(found.object); !off.empty()) {
-        Finish(kNotMet, &c, "tap " + c.text + ": the object is inactive: " + off);
+        Finish(kNotMet, &c, "tap " + Excerpt(c.text) + ": the object is inactive: " + off);
         return false;
     }
     std::optional<Vec2> p = EventSystem::Get().ScreenPointOf(found.object);
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (!p) {
         Finish(kNotMet, &c,
-               "tap " + c.text +
+               "tap " + Excerpt(c.text) +
                    ": the object shows nowhere on screen (no rect on a canvas, tap area or "
                    "sprite seen by a camera)");
         return false;
     }
     if (p->x < 0 || p->y < 0 || p->x > w || p->y > h) {
         Finish(kNotMet, &c,
-               "tap " + c.text + ": the object is off screen, at pixel " +
+               "tap " + Excerpt(c.text) + ": the object is off screen, at pixel " +
                    Pixels({p->x, h - p->y}) + " of a " + std::to_string(Screen::width()) + "x" +
                    std::to_string(Screen::height()) + " frame");
         return false;
@@ -208,11 +210,12 @@ bool ScriptDriver::StepKey(const ScriptDriverCommand& c, const Io& io) {
 bool ScriptDriver::Expect(const ScriptDriverCommand& c) {
     ScriptDriverPath::Lookup found = ScriptDriverPath::Find(c.text);
     if (!found.object) {
-        Finish(kNotMet, &c, "expect " + c.text + ": nothing at this path: " + found.problem);
+        Finish(kNotMet, &c,
+               "expect " + Excerpt(c.text) + ": nothing at this path: " + found.problem);
         return false;
     }
     if (std::string off = ScriptDriverPath::InactiveReason(found.object); !off.empty()) {
-        Finish(kNotMet, &c, "expect " + c.text + ": found, but inactive: " + off);
+        Finish(kNotMet, &c, "expect " + Excerpt(c.text) + ": found, but inactive: " + off);
         return false;
     }
     return true;
@@ -221,13 +224,13 @@ bool ScriptDriver::Expect(const ScriptDriverCommand& c) {
 bool ScriptDriver::ExpectLog(const ScriptDriverCommand& c) {
     for (const std::string& line : log_)
         if (line.find(c.text) != std::string::npos) return true;
-    std::string why = "expect-log " + c.text + ": no such line in the " +
+    std::string why = "expect-log " + Excerpt(c.text) + ": no such line in the " +
                       std::to_string(log_.size()) + " written since the start";
     // The last few lines usually show what happened instead.
     constexpr size_t kShown = 5;
     if (!log_.empty()) why += "; the last:";
     for (size_t i = log_.size() > kShown ? log_.size() - kShown : 0; i < log_.size(); ++i)
-        why += "\n    " + log_[i];
+        why += "\n    " + Excerpt(log_[i], 500);
     Finish(kNotMet, &c, why);
     return false;
 }

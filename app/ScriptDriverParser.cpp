@@ -8,7 +8,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+
+#include "engine/io/Excerpt.h"
 
 namespace rm {
 
@@ -16,7 +19,26 @@ namespace {
 
 using Op = ScriptDriverCommand::Op;
 
-constexpr double kMaxSeconds = 86400;
+constexpr double kMaxSeconds = ScriptDriverParser::kMaxTotalSeconds;
+// Game time a command takes besides its own seconds: a tap holds the finger a frame and the
+// next command runs a frame after the release; a key takes one frame.
+constexpr double kFrame = 1.0 / 60.0;
+
+double SecondsTaken(const ScriptDriverCommand& c) {
+    switch (c.op) {
+        case Op::Wait:
+            return c.seconds;
+        case Op::Drag:
+            return c.seconds + 2 * kFrame;
+        case Op::TapPath:
+        case Op::TapPoint:
+            return 2 * kFrame;
+        case Op::Key:
+            return kFrame;
+        default:
+            return 0;
+    }
+}
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -59,13 +81,25 @@ std::optional<double> Number(std::string_view s) {
     return v;
 }
 
+// Written as a number, usable or not: "12", "nan", "inf", "1e999" (too large to hold).
+bool LooksLikeNumber(std::string_view s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && end == s.data() + s.size() &&
+           (ec == std::errc() || ec == std::errc::result_out_of_range);
+}
+
+std::string Quoted(std::string_view s) {
+    return "'" + Excerpt(s) + "'";
+}
+
 // "" when `s` is a usable scene path; else what is wrong with it.
 std::string PathProblem(std::string_view s) {
     std::string_view rest = s;
     if (rest.starts_with('/')) rest.remove_prefix(1);
     if (rest.empty()) return "needs a scene path";
     if (rest.ends_with('/') || rest.find("//") != std::string_view::npos)
-        return "has an empty name in the path '" + std::string(s) + "'";
+        return "has an empty name in the path " + Quoted(s);
     return "";
 }
 
@@ -87,8 +121,8 @@ std::optional<std::vector<float>> DesignPoints(const std::vector<std::string_vie
         float limit =
             i % 2 == 0 ? ScriptDriverParser::kDesignWidth : ScriptDriverParser::kDesignHeight;
         if (!v || *v < 0 || *v > limit) {
-            *error = std::string(i % 2 == 0 ? "x" : "y") + " '" + std::string(words[first + i]) +
-                     "' is not a design pixel (0 to " + std::to_string(static_cast<int>(limit)) +
+            *error = std::string(i % 2 == 0 ? "x" : "y") + " " + Quoted(words[first + i]) +
+                     " is not a design pixel (0 to " + std::to_string(static_cast<int>(limit)) +
                      ")";
             return std::nullopt;
         }
@@ -100,7 +134,8 @@ std::optional<std::vector<float>> DesignPoints(const std::vector<std::string_vie
 std::optional<double> Seconds(std::string_view s, std::string* error) {
     auto v = Number(s);
     if (!v || *v < 0 || *v > kMaxSeconds) {
-        *error = std::string("'") + std::string(s) + "' is not a time in seconds (0 to 86400)";
+        *error = Quoted(s) + " is not a time in seconds (0 to " +
+                 std::to_string(static_cast<int>(kMaxSeconds)) + ")";
         return std::nullopt;
     }
     return v;
@@ -123,7 +158,8 @@ LineParse ParseLine(std::string_view text) {
         c.seconds = *s;
     } else if (verb == "tap") {
         if (args == 0) return Fail("tap needs a scene path or X Y in design pixels");
-        if (args == 2 && Number(words[1]) && Number(words[2])) {
+        // Two numbers are a point, even unusable ones ("nan nan" is a bad point, not a path).
+        if (args == 2 && LooksLikeNumber(words[1]) && LooksLikeNumber(words[2])) {
             auto p = DesignPoints(words, 1, 2, &error);
             if (!p) return Fail("tap: " + error);
             c.op = Op::TapPoint;
@@ -146,7 +182,7 @@ LineParse ParseLine(std::string_view text) {
     } else if (verb == "key") {
         if (rest.empty()) return Fail("key needs an SDL key name (Space, Escape, AC Back, H)");
         if (SDL_GetKeyFromName(std::string(rest).c_str()) == SDLK_UNKNOWN)
-            return Fail("key: '" + std::string(rest) + "' is not an SDL key name");
+            return Fail("key: " + Quoted(rest) + " is not an SDL key name");
         c.op = Op::Key;
         c.text = rest;
     } else if (verb == "shot") {
@@ -165,8 +201,8 @@ LineParse ParseLine(std::string_view text) {
         if (args != 0) return Fail("quit takes nothing after it");
         c.op = Op::Quit;
     } else {
-        return Fail("unknown command '" + std::string(verb) +
-                    "' (known: wait, tap, drag, key, shot, expect, expect-log, quit)");
+        return Fail("unknown command " + Quoted(verb) +
+                    " (known: wait, tap, drag, key, shot, expect, expect-log, quit)");
     }
     return {c, {}};
 }
@@ -176,6 +212,7 @@ LineParse ParseLine(std::string_view text) {
 ScriptDriverParser::Result ScriptDriverParser::Parse(std::string_view text) {
     Result r;
     int number = 0;
+    double total = 0;
     while (!text.empty()) {
         ++number;
         size_t nl = text.find('\n');
@@ -196,6 +233,20 @@ ScriptDriverParser::Result ScriptDriverParser::Parse(std::string_view text) {
             return r;
         }
         p.command->line = number;
+        // A script is a short play-through; one that would run for hours is a mistake (or an
+        // attack), refused before the game starts.
+        total += SecondsTaken(*p.command);
+        if (total > kMaxTotalSeconds + 1e-6) {
+            r.errorLine = number;
+            char buf[160];
+            std::snprintf(buf, sizeof buf,
+                          "by this line the script takes %.0f s of game time, over the limit of "
+                          "%.0f s (waits, drags, a frame or two per tap and key)",
+                          total, kMaxTotalSeconds);
+            r.error = buf;
+            r.commands.clear();
+            return r;
+        }
         r.commands.push_back(std::move(*p.command));
     }
     return r;

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/io/Excerpt.h"
 
 namespace rm {
 
@@ -69,7 +70,7 @@ ScriptDriverPath::Lookup ScriptDriverPath::Find(std::string_view path) {
     });
     starts.insert(starts.end(), others.begin(), others.end());
     if (starts.empty())
-        return {nullptr, "no object is named '" + std::string(names.front()) + "'" +
+        return {nullptr, "no object is named '" + Excerpt(names.front()) + "'" +
                              (rootsOnly ? " at a scene root" : "") +
                              " (scene roots: " + NameList(roots) + ")"};
 
@@ -95,7 +96,7 @@ ScriptDriverPath::Lookup ScriptDriverPath::Find(std::string_view path) {
     }
     if (firstInactive) return {firstInactive, {}};
     return {nullptr, std::string("'") + PathOf(deepest) + "' has no child '" +
-                         std::string(names[deepestAt]) + "' (its children: " + ChildNames(deepest) +
+                         Excerpt(names[deepestAt]) + "' (its children: " + ChildNames(deepest) +
                          ")"};
 }
 

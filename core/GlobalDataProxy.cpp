@@ -102,6 +102,12 @@ void GlobalDataProxy::DeserializeData() {
                     data.LevelState[i] = ProjectConfig::levelState[i];
                 }
             }
+            // A count of items can never be below none.
+            if (data.ExchangeNum < 0) {
+                Log::Warning("progress file: exchange item count " +
+                             std::to_string(data.ExchangeNum) + " is below 0; read as 0");
+                data.ExchangeNum = 0;
+            }
             SetData(std::move(data));
             Log::Info("用户数据反序列化成功");
             return;
@@ -196,10 +202,11 @@ int GlobalDataProxy::GetMaxCompletedLevelNum() const {
 }
 
 void GlobalDataProxy::AddExchangeItem(int changeNum) {
-    // Saturates: a file may hold INT_MAX, and the sum must not overflow.
+    // Saturates: a file may hold INT_MAX, and the sum must not overflow; nor can a count of
+    // items go below none.
     const int64_t sum = int64_t{GetData().ExchangeNum} + changeNum;
-    GetData().ExchangeNum = static_cast<int>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    GetData().ExchangeNum =
+        static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
     unsaved_ = true;
     SerializeData();
     SendNotification(ProjectConsts::Msg_UpdateExchangeNum);

@@ -1,5 +1,7 @@
 #include "play/LevelLoader.h"
 
+#include "engine/io/Excerpt.h"
+#include "engine/io/JsonDuplicateKeys.h"
 #include "engine/io/RegularFile.h"
 
 namespace rm {
@@ -176,6 +178,12 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
     if (NestsDeeperThan(text, kMaxDepth))
         return Refused(fileName, "(file)",
                        "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    // The parser would keep the last of two equal keys silently: a level that says two things
+    // is refused, at the second one.
+    if (auto twice = JsonDuplicateKeys::Find(text))
+        return Refused(
+            fileName, "line " + std::to_string(twice->line),
+            "the key \"" + Excerpt(twice->key, kMaxQuoted) + "\" appears twice in one object");
     Result r;
     try {
         json root = json::parse(text);

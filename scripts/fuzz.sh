@@ -27,6 +27,7 @@ if [[ "$which" == all || "$which" == levels ]]; then
   mkdir -p "$out/level-corpus"
   clang++ "${flags[@]}" play/LevelLoader.cpp play/BoardRules.cpp \
     play/BoardModel.cpp engine/io/RegularFile.cpp engine/io/FileFaults.cpp \
+    engine/io/Excerpt.cpp engine/io/JsonDuplicateKeys.cpp \
     tests/fuzz/LevelLoaderFuzz.cpp \
     -o "$out/level_fuzz"
   cp -n tests/fuzz/levels/* assets/levels/*.json "$out/level-corpus/" 2>/dev/null || true

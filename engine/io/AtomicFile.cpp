@@ -10,8 +10,10 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/io/Excerpt.h"
 #include "engine/io/FileFaults.h"
 #include "engine/io/Log.h"
+#include "engine/io/OutputTarget.h"
 
 namespace rm {
 namespace {
@@ -25,7 +27,7 @@ std::string ErrnoText(int err) {
 }
 
 void LogWriteFailure(const fs::path& path, std::string_view step, int err) {
-    Log::Error("AtomicFile: could not write " + path.string() + " (" + std::string(step) +
+    Log::Error("AtomicFile: could not write " + Excerpt(path.string()) + " (" + std::string(step) +
                " failed: " + ErrnoText(err) + "); the previous file is kept");
 }
 
@@ -83,9 +85,8 @@ std::optional<long> PidOfTemporary(const fs::path& path, std::string_view fileNa
 }  // namespace
 
 bool AtomicFile::Write(const fs::path& path, std::string_view content) {
-    if (path.empty() || !path.has_filename()) {
-        Log::Error("AtomicFile: refusing to write to an empty or directory-like path '" +
-                   path.string() + "'");
+    if (auto problem = OutputTarget::Problem(path)) {
+        Log::Error("AtomicFile: will not write '" + Excerpt(path.string()) + "': " + *problem);
         return false;
     }
     if (int injected = FileFaults::Injected(FileFaults::Op::Write, path)) {
@@ -136,8 +137,9 @@ bool AtomicFile::Write(const fs::path& path, std::string_view content) {
     const fs::path dir = DirectoryOf(path);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0 || !FsyncRetrying(dfd, err)) {
-        Log::Warning("AtomicFile: wrote " + path.string() + " but could not flush directory " +
-                     dir.string() + ": " + ErrnoText(dfd < 0 ? errno : err));
+        Log::Warning("AtomicFile: wrote " + Excerpt(path.string()) +
+                     " but could not flush directory " + Excerpt(dir.string()) + ": " +
+                     ErrnoText(dfd < 0 ? errno : err));
     }
     if (dfd >= 0) ::close(dfd);
     return true;
@@ -146,7 +148,9 @@ bool AtomicFile::Write(const fs::path& path, std::string_view content) {
 std::optional<std::string> AtomicFile::ReadAll(const fs::path& path, std::error_code* error) {
     auto fail = [&](int err, bool log) -> std::optional<std::string> {
         if (error) *error = std::error_code(err, std::generic_category());
-        if (log) Log::Error("AtomicFile: could not read " + path.string() + ": " + ErrnoText(err));
+        if (log)
+            Log::Error("AtomicFile: could not read " + Excerpt(path.string()) + ": " +
+                       ErrnoText(err));
         return std::nullopt;
     };
     if (error) error->clear();
@@ -205,7 +209,7 @@ int AtomicFile::RemoveStaleTemporaries(const fs::path& path) {
             ++removed;
         } else if (removeError) {
             Log::Warning("AtomicFile: could not remove stale temporary file " +
-                         entry.path().string() + ": " + removeError.message());
+                         Excerpt(entry.path().string()) + ": " + removeError.message());
         }
     }
     return removed;

@@ -14,7 +14,9 @@ namespace rm {
 // Write() puts the content into "<name>.tmp-<pid>-<n>" next to the target,
 // flushes it to disk, renames it over the target and flushes the directory.
 // On any failure the temporary file is removed, the old file is left as it
-// was, a line is logged and false is returned.
+// was, a line is logged and false is returned. A target that exists and is
+// not a regular file (a device, a FIFO, a link: OutputTarget) is refused
+// before anything is created.
 class AtomicFile {
   public:
     static bool Write(const std::filesystem::path& path, std::string_view content);

@@ -1,6 +1,5 @@
 #include "engine/io/DataDir.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,7 +9,9 @@
 #include <system_error>
 
 #include "engine/io/Application.h"
+#include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
+#include "engine/io/UserDataPath.h"
 
 namespace rm {
 namespace {
@@ -77,16 +78,14 @@ std::optional<DataDir> DataDir::Resolve(const std::optional<std::string>& option
             "pass --data-dir DIR");
         return std::nullopt;
     }
-    char* pref = SDL_GetPrefPath(app.organization.c_str(), app.name.c_str());
-    if (pref == nullptr) {
+    UserDataPath::Result user = UserDataPath::Find(app.organization, app.name);
+    if (!user.note.empty()) Log::Warning("DataDir: " + user.note);
+    if (user.path.empty()) {
         std::string hint = app.dataDirVariable.empty() ? "" : " or set " + app.dataDirVariable;
-        Log::Error(std::string("DataDir: no data directory: SDL has no preference path (") +
-                   SDL_GetError() + "); pass --data-dir DIR" + hint);
+        Log::Error("DataDir: no data directory: " + user.error + "; pass --data-dir DIR" + hint);
         return std::nullopt;
     }
-    fs::path path(pref);
-    SDL_free(pref);
-    return Open(path, Source::UserPreferences);
+    return Open(user.path, Source::UserPreferences);
 }
 
 std::optional<DataDir> DataDir::Open(const fs::path& path, Source source) {
@@ -97,18 +96,19 @@ std::optional<DataDir> DataDir::Open(const fs::path& path, Source source) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec || !fs::is_directory(path)) {
-        Log::Error("DataDir: cannot use " + path.string() + " (from " + SourceName(source) +
+        Log::Error("DataDir: cannot use " + Excerpt(path.string()) + " (from " +
+                   SourceName(source) +
                    "): " + (ec ? ec.message() : std::string("not a directory")));
         return std::nullopt;
     }
     // A folder that cannot even be listed or entered holds nothing the game could read; one
     // that is only read-only is still used (the app says it will not save).
     if (::access(path.c_str(), R_OK | X_OK) != 0) {
-        Log::Error("DataDir: cannot use " + path.string() + " (from " + SourceName(source) +
-                   "): " + std::strerror(errno));
+        Log::Error("DataDir: cannot use " + Excerpt(path.string()) + " (from " +
+                   SourceName(source) + "): " + std::strerror(errno));
         return std::nullopt;
     }
-    Log::Info("DataDir: using " + path.string() + " (from " + SourceName(source) + ")");
+    Log::Info("DataDir: using " + Excerpt(path.string()) + " (from " + SourceName(source) + ")");
     return DataDir(path, source);
 }
 
@@ -117,7 +117,7 @@ fs::path DataDir::File(std::string_view name) const {
     if (n.starts_with('/')) n.remove_prefix(1);
     if (n.empty() || n == "." || n == ".." || n.find('/') != std::string_view::npos ||
         n.find('\\') != std::string_view::npos || n.find('\0') != std::string_view::npos) {
-        Log::Error("DataDir: '" + std::string(name) +
+        Log::Error("DataDir: '" + Excerpt(name) +
                    "' is not a plain file name; nothing will be read or written");
         return {};
     }

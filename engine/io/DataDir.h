@@ -11,8 +11,9 @@ namespace rm {
 // The directory every file the game writes lives in.
 //
 // Chosen in this order: the "--data-dir DIR" command-line option, then the
-// environment variable the app names (Application::identity()), then SDL's
-// per-user preference path for the app's name. The path is used as given (no
+// environment variable the app names (Application::identity()), then the
+// per-user folder for the app's name (UserDataPath: SDL's preference path, with
+// an empty or relative XDG_DATA_HOME ignored). The path is used as given (no
 // expansion, no search).
 // A directory chosen explicitly that cannot be used is an error: we never
 // fall back to the player's real profile when a test or tool asked for

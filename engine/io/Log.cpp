@@ -1,6 +1,7 @@
 #include "engine/io/Log.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace rm {
@@ -37,6 +38,17 @@ const char* Log::LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (level < s.minLevel) return;
+    // Callers quote outside text short (Excerpt); this is the last guard, so no line is ever
+    // megabytes long. The cut falls between UTF-8 characters.
+    std::string cut;
+    if (text.size() > kMaxLineBytes) {
+        size_t end = kMaxLineBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        cut = std::string(text.substr(0, end)) + "... (line cut: " + std::to_string(text.size()) +
+              " bytes)";
+        text = cut;
+    }
     if (s.echo) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
                      text.data());

@@ -19,6 +19,8 @@ struct LogRecord {
 class Log {
   public:
     using Sink = std::function<void(const LogRecord&)>;
+    // Longer lines are cut to this many bytes (and say so).
+    static constexpr size_t kMaxLineBytes = 16 * 1024;
 
     static void Write(LogLevel level, std::string_view text);
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }

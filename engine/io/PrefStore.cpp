@@ -12,6 +12,8 @@
 #include "engine/io/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DamagedFile.h"
+#include "engine/io/Excerpt.h"
+#include "engine/io/JsonDuplicateKeys.h"
 #include "engine/io/Log.h"
 #include "engine/io/RegularFile.h"
 
@@ -99,8 +101,9 @@ bool PrefStore::Open(fs::path file) {
 void PrefStore::SetAside(const std::string& reason) {
     std::error_code ec;
     if (auto backup = DamagedFile::MoveAside(file_, ec)) {
-        Log::Error("PrefStore: " + file_.string() + " is damaged (" + reason + "); kept it as " +
-                   backup->filename().string() + " and started with empty preferences");
+        Log::Error("PrefStore: " + Excerpt(file_.string()) + " is damaged (" + reason +
+                   "); kept it as " + backup->filename().string() +
+                   " and started with empty preferences");
         return;
     }
     // Never write over a file that has not been kept.
@@ -152,41 +155,52 @@ bool PrefStore::Load() {
 
         auto add = [&](const std::string& key, Value v) {
             if (!loaded.emplace(key, std::move(v)).second)
-                throw BadContent("key \"" + key + "\" appears twice");
+                throw BadContent("key \"" + Excerpt(key) + "\" appears twice");
         };
         if (const PrefJson* ints = Section(root, "ints")) {
             for (auto& [k, v] : ints->items()) {
-                if (!v.is_number_integer()) throw BadContent("int \"" + k + "\" is not an int");
+                if (!v.is_number_integer())
+                    throw BadContent("int \"" + Excerpt(k) + "\" is not an int");
                 std::int64_t i = v.is_number_unsigned()
                                      ? static_cast<std::int64_t>(std::min<std::uint64_t>(
                                            v.get<std::uint64_t>(), INT64_MAX))
                                      : v.get<std::int64_t>();
                 if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-                    throw BadContent("int \"" + k + "\" is out of range");
+                    throw BadContent("int \"" + Excerpt(k) + "\" is out of range");
                 add(k, static_cast<int>(i));
             }
         }
         if (const PrefJson* floats = Section(root, "floats")) {
             for (auto& [k, v] : floats->items()) {
-                if (!v.is_number()) throw BadContent("float \"" + k + "\" is not a number");
+                if (!v.is_number())
+                    throw BadContent("float \"" + Excerpt(k) + "\" is not a number");
                 float f = v.get<float>();
-                if (!std::isfinite(f)) throw BadContent("float \"" + k + "\" is out of range");
+                if (!std::isfinite(f))
+                    throw BadContent("float \"" + Excerpt(k) + "\" is out of range");
                 add(k, f);
             }
         }
         if (const PrefJson* strings = Section(root, "strings")) {
             for (auto& [k, v] : strings->items()) {
-                if (!v.is_string()) throw BadContent("string \"" + k + "\" is not a string");
+                if (!v.is_string())
+                    throw BadContent("string \"" + Excerpt(k) + "\" is not a string");
                 add(k, v.get<std::string>());
             }
         }
     } catch (const PrefJson::exception& e) {
-        SetAside(std::string("not valid JSON: ") + e.what());
+        SetAside("not valid JSON: " + Excerpt(e.what(), 300));
         return false;
     } catch (const BadContent& e) {
         SetAside(e.what());
         return false;
     }
+    // A key twice in one object can only come from a hand edit: the file is kept (the
+    // player's settings and once-only flags are worth more than a strict reading) and the
+    // last value is used, as JSON readers do; the next save writes the key once.
+    if (auto twice = JsonDuplicateKeys::Find(text))
+        Log::Warning("PrefStore: " + Excerpt(file_.string()) + " line " +
+                     std::to_string(twice->line) + ": the key \"" + Excerpt(twice->key) +
+                     "\" appears twice in one object; the last value is used");
     values_ = std::move(loaded);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
 #include "engine/render/EffectCache.h"
 #include "engine/render/PngEncoder.h"
@@ -598,7 +599,7 @@ bool RenderDevice::SavePNG(const std::string& path) const {
     SDL_FreeSurface(s);
     // Written whole or not at all: a failed run never leaves half an image behind.
     if (!png || !AtomicFile::Write(path, *png)) {
-        Log::Error("RenderDevice: cannot save \"" + path + "\"");
+        Log::Error("RenderDevice: cannot save \"" + Excerpt(path) + "\"");
         return false;
     }
     return true;

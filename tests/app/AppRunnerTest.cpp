@@ -1,18 +1,29 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/AppRunner.h"
 #include "app/ArtSheet.h"
+#include "app/CommandLine.h"
+#include "app/DataDirClaim.h"
 #include "engine/assets/Resources.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/DataDirLock.h"
+#include "engine/io/FileFaults.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -145,6 +156,33 @@ TEST_F(AppRunnerTest, UnwritableScreenshotFailsTheRun) {
     EXPECT_FALSE(fs::exists(o.screenshot.value()));
 }
 
+// A picture replaces only a regular file: a folder, a FIFO or a device node (a real one made
+// here when root) is refused before the run starts, with exit 2, and is left as it was.
+TEST_F(AppRunnerTest, PicturesGoOnlyWhereNothingOrARegularFileIs) {
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    std::vector<std::pair<std::string, std::string>> targets = {{"folder", "a directory"},
+                                                                {"fifo", "a FIFO"}};
+    if (::geteuid() == 0 && ::mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        targets.push_back({"null", "a character device"});
+    for (const auto& [name, kind] : targets) {
+        for (bool sheet : {false, true}) {
+            SCOPED_TRACE(name + (sheet ? " art sheet" : " screenshot"));
+            const fs::path target = dir_ / name;
+            const auto type = fs::symlink_status(target).type();
+            AppOptions o = Headless();
+            (sheet ? o.artSheet : o.screenshot) = target.string();
+            LogCapture log;
+            EXPECT_EQ(AppRunner(o).Run(), CommandLine::kUsageError);
+            EXPECT_TRUE(log.Contains(std::string(sheet ? "--art-sheet " : "--screenshot ") +
+                                     target.string() + ": it is " + kind))
+                << testing::PrintToString(log.Lines());
+            EXPECT_EQ(fs::symlink_status(target).type(), type);
+            EXPECT_FALSE(fs::exists(dir_ / "data")) << "refused before the data folder";
+        }
+    }
+}
+
 // A data folder that cannot be used ends the run with 2, as a bad option does, and says why.
 TEST_F(AppRunnerTest, UnusableDataDirFailsTheRun) {
     fs::path file = dir_ / "plain-file";
@@ -165,6 +203,14 @@ TEST_F(AppRunnerTest, UnusableDataDirFailsTheRun) {
         EXPECT_TRUE(log.Contains("cannot use " + folder)) << testing::PrintToString(log.Lines());
         EXPECT_TRUE(log.Contains(reason));
     }
+    // A long folder name is quoted short.
+    AppOptions o = Headless();
+    o.dataDir = (file / std::string(1 << 20, 'd')).string();
+    LogCapture log;
+    EXPECT_EQ(AppRunner(o).Run(), AppRunner::kDataDirError);
+    ASSERT_FALSE(log.Records().empty());
+    for (const LogRecord& r : log.Records())
+        EXPECT_LT(r.text.size(), 1000u) << r.text.substr(0, 200);
 }
 
 // A folder the player may not enter is unusable too; root enters every folder.
@@ -199,6 +245,112 @@ TEST_F(AppRunnerTest, ReadOnlyDataDirIsSaidOnceAndTheGamePlaysOn) {
     EXPECT_EQ(runner.Run(), 0);
     EXPECT_EQ(log.Count("cannot be written"), 1) << testing::PrintToString(log.Lines());
     EXPECT_TRUE(log.Contains("will not be saved"));
+}
+
+// A second game on a folder another game has leaves it alone: exit 2 before anything in it is
+// read or written, and one line that says why and who has it. Any kind of run.
+TEST_F(AppRunnerTest, AFolderAnotherGameHasIsRefusedUntouched) {
+    fs::create_directories(dir_ / "data");
+    DataDirLock other = DataDirLock::Take(dir_ / "data" / DataDirClaim::kLockFile);
+    ASSERT_EQ(other.state(), DataDirLock::State::Held);
+    fs::path script = dir_ / "t.script";
+    std::ofstream(script) << "wait 1\n";
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        AppOptions o = Headless();
+        o.seconds = 1;
+        if (kind == 1) {
+            o.seconds.reset();
+            o.script = script.string();
+        }
+        if (kind == 2) o.autoplay = true;
+        LogCapture log;
+        EXPECT_EQ(AppRunner(o).Run(), AppRunner::kDataDirError);
+        EXPECT_TRUE(log.Contains("is in use by another game (process " +
+                                 std::to_string(::getpid()) + "); this one leaves it alone"))
+            << testing::PrintToString(log.Lines());
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ / "data"))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{DataDirClaim::kLockFile});
+    }
+    // Once the other game is gone, the folder is this run's.
+    other = DataDirLock();
+    AppOptions o = Headless();
+    o.seconds = 0.2;
+    EXPECT_EQ(AppRunner(o).Run(), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "Data.txt"));
+}
+
+// SIGTERM or SIGINT ends a headless run after the frame it comes in, as closing a window does:
+// what was not saved yet is saved (here the new player's file, whose first write failed), a
+// script that had not ended exits 1, and the signal's old action is back afterwards.
+TEST_F(AppRunnerTest, QuitSignalsEndAHeadlessRunAndSaveFirst) {
+    fs::path script = dir_ / "t.script";
+    std::ofstream(script) << "wait 3000\n";
+    struct Case {
+        int signal;
+        bool script;
+        int code;
+    };
+    for (const Case& c :
+         {Case{SIGTERM, false, 0}, Case{SIGINT, false, 0}, Case{SIGTERM, true, 1}}) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.script ? " script" : ""));
+        fs::remove_all(dir_ / "data");
+        AppOptions o = Headless();
+        if (c.script)
+            o.script = script.string();
+        else
+            o.seconds = 3000;
+        auto fault = std::make_unique<FileFaults::Scope>(FileFaults::Op::Write, "Data.txt", ENOSPC);
+        std::atomic<bool> started{false};
+        // Runs on the game's thread: the disk "recovers" once the game is up.
+        int sink = Log::AddSink([&](const LogRecord& r) {
+            if (r.text.find("first frame drawn") != std::string::npos) {
+                fault.reset();
+                started = true;
+            }
+        });
+        std::thread sender([&] {
+            while (!started)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ::kill(::getpid(), c.signal);
+        });
+        LogCapture log;
+        const auto begin = std::chrono::steady_clock::now();
+        const int code = AppRunner(o).Run();
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        sender.join();
+        Log::RemoveSink(sink);
+        EXPECT_EQ(code, c.code);
+        EXPECT_LT(took, 60) << "ended by the signal, not by its time";
+        const std::string name = c.signal == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_TRUE(log.Contains("roostmere: " + name + ": saving and ending the run"));
+        EXPECT_EQ(log.Contains("stopped by " + name + " before the run's end"), c.script);
+        EXPECT_TRUE(log.Contains("could not be created")) << "the first write failed";
+        EXPECT_TRUE(fs::exists(dir_ / "data" / "Data.txt")) << "saved on the way out";
+        struct sigaction now {};
+        ::sigaction(c.signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+}
+
+// --seconds bounds a monkey or an autoplay run: past it the run ends with exit 1 and says so.
+TEST_F(AppRunnerTest, SecondsBoundTheMonkeyAndTheAutoplay) {
+    for (int monkey = 0; monkey < 2; ++monkey) {
+        SCOPED_TRACE(monkey);
+        AppOptions o = Headless();
+        o.seconds = 2;
+        if (monkey)
+            o.monkey = 100000;
+        else
+            o.autoplay = true;
+        LogCapture log;
+        EXPECT_EQ(AppRunner(o).Run(), 1);
+        EXPECT_TRUE(log.Contains("out of time: the run may take 2 s of game time (--seconds)"))
+            << testing::PrintToString(log.Lines());
+    }
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--speed", "--autoplay"}, "not the option '--autoplay'"},
         {{"--autoplay=yes"}, "takes no value"},
         {{"--autoplay", "--level", "3"}, "--autoplay plays from the start screen"},
-        {{"--autoplay", "--seconds", "3"}, "leave out --script, --monkey"},
+        {{"--autoplay", "--art-sheet", "a.png"}, "leave out --script, --monkey"},
         {{"--autoplay", "--script", "a.script"}, "--autoplay plays from the start screen"},
         {{"--autoplay", "--monkey", "5"}, "ends the run itself"},
     };
@@ -115,6 +115,18 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
     }
 }
 
+// A long argument is quoted short: no 1 MB error line.
+TEST(CommandLineTest, LongArgumentsAreQuotedShort) {
+    const std::string huge(1 << 20, 'x');
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--" + huge}, {"--data-dir", "--" + huge}, {"--" + huge + "=1"}}) {
+        auto r = Parse(args);
+        EXPECT_FALSE(r.options);
+        EXPECT_LT(r.error.size(), 400u) << r.error.substr(0, 100);
+        EXPECT_NE(r.error.find("bytes)"), std::string::npos) << r.error.substr(0, 300);
+    }
+}
+
 TEST(CommandLineTest, SpeedScalesGameTimeForAnyRunAndAutoplayStandsAlone) {
     auto r = Parse({"--autoplay", "--headless", "--speed", "20"});
     ASSERT_TRUE(r.options) << r.error;
@@ -125,6 +137,20 @@ TEST(CommandLineTest, SpeedScalesGameTimeForAnyRunAndAutoplayStandsAlone) {
     EXPECT_DOUBLE_EQ(Parse({"--script", "a.script", "--speed", "100"}).options->timeScale(), 100);
     EXPECT_DOUBLE_EQ(Parse({}).options->timeScale(), 1);
     EXPECT_FALSE(Parse({}).options->autoplay);
+}
+
+// --seconds bounds a monkey or an autoplay run too (they end themselves, but not always soon).
+TEST(CommandLineTest, SecondsBoundsTheMonkeyAndTheAutoplay) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--monkey", "100", "--seconds", "30"}, {"--autoplay", "--seconds", "30"}}) {
+        auto r = Parse(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->seconds, 30);
+    }
+    EXPECT_EQ(Parse({"--autoplay"}).options->playerSeconds(), AppOptions::kAutoplaySeconds);
+    EXPECT_EQ(Parse({"--autoplay", "--seconds=9"}).options->playerSeconds(), 9);
+    EXPECT_EQ(Parse({"--monkey", "5"}).options->playerSeconds(), std::nullopt);
+    EXPECT_EQ(Parse({"--script", "a.script"}).options->playerSeconds(), std::nullopt);
 }
 
 TEST(CommandLineTest, LargestFrameAndOptionLikeValuesAfterEquals) {

@@ -83,6 +83,16 @@ TEST(ScriptDriverParserTest, RejectsBadLinesWithTheirNumber) {
         {"tap", "tap needs"},
         {"tap 1081 5", "x '1081' is not a design pixel (0 to 1080)"},
         {"tap 5 -1", "y '-1' is not a design pixel (0 to 1920)"},
+        // Numbers that are no use are bad points, not paths of objects named "nan nan".
+        {"tap nan nan", "x 'nan' is not a design pixel"},
+        {"tap 5 inf", "y 'inf' is not a design pixel"},
+        {"tap -infinity 5", "x '-infinity' is not a design pixel"},
+        {"tap 1e999 1", "x '1e999' is not a design pixel"},
+        {"drag 1 nan 3 4 1", "y 'nan' is not a design pixel"},
+        {"wait inf", "'inf' is not a time"},
+        {"wait 3601", "'3601' is not a time in seconds (0 to 3600)"},
+        // Control characters are escaped, not echoed to the terminal.
+        {"key \x1b[2J", "'\\x1b[2J' is not an SDL key name"},
         {"tap a//b", "empty name"},
         {"tap a/", "empty name"},
         {"tap /", "needs a scene path"},
@@ -107,6 +117,46 @@ TEST(ScriptDriverParserTest, RejectsBadLinesWithTheirNumber) {
     auto nul = ScriptDriverParser::Parse(std::string("wait 1\ntap a\0b\n", 13));
     EXPECT_EQ(nul.errorLine, 2);
     EXPECT_NE(nul.error.find("NUL"), std::string::npos);
+}
+
+// Together, waits, drags, taps and keys may take an hour of game time; the line that passes it
+// is named, whatever mix of commands gets there.
+TEST(ScriptDriverParserTest, RefusesAScriptThatRunsPastTheLimit) {
+    struct Case {
+        std::string script;
+        int line;
+    };
+    std::string taps;
+    for (int i = 0; i < 3600 * 30 + 1; ++i)
+        taps += "tap 1 1\n";
+    const Case cases[] = {
+        {"wait 3600\nwait 0.5\n", 2},
+        {"wait 1800\n# half\ndrag 1 1 2 2 1799.91\nkey Space\nkey Space\nkey Space\nkey H\nkey H\n",
+         7},
+        {"wait 3599.99\ntap tree1\n", 2},
+        {taps, 3600 * 30 + 1},
+    };
+    for (const Case& c : cases) {
+        auto r = ScriptDriverParser::Parse(c.script);
+        EXPECT_FALSE(r.ok()) << c.script.substr(0, 60);
+        EXPECT_EQ(r.errorLine, c.line) << c.script.substr(0, 60);
+        EXPECT_NE(r.error.find("over the limit of 3600 s"), std::string::npos) << r.error;
+    }
+    // Right at the limit is fine.
+    EXPECT_TRUE(ScriptDriverParser::Parse("wait 3600\n").ok());
+    EXPECT_TRUE(ScriptDriverParser::Parse("wait 1800\nwait 1799.9\ntap tree1\n").ok());
+}
+
+// A long path, key name or log text is quoted as a short excerpt, never in full.
+TEST(ScriptDriverParserTest, QuotesLongTextShort) {
+    const std::string huge(1 << 20, 'a');
+    for (const std::string& line : {"key " + huge, "tap a//" + huge, "frobnicate" + huge,
+                                    "wait " + huge, "tap 1 " + std::string(1 << 20, '9')}) {
+        auto r = ScriptDriverParser::Parse(line);
+        EXPECT_FALSE(r.ok());
+        EXPECT_LT(r.error.size(), 500u) << r.error.substr(0, 100);
+        EXPECT_NE(r.error.find("bytes)"), std::string::npos) << r.error.substr(0, 300);
+    }
 }
 
 }  // namespace

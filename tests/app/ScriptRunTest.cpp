@@ -84,11 +84,22 @@ TEST_F(ScriptRunTest, ExitCodesNameTheLineAndWhatWasFound) {
          "t.script:2: expect-log 临时数据等于空: no such line"},
         {"wait 0.5\nshot " + (fs::path("/nonexistent") / "x.png").string() + "\n",
          ScriptDriver::kFailed, "t.script:2: shot: could not save"},
+        // A shot replaces only a regular file: a folder (or a FIFO, a device) stays.
+        {"wait 0.5\nshot " + dir_.string() + "\n", ScriptDriver::kFailed,
+         "t.script:2: shot: could not save"},
+        // Long outside text is quoted short.
+        {"wait 0.5\ntap " + std::string(1000000, 'n') + "\n", ScriptDriver::kBadLine,
+         "t.script:2: tap nnnnnnnnnn"},
+        {"wait 0.5\nexpect-log " + std::string(1000000, 'e') + "\n", ScriptDriver::kNotMet,
+         "... (1000000 bytes): no such line"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Play(c.script), c.code) << c.script;
-        EXPECT_NE(errors.find(c.fragment), std::string::npos) << c.script << "\n" << errors;
+        EXPECT_EQ(Play(c.script), c.code) << c.script.substr(0, 80);
+        EXPECT_NE(errors.find(c.fragment), std::string::npos) << c.script.substr(0, 80) << "\n"
+                                                              << errors.substr(0, 2000);
+        EXPECT_LT(errors.size(), 4000u) << errors.substr(0, 2000);
     }
+    EXPECT_TRUE(fs::is_directory(dir_));
 }
 
 TEST_F(ScriptRunTest, ABadFileStopsBeforeTheGameStarts) {

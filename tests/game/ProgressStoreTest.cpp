@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "core/ProjectConfig.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/FileFaults.h"
+#include "engine/io/Log.h"
 #include "engine/io/RegularFile.h"
 #include "engine/mvc/Facade.h"
 #include "support/GameHarness.h"
@@ -221,18 +223,23 @@ TEST(ProgressStore, TemporaryFilesLeftByACrashAreRemovedAtLoad) {
     EXPECT_EQ(Progress()->ExchangeNum(), 5);
 }
 
+// The count stays within 0 and INT_MAX: a negative count in the file (down to INT_MIN) reads
+// as 0, said once, and neither a sum nor a spend leaves the range.
 TEST(ProgressStore, ExchangeCountSaturatesInsteadOfOverflowing) {
     struct Case {
         int32_t stored;
         int change;
         int32_t want;
     };
-    for (const Case& c :
-         {Case{INT_MAX, 1, INT_MAX}, Case{INT_MIN, -1, INT_MIN}, Case{INT_MAX, -1, INT_MAX - 1}}) {
+    for (const Case& c : {Case{INT_MAX, 1, INT_MAX}, Case{INT_MIN, -1, 0}, Case{INT_MIN, 1, 1},
+                          Case{-1, 0, 0}, Case{0, -1, 0}, Case{INT_MAX, -1, INT_MAX - 1}}) {
         SCOPED_TRACE(c.stored);
         test::GameHarness game;
         WriteRecord(game.DataFile(), c.stored);
+        LogCapture log;
         game.Start();
+        EXPECT_EQ(Progress()->ExchangeNum(), std::max(c.stored, 0));
+        EXPECT_EQ(log.Count("is below 0; read as 0"), c.stored < 0 ? 1 : 0);
         Progress()->AddExchangeItem(c.change);
         EXPECT_EQ(Progress()->ExchangeNum(), c.want);
         EXPECT_EQ(ReadRecord(game.DataFile())->exchangeNum, c.want);

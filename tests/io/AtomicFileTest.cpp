@@ -2,12 +2,16 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TestDir.h"
 #include "engine/io/Log.h"
@@ -58,22 +62,53 @@ TEST(AtomicFile, FailedWriteKeepsOldContent) {
 
 TEST(AtomicFile, FailsCleanlyWhenTheTargetCannotBeReplaced) {
     TestDir dir;
-    // A directory in the way: the rename fails after the temporary was written.
-    std::filesystem::create_directory(dir / "busy");
-    std::filesystem::create_directory(dir / "busy" / "inner");
-    {
-        LogCapture log;
-        EXPECT_FALSE(AtomicFile::Write(dir / "busy", "data"));
-        EXPECT_TRUE(log.Contains("renaming failed"));
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "busy" / "inner"));
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"busy"});
-
     // A missing parent directory: nothing can be created.
     LogCapture log;
     EXPECT_FALSE(AtomicFile::Write(dir / "missing" / "save.json", "data"));
     EXPECT_TRUE(log.Contains("creating the temporary file failed"));
     EXPECT_FALSE(AtomicFile::Write("", "data"));
+    EXPECT_FALSE(AtomicFile::Write(dir / "trailing/", "data"));
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+// Only a new name or a regular file is written: the rename would otherwise swap a device node
+// (--screenshot /dev/null as root), a FIFO, a folder or a link for a plain file.
+TEST(AtomicFile, ReplacesOnlyRegularFiles) {
+    TestDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "folder" / "inner");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(AtomicFile::Write(dir / "plain", "old"));
+    fs::create_symlink(dir / "plain", dir / "link");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    struct Case {
+        const char* name;
+        const char* kind;
+    };
+    std::vector<Case> cases = {{"folder", "a directory"},
+                               {"fifo", "a FIFO"},
+                               {"link", "a symbolic link"},
+                               {"dangling", "a symbolic link"}};
+    // A real device node needs root; made here, never the machine's own /dev/null.
+    if (::geteuid() == 0 && ::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        cases.push_back({"null", "a character device"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir / c.name;
+        const auto before = fs::symlink_status(target).type();
+        LogCapture log;
+        EXPECT_FALSE(AtomicFile::Write(target, "new"));
+        EXPECT_TRUE(
+            log.Contains(std::string("will not write '") + target.string() + "': it is " + c.kind))
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(fs::symlink_status(target).type(), before) << "left as it was";
+    }
+    EXPECT_EQ(AtomicFile::ReadAll(dir / "plain"), "old") << "the link's file is untouched";
+    EXPECT_TRUE(fs::is_directory(dir / "folder" / "inner"));
+    for (const std::string& e : dir.Entries())
+        EXPECT_EQ(e.find(".tmp-"), std::string::npos) << e;
+    EXPECT_TRUE(AtomicFile::Write(dir / "plain", "new"));
+    EXPECT_EQ(AtomicFile::ReadAll(dir / "plain"), "new");
 }
 
 TEST(AtomicFile, ReadAllTellsMissingFromBroken) {

@@ -110,6 +110,50 @@ TEST(DataDir, ResolvesOptionThenEnvironmentThenUserPath) {
     EXPECT_TRUE(log.Contains("pass --data-dir DIR"));
 }
 
+// The per-user folder follows the XDG rules: an empty or relative XDG_DATA_HOME is ignored
+// (not a folder at the root of the file system, nor one under the current folder), and so is
+// such a HOME, which then leaves no folder at all.
+TEST(DataDir, UserFolderIgnoresEmptyAndRelativeXdgDataHome) {
+    ScopedIdentity id(kApp);
+    ScopedEnv unset(kApp.dataDirVariable.c_str(), std::nullopt);
+    TestDir root;
+    const std::string home = (root / "home").string(), xdg = (root / "xdg").string();
+    const std::string inHome = home + "/.local/share/DataDirTest/DataDirTest/";
+    struct Case {
+        std::optional<std::string> xdg, home;
+        std::string expected;  // "" for no folder
+        const char* said;
+    };
+    const Case cases[] = {
+        {xdg, home, xdg + "/DataDirTest/DataDirTest/", "DataDir: using"},
+        {std::nullopt, home, inHome, "DataDir: using"},
+        {"", home, inHome, "XDG_DATA_HOME is empty, so it is ignored"},
+        {"rel/xdg", home, inHome, "XDG_DATA_HOME is not an absolute path ('rel/xdg')"},
+        {".", home, inHome, "is not an absolute path"},
+        {"", "", "", "neither XDG_DATA_HOME nor HOME names an absolute folder"},
+        {"rel/xdg", "rel/home", "", "HOME is not an absolute path ('rel/home')"},
+        {std::nullopt, std::nullopt, "", "pass --data-dir DIR or set DATADIR_TEST_DIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.xdg) + " " + testing::PrintToString(c.home));
+        ScopedEnv x("XDG_DATA_HOME", c.xdg), h("HOME", c.home);
+        LogCapture log;
+        auto dir = DataDir::Resolve(std::nullopt);
+        EXPECT_TRUE(log.Contains(c.said)) << testing::PrintToString(log.Lines());
+        if (c.expected.empty()) {
+            EXPECT_FALSE(dir);
+            continue;
+        }
+        ASSERT_TRUE(dir);
+        EXPECT_EQ(dir->Path().string(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(dir->Path()));
+        const auto perms = std::filesystem::status(dir->Path()).permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    }
+    EXPECT_FALSE(std::filesystem::exists("/DataDirTest"));
+    EXPECT_FALSE(std::filesystem::exists("rel"));
+}
+
 TEST(DataDir, UnusableExplicitChoiceIsAnErrorNotAFallback) {
     ScopedIdentity id(kApp);
     TestDir root;

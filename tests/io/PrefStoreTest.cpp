@@ -251,5 +251,35 @@ TEST(PrefStore, LoadReplacesMemoryWithTheFile) {
     EXPECT_FALSE(prefs.IsDirty());
 }
 
+// A key twice in one section comes only from a hand edit. The settings are kept rather than
+// set aside: the last value counts, as JSON readers take it, one line names the key and its
+// line, and the next save writes the key once.
+TEST(PrefStore, AKeyTwiceKeepsTheFileAndTheLastValue) {
+    TestDir dir;
+    auto file = dir / "prefs.json";
+    const std::string text =
+        "{\"version\": 1,\n"
+        " \"floats\": {\"AudioBackgroundVolumns\": 0.5,\n"
+        "            \"AudioBackgroundVolumns\": 0.25},\n"
+        " \"ints\": {\"hasReview\": 1}}\n";
+    ASSERT_TRUE(AtomicFile::Write(file, text));
+    LogCapture log;
+    PrefStore prefs(file);
+    EXPECT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.GetFloat("AudioBackgroundVolumns"), 0.25f);
+    EXPECT_EQ(prefs.GetInt("hasReview"), 1);
+    EXPECT_TRUE(
+        log.Contains("prefs.json line 3: the key \"AudioBackgroundVolumns\" appears twice "
+                     "in one object; the last value is used"))
+        << testing::PrintToString(log.Lines());
+    EXPECT_FALSE(log.Contains("damaged"));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"prefs.json"});
+
+    prefs.SetInt("hasReview", 2);
+    ASSERT_TRUE(prefs.Save());
+    const std::string saved = AtomicFile::ReadAll(file).value_or("");
+    EXPECT_EQ(saved.find("AudioBackgroundVolumns"), saved.rfind("AudioBackgroundVolumns")) << saved;
+}
+
 }  // namespace
 }  // namespace rm

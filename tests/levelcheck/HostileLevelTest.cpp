@@ -102,6 +102,27 @@ TEST_F(HostileLevelTest, RefusedWithOneClearLine) {
          "(file): not valid JSON: parse error at line 4, column 3030: syntax error while parsing "
          "value - invalid string: ill-formed UTF-8 byte; last read: '\"it's "
          "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... (3007 characters)'"},
+        // Two values for one key: the parser would keep the last without a word.
+        {"a key twice in a wave",
+         [](HostileLevelTest& t) {
+             std::string s = WithTutorial("{}");
+             s.replace(s.find("\"boomStep\": 0", s.find("IsUp\": false")), 13,
+                       "\"boomStep\": 0, \"boomStep\": 9");
+             return t.Write("twice.json", s);
+         },
+         "line 3: the key \"boomStep\" appears twice in one object"},
+        {"a key twice at the top, spelt two ways",
+         [](HostileLevelTest& t) {
+             return t.Write("top.json", "{\"ThemeColor\": 1,\n\n \"Theme\\u0043olor\": 2}");
+         },
+         "line 3: the key \"ThemeColor\" appears twice in one object"},
+        {"a long key twice in the tutorial",
+         [](HostileLevelTest& t) {
+             const std::string key = "\"" + std::string(5000, 'k') + "\"";
+             return t.Write("long.json", WithTutorial("{" + key + ": 1, " + key + ": 2}"));
+         },
+         "line 4: the key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... (5000 bytes)\" appears "
+         "twice in one object"},
         {"tutorial that is no object",
          [](HostileLevelTest& t) { return t.Write("tutorial.json", WithTutorial("[1, 2]")); },
          "tutorial: must be an object"},

@@ -26,6 +26,13 @@ ToolRun Tool(std::vector<std::string> args) {
     return {code, out.str(), err.str()};
 }
 
+std::string All3() {
+    std::string levels = "3";
+    for (int i = 1; i < 40; ++i)
+        levels += ",3";
+    return levels;
+}
+
 class SaveToolTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -112,6 +119,10 @@ TEST_F(SaveToolTest, RefusalsNameTheirReason) {
         {{"show", File("folder")}, "not a regular file (a directory)"},
         {{"show", File("missing")}, "cannot open: No such file or directory"},
         {{"show", File("big")}, "too large (102400 bytes; the limit is 65536)"},
+        // Written only where nothing is or a regular file is: never over a FIFO or a folder.
+        {{"new", File("fifo")}, "will not write " + File("fifo") + ": it is a FIFO"},
+        {{"write", File("folder"), "--exchange", "1", "--levels", All3()},
+         "will not write " + File("folder") + ": it is a directory"},
     };
     for (const auto& [args, reason] : cases) {
         ToolRun r = Tool(args);
@@ -119,6 +130,20 @@ TEST_F(SaveToolTest, RefusalsNameTheirReason) {
         EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(File("a")));
+    EXPECT_EQ(fs::status(File("fifo")).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_empty(File("folder")));
+}
+
+// A file name or word from the command line is quoted short: a 1 MB one gives a short line.
+TEST_F(SaveToolTest, LongArgumentsAreQuotedShort) {
+    const std::string huge(1 << 20, 'x');
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"show", huge}, {huge, File("x")}, {"write", File("x"), huge, "1"}}) {
+        ToolRun r = Tool(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_LT(r.err.size(), 1000u) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find("... (1048576 bytes)"), std::string::npos) << r.err.substr(0, 300);
+    }
 }
 
 }  // namespace

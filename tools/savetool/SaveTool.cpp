@@ -6,6 +6,8 @@
 #include "core/GlobalDataCodec.h"
 #include "core/ProjectConfig.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/Excerpt.h"
+#include "engine/io/OutputTarget.h"
 #include "engine/io/RegularFile.h"
 
 namespace rm {
@@ -50,10 +52,15 @@ int Fail(std::ostream& err, const std::string& msg) {
 }
 
 bool WriteRecord(const std::string& file, const GlobalDataCodec::Record& rec, std::ostream& err) {
+    // Said here in the tool's own words; the writer refuses the same targets.
+    if (auto why = OutputTarget::Problem(file)) {
+        Fail(err, "will not write " + Excerpt(file) + ": " + *why);
+        return false;
+    }
     auto bytes = GlobalDataCodec::Write(rec);
     if (!AtomicFile::Write(
             file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-        Fail(err, "cannot write " + file);
+        Fail(err, "cannot write " + Excerpt(file));
         return false;
     }
     return true;
@@ -72,10 +79,10 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (cmd == "show" && args.size() == 2) {
         // As the game reads it: a regular file within the progress file's cap, never a FIFO.
         RegularFileRead content = ReadRegularFile(file, GlobalDataCodec::kMaxBytes);
-        if (!content.ok()) return Fail(err, "cannot read " + file + ": " + content.reason);
+        if (!content.ok()) return Fail(err, "cannot read " + Excerpt(file) + ": " + content.reason);
         auto r = GlobalDataCodec::Read(std::span<const uint8_t>(
             reinterpret_cast<const uint8_t*>(content.content.data()), content.content.size()));
-        if (!r.ok) return Fail(err, file + " is not a valid progress file: " + r.error);
+        if (!r.ok) return Fail(err, Excerpt(file) + " is not a valid progress file: " + r.error);
         out << "{\"LevelState\":[";
         for (size_t i = 0; i < r.record.levelState.size(); ++i)
             out << (i ? "," : "") << r.record.levelState[i];
@@ -93,7 +100,8 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
         GlobalDataCodec::Record rec;
         bool haveLevels = false, haveExchange = false;
         for (size_t i = 2; i < args.size(); ++i) {
-            if (i + 1 >= args.size()) return Fail(err, "option " + args[i] + " needs a value");
+            if (i + 1 >= args.size())
+                return Fail(err, "option " + Excerpt(args[i]) + " needs a value");
             std::string why;
             if (args[i] == "--levels") {
                 if (!ParseLevels(args[i + 1], rec.levelState, why)) return Fail(err, why);
@@ -103,7 +111,7 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
                     return Fail(err, "--exchange needs an integer");
                 haveExchange = true;
             } else {
-                return Fail(err, "unknown option " + args[i] + "; " + kUsage);
+                return Fail(err, "unknown option " + Excerpt(args[i]) + "; " + kUsage);
             }
             ++i;
         }
@@ -115,7 +123,7 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (cmd == "show" || cmd == "new")
         return Fail(err, cmd + " takes one FILE, not " + std::to_string(args.size() - 1) +
                              " arguments; " + kUsage);
-    return Fail(err, "unknown command \"" + cmd + "\"; " + kUsage);
+    return Fail(err, "unknown command \"" + Excerpt(cmd) + "\"; " + kUsage);
 }
 
 }  // namespace rm
