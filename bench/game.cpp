@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     std::vector<Slow> slow;
     std::string last;
     std::map<std::string, std::vector<double>> cpuOn;  // per screen
+    std::map<std::string, double> rssOn;               // the most resident memory per screen
     double topRss = 0;
     std::string topRssScreen;
     long topRssFrame = 0;
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
         cpu.push_back(f.cpu);
         std::string now = ScreenNow();
         cpuOn[now].push_back(f.cpu);
-        if (double rss = RssMb(); rss > topRss) {
+        const double rss = RssMb();
+        rssOn[now] = std::max(rssOn[now], rss);
+        if (rss > topRss) {
             topRss = rss;
             topRssScreen = now;
             topRssFrame = f.frame;
@@ -136,10 +139,11 @@ int main(int argc, char** argv) {
         std::count_if(cpu.begin(), cpu.end(), [&](double c) { return c > kBudget; });
     std::printf("frames over %.1f ms: %zu (%ld by main-thread CPU)\n", budgetMs, slow.size(),
                 static_cast<long>(overCpu));
-    std::printf("median main-thread CPU by screen (frames):\n");
+    std::printf("by screen: median main-thread CPU (frames), most resident memory:\n");
     for (const auto& [screen, v] : cpuOn)
         if (v.size() >= 60)
-            std::printf("  [%s] %.2f ms (%zu)\n", screen.c_str(), median(v) * 1e3, v.size());
+            std::printf("  [%s] %.2f ms (%zu), %.1f MB\n", screen.c_str(), median(v) * 1e3,
+                        v.size(), rssOn[screen]);
     for (const Slow& s : slow)
         std::printf("  frame %ld: %.1f ms wall, %.1f ms CPU, on [%s]%s\n", s.frame, s.wall * 1e3,
                     s.cpu * 1e3, s.screen.c_str(),
