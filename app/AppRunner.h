@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -54,6 +55,8 @@ class AppRunner {
   private:
     int RunHeadless();
     int RunWindowed();
+    // One windowed frame; false once the run has ended.
+    bool WindowedFrame();
     int RunArtSheet();
     // What both loops do before the first frame.
     bool Boot();
@@ -94,6 +97,9 @@ class AppRunner {
     bool firstFrameLogged_ = false;
     bool screenshotTaken_ = false;
     bool screenshotFailed_ = false;
+    uint64_t windowStart_ = 0, lastFrame_ = 0;
+    bool windowOpen_ = true;
+    int exitCode_ = 0;
     bool quitAsked_ = false;  // a window run got SDL's quit event
 };
 

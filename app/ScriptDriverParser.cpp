@@ -3,6 +3,7 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 #include "app/ScriptDriverParser.h"
+#include "engine/io/Compat.h"
 
 #include <SDL.h>
 
@@ -75,7 +76,7 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 std::optional<double> Number(std::string_view s) {
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -84,7 +85,7 @@ std::optional<double> Number(std::string_view s) {
 // Written as a number, usable or not: "12", "nan", "inf", "1e999" (too large to hold).
 bool LooksLikeNumber(std::string_view s) {
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     return !s.empty() && end == s.data() + s.size() &&
            (ec == std::errc() || ec == std::errc::result_out_of_range);
 }
@@ -193,16 +194,21 @@ LineParse ParseLine(std::string_view text) {
         if (std::string why = PathProblem(rest); !why.empty()) return Fail("expect " + why);
         c.op = Op::Expect;
         c.text = rest;
-    } else if (verb == "expect-log") {
-        if (rest.empty()) return Fail("expect-log needs the text of a log line");
-        c.op = Op::ExpectLog;
+    } else if (verb == "expect-not") {
+        if (std::string why = PathProblem(rest); !why.empty()) return Fail("expect-not " + why);
+        c.op = Op::ExpectNot;
+        c.text = rest;
+    } else if (verb == "expect-log" || verb == "expect-no-log") {
+        if (rest.empty()) return Fail(std::string(verb) + " needs the text of a log line");
+        c.op = verb == "expect-log" ? Op::ExpectLog : Op::ExpectNoLog;
         c.text = rest;
     } else if (verb == "quit") {
         if (args != 0) return Fail("quit takes nothing after it");
         c.op = Op::Quit;
     } else {
         return Fail("unknown command " + Quoted(verb) +
-                    " (known: wait, tap, drag, key, shot, expect, expect-log, quit)");
+                    " (known: wait, tap, drag, key, shot, expect, expect-not, expect-log, "
+                    "expect-no-log, quit)");
     }
     return {c, {}};
 }
