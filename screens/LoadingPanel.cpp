@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fx/AudioManager.h"
+#include "screens/DueOnMap.h"
 #include "screens/LoadingPanelMediator.h"
 #include "screens/UICameraLayers.h"
 #include "ui/UIManager.h"
@@ -90,7 +91,12 @@ Routine LoadingPanel::Loading(int code) {
     switch (code) {
         case kToLevelSelect:
         case kToLevelSelectAfterWin:
-            Invoke([this] { OpenLevelSelectPanel(); }, kOpenDelay);
+            Invoke(
+                [this] {
+                    OpenLevelSelectPanel();
+                    DueOnMap::Open();
+                },
+                kOpenDelay);
             break;
         case kToLevel:
             Invoke([this] { OpenLevelPanel(); }, kOpenDelay);

@@ -40,7 +40,7 @@ void BaseUIForm::Display() {
 void BaseUIForm::Hiding() {
     gameObject()->SetActive(false);
     if (_CurrentUIType.UIForms_Type != UIFormType::PopUp) return;
-    UIMaskMgr::GetInstance()->CancelMaskWindow();
+    UIMaskMgr::GetInstance()->CancelMaskWindow(gameObject());
     // Closed by a tap (with or without a slide): the rest of that gesture and a second tap
     // right behind it must not land on what lay under the pop-up.
     EventSystem& events = EventSystem::Get();
@@ -98,9 +98,20 @@ void BaseUIForm::SendMessage(const std::string& msgType, const std::string& msgN
     MessageCenter::SendMessage(msgType, KeyValuesUpdate(msgName, std::move(msgContent)));
 }
 
+BaseUIForm::~BaseUIForm() {
+    for (const auto& [type, id] : listeners_)
+        MessageCenter::RemoveMsgListener(type, id);
+}
+
 void BaseUIForm::ReceiveMessage(const std::string& messagType,
                                 std::function<void(const KeyValuesUpdate&)> handler) {
-    MessageCenter::AddMsgListener(messagType, std::move(handler));
+    uint64_t id = MessageCenter::AddMsgListener(
+        messagType,
+        [self = Ref<BaseUIForm>(this), handler = std::move(handler)](const KeyValuesUpdate& kv) {
+            BaseUIForm* form = self.get();
+            if (form && !form->gameObject()->destroying() && handler) handler(kv);
+        });
+    listeners_.emplace_back(messagType, id);
 }
 
 std::optional<std::string> BaseUIForm::Show(std::string_view id) const {
