@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/LevelPanel.h"
+#include "ui/DisplayText.h"
 
 namespace rm {
 
@@ -79,11 +80,21 @@ void BuildLevelPanel(GameObject& root) {
     Node("text_waveStartPoint", rt, {0.5f, 0.5f}, {0, -520}, {10, 10});
     Node("text_waveEndPoint", rt, {0.5f, 0.5f}, {0, 160}, {10, 10});
     GameObject* wave = Node("text_wave", rt, {0.5f, 0.5f}, {0, 160}, {1000, 220});
-    auto* caption = wave->AddComponent<Text>();
-    caption->fontSize = 130;
+    auto* caption = wave->AddComponent<DisplayText>();
+    caption->fontSize = 120;
     caption->alignment = TextAnchor::MiddleCenter;
     caption->wrap = false;
     caption->raycastTarget = false;
+    caption->SetStyle(DisplayText::Style::Caption);
+    GameObject* line = Node("text_waveLine", wave->transform(), {0.5f, 0.5f}, {0, 150}, {900, 90});
+    auto* words = line->AddComponent<Text>();
+    words->fontSize = 64;
+    words->alignment = TextAnchor::MiddleCenter;
+    words->wrap = false;
+    words->raycastTarget = false;
+    words->outline = 6;
+    words->outlineColor = Color(0.18f, 0.13f, 0.19f, 1);
+    line->SetActive(false);
     wave->SetActive(false);
 
     root.AddComponent<LevelPanel>();

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "screens/StartPanel.h"
+#include "ui/DisplayText.h"
 
 namespace rm {
 
@@ -62,7 +63,13 @@ void BuildStartPanel(GameObject& root) {
     KeepArtWhileShown(*Picture(Fill("img_bg", t), "icons/ui_startBg", true), "icons/ui_startBg");
 
     GameObject* name = Node("text_gameName", t, {0.5f, 1}, {0, -330}, {1000, 260});
-    Label(name, 170, Color(0.19607843f, 0.19607843f, 0.19607843f, 1), "Roostmere");
+    auto* title = name->AddComponent<DisplayText>();
+    title->text = "Roostmere";
+    title->fontSize = 150;
+    title->alignment = TextAnchor::MiddleCenter;
+    title->wrap = false;
+    title->raycastTarget = false;
+    title->SetStyle(DisplayText::Style::Title);
 
     GameObject* tree = Node("tree_start", t, kMiddle, {0, -40}, {900, 800});
     Picture(tree, "icons/ui_titleTree", false);

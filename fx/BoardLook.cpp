@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -67,15 +69,47 @@ void MoonRim(Transform* body) {
     rim->SetColor({1, 1, 1, 0.85f});
 }
 
-void Burst(Transform* leafPoint) {
-    GameObject* g = GameObject::Create("treeBurst", leafPoint);
-    auto* r = g->AddComponent<SpriteRenderer>();
-    r->sprite = Resources::LoadSprite("board/tree_burst");
-    r->sortingLayer = SortingLayers::ls_effect;
-    g->transform()->SetLocalScale({0.5f, 0.5f, 1});
-    DOScale(g->transform(), Vec3{1.5f, 1.5f, 1}, BoardLook::kBurstTime).SetEase(Ease::OutQuad);
-    DOFade(r, 0, BoardLook::kBurstTime).SetEase(Ease::InQuad);
-    Destroy(g, BoardLook::kBurstTime);
+// Each kind's own colour, from its body art: a completed tree throws leaves of its kind.
+// Soot's charcoal is lifted to slate so its leaves still show on the night sky.
+Color KindColor(int kind) {
+    static const Color kColors[] = {
+        {0.42f, 0.75f, 0.36f, 1},  // none known: leaf green
+        {0.73f, 0.11f, 0.15f, 1}, {0.10f, 0.27f, 0.62f, 1}, {0.97f, 0.80f, 0.24f, 1},
+        {0.11f, 0.54f, 0.37f, 1}, {0.75f, 0.35f, 0.09f, 1}, {0.33f, 0.15f, 0.58f, 1},
+        {0.89f, 0.49f, 0.50f, 1}, {0.91f, 0.88f, 0.83f, 1}, {0.36f, 0.38f, 0.46f, 1},
+        {0.35f, 0.80f, 0.80f, 1},
+    };
+    return kColors[kind >= 1 && kind <= 10 ? kind : 0];
+}
+
+// The kind of the bird on `perch`, read off its body's art ("bird7_body"); 0 when none.
+int KindOn(Transform* perch) {
+    GameObject* bird = BirdAt(perch);
+    Transform* body = bird ? bird->transform()->Find(BirdState::kBody) : nullptr;
+    auto* r = body ? body->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    if (!r || !r->sprite) return 0;
+    const std::string& n = r->sprite->name;
+    if (n.rfind("bird", 0) != 0) return 0;
+    int kind = std::atoi(n.c_str() + 4);
+    return kind >= 1 && kind <= 10 ? kind : 0;
+}
+
+// Leaves in the kind's colour fly out of the crown, and gold sparkles turn the other way.
+void Burst(Transform* leafPoint, Color kind) {
+    auto piece = [&](const char* sprite, Color tint, float from, float to, float turn) {
+        GameObject* g = GameObject::Create("treeBurst", leafPoint);
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = Resources::LoadSprite(sprite);
+        r->sortingLayer = SortingLayers::ls_effect;
+        r->SetColor(tint);
+        g->transform()->SetLocalScale({from, from, 1});
+        DOScale(g->transform(), Vec3{to, to, 1}, BoardLook::kBurstTime).SetEase(Ease::OutQuad);
+        DORotate(g->transform(), {0, 0, turn}, BoardLook::kBurstTime).SetEase(Ease::OutQuad);
+        DOFade(r, 0, BoardLook::kBurstTime).SetEase(Ease::InQuad);
+        Destroy(g, BoardLook::kBurstTime);
+    };
+    piece("board/tree_burst", kind, 0.5f, 1.5f, 25);
+    piece("board/tree_sparks", Color::White(), 0.6f, 1.8f, -35);
 }
 
 }  // namespace
@@ -282,7 +316,7 @@ void BoardLook::CheerCompletedTrees(LevelControl& lc) {
         const auto& d = lc.allTreeDatas[t];
         bool full = d.TreeBirdsIsFull;
         if (full && !full_[t] && d.leafPoint) {
-            Burst(d.leafPoint.get());
+            Burst(d.leafPoint.get(), KindColor(KindOn(d.BirdPoint(1))));
             ForEachCrown(d.leafPoint.get(), [](Transform* c) {
                 if (!IsTweening(c)) DOPunchScale(c, {0.14f, 0.14f, 0}, 0.4f, 5, 0.5f);
             });

@@ -24,6 +24,8 @@ class LevelPanel : public BaseUIForm {
   public:
     Ref<Button> button_menu, button_restart, button_undo, buttpn_skip, button_stopExchange;
     Ref<Text> text_undoNum, text_wave, text_exchangeNum;
+    // The small line with the end of a level's lettering ("Level N", "try again").
+    Ref<Text> text_waveLine;
     Ref<Transform> text_waveStartPoint, text_waveEndPoint;
 
     int tempUndoNums = 0;
@@ -38,9 +40,9 @@ class LevelPanel : public BaseUIForm {
 
     void ShowUndoNum();
     void ShowExchangeNum();
-    // The caption rises from below the middle and swells in with a little overshoot; on the
-    // night sky it is drawn pale.
-    void ShowText(const std::string& text, bool night = false);
+    // The caption rises from below the middle and swells in with a little overshoot, in the
+    // display lettering on its ribbon; "CLEAR" and "Failed" get their own colours and a line.
+    void ShowText(const std::string& text);
     void CheckUndoCanClick();
     void UndoButtonShake();
     static void ButtonCanNotClick(Button* button);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "fx/AudioManager.h"
 #include "screens/StartPanelMediator.h"
+#include "ui/DisplayText.h"
 #include "ui/SysDefine.h"
 #include "ui/UIManager.h"
 
@@ -118,8 +119,7 @@ void StartPanel::InitPanel() {
         SetActive(b, false);
 
     text_gameName = Child<Text>(t, "text_gameName");
-    if (Text* name = text_gameName.get())
-        name->color = Color(0.19607843f, 0.19607843f, 0.19607843f, 0);
+    if (Text* name = text_gameName.get()) name->color.a = 0;
     if (Button* start = button_start.get()) start->SetInteractable(false);
 
     Invoke([this] { InitBirdsPos(); }, 0.1f);
@@ -179,7 +179,10 @@ void StartPanel::Bird2Move() {
     Ref<Text> name = text_gameName;
     DOMoveY(b, WorldY(bird2EndPos), 1).OnComplete([name] {
         AudioManager::PlayAudioEffectB(C::Audio_OneTreeWin);
-        if (Text* t = name.get()) DOFade(t, 1, 1);
+        if (Text* t = name.get()) {
+            DOFade(t, 1, 0.4f);
+            DisplayText::PopIn(t->transform(), 0.45f);
+        }
     });
 }
 

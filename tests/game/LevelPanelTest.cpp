@@ -16,6 +16,7 @@
 #include "play/LevelControl.h"
 #include "screens/LevelPanel.h"
 #include "support/GameHarness.h"
+#include "ui/DisplayText.h"
 #include "ui/UIManager.h"
 
 namespace rm {
@@ -404,7 +405,13 @@ TEST_F(LevelPanelTest, TheCaptionFliesInHoldsAndFades) {
     game.Seconds(0.5);  // holding at the middle, fully opaque
     EXPECT_NEAR(t->transform()->position().y, to.y, 1e-3f);
     EXPECT_FLOAT_EQ(t->color.a, 1);
-    EXPECT_NEAR(t->color.r, 0.19607843f, 1e-6f);
+    // The end of a level wears its own lettering, with the level it was on above it.
+    auto* lettering = dynamic_cast<DisplayText*>(t);
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->style(), DisplayText::Style::Clear);
+    ASSERT_TRUE(hud().text_waveLine);
+    EXPECT_TRUE(hud().text_waveLine->gameObject()->activeSelf());
+    EXPECT_EQ(hud().text_waveLine->text, "Level 2");
     game.Seconds(0.5);
     EXPECT_GT(t->color.a, 0);
     EXPECT_LT(t->color.a, 1);
@@ -413,18 +420,30 @@ TEST_F(LevelPanelTest, TheCaptionFliesInHoldsAndFades) {
     game.Seconds(0.6);
     EXPECT_TRUE(t->gameObject()->activeSelf());
     EXPECT_EQ(t->text, "Failed");
+    EXPECT_EQ(lettering->style(), DisplayText::Style::Failed);
+    EXPECT_EQ(hud().text_waveLine->text, "try again");
     game.Seconds(1);
     EXPECT_FALSE(t->gameObject()->activeSelf());
 }
 
-// The dark caption would vanish into the night sky (level 17): there it is pale.
-TEST_F(LevelPanelTest, OnTheNightSkyTheCaptionIsPale) {
+// A wave's caption has no extra line, on the night sky too (level 17) its light letters sit
+// on their opaque ribbon, and the line of a level's end before it does not linger.
+TEST_F(LevelPanelTest, AWaveCaptionIsPlainLetteringOnItsRibbon) {
     Open(17);
     Text* t = hud().text_wave.get();
+    Facade::Instance().SendNotification(C::Msg_ShowText, std::string("Failed"));
     Facade::Instance().SendNotification(C::Msg_ShowText, std::string("Wave 2"));
     game.Seconds(0.6);
+    auto* lettering = dynamic_cast<DisplayText*>(t);
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->style(), DisplayText::Style::Caption);
+    EXPECT_TRUE(lettering->plate);
     EXPECT_GT(t->color.r, 0.8f);
     EXPECT_GT(t->color.g, 0.8f);
+    EXPECT_GT(lettering->outline, 0);
+    EXPECT_FALSE(hud().text_waveLine->gameObject()->activeSelf());
+    // The ribbon is wider than the words it carries.
+    EXPECT_GT(lettering->PlateRect().width, t->PreferredSize().x);
 }
 
 }  // namespace
