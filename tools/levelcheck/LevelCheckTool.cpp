@@ -6,6 +6,7 @@
 
 #include "engine/io/Log.h"
 #include "play/LevelLoader.h"
+#include "tools/levelcheck/GradeTool.h"
 #include "tools/levelcheck/GuideCheck.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/Report.h"
@@ -25,6 +26,7 @@ const char* kUsage =
     "usage: levelcheck --report [--json] [--solutions]\n"
     "       levelcheck --tutorial FILE\n"
     "       levelcheck [--json] [--solutions] FILE...\n"
+    "       levelcheck --grade FILE... | --generate N [--seed S] | --grade-scale\n"
     "options: --assets DIR, --jobs N, --max-states N\n";
 
 bool ParseCount(const std::string& s, long long lo, long long& v) {
@@ -44,6 +46,7 @@ std::string DefaultAssetsDir() {
 }
 
 int RunLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (IsGradeToolCall(args)) return RunGradeTool(args, out, err);
     bool report = false, json = false, solutions = false;
     std::string assets = DefaultAssetsDir(), tutorial;
     std::vector<std::string> files;
