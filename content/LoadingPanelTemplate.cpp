@@ -18,7 +18,9 @@ void BuildLoadingPanel(GameObject& root) {
     // The picture covers the screen and takes every tap: nothing behind the loading
     // screen can start a second load.
     Image* bg = Picture(Fill("img_bg", t), "icons/ui_loadingBg", true);
-    bg->preserveAspect = false;
+    // Cropped, never stretched, keeping its hills at the bottom.
+    bg->cover = true;
+    bg->coverPivot = {0.5f, 0};
     KeepArtWhileShown(*bg, "icons/ui_loadingBg");  // held only while shown
 
     GameObject* bar = Node("img_loadingBar", t, {0.5f, 0.5f}, {0, -560}, {720, 64});
