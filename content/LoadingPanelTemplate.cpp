@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "screens/LoadingPanel.h"
 
 namespace rm {
@@ -31,8 +32,13 @@ void BuildLoadingPanel(GameObject& root) {
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
 
-    Label(Node("text_loadingProgress", t, {0.5f, 0.5f}, {0, -450}, {600, 120}), 84,
-          Color(1, 1, 1, 1), "0%");
+    // White on a dark rim with a shadow, so it reads over the hills and the sun on any shape.
+    Text* percent = Label(Node("text_loadingProgress", t, {0.5f, 0.5f}, {0, -450}, {600, 120}), 84,
+                          Color(1, 1, 1, 1), "0%");
+    percent->outline = 8;
+    percent->outlineColor = Color(0.18f, 0.13f, 0.19f, 1);
+    percent->shadow = {0, -6};
+    percent->shadowColor = Color(0.18f, 0.13f, 0.19f, 0.5f);
     root.AddComponent<LoadingPanel>();
 }
 }  // namespace
