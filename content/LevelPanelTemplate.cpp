@@ -76,6 +76,25 @@ void BuildLevelPanel(GameObject& root) {
     stop->GetComponent<Button>()->disabledColor = Color(0.85f, 0.85f, 0.85f, 0.7f);
     stop->SetActive(false);
 
+    // Under the bar, out of the thumb's way: which level and wave this is and how many trees
+    // the wave still needs; in swap mode, what to do.
+    auto smallLine = [&](const char* name, float y) {
+        GameObject* g = Node(name, up->transform(), {0.5f, 0}, {0, y}, {1000, 60});
+        auto* t = g->AddComponent<Text>();
+        t->fontSize = 38;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->wrap = false;
+        t->raycastTarget = false;
+        t->color = Color::White();
+        t->outline = 5;
+        t->outlineColor = Color(0.18f, 0.13f, 0.19f, 1);
+        return g;
+    };
+    smallLine("text_levelInfo", -40);
+    GameObject* swapHint = smallLine("text_swapHint", -96);
+    swapHint->GetComponent<Text>()->text = "Tap two birds to swap them";
+    swapHint->SetActive(false);
+
     // The caption grows from below the middle to the middle of the screen.
     Node("text_waveStartPoint", rt, {0.5f, 0.5f}, {0, -520}, {10, 10});
     Node("text_waveEndPoint", rt, {0.5f, 0.5f}, {0, 160}, {10, 10});

@@ -1,5 +1,6 @@
 #include "screens/LevelPanel.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -16,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIColorEffect.h"
+#include "play/LevelBoard.h"
+#include "play/LevelControl.h"
 #include "screens/LevelPanelMediator.h"
 #include "ui/DisplayText.h"
 #include "ui/SafeAreaInset.h"
@@ -58,6 +61,8 @@ void LevelPanel::FindChildren() {
     text_undoNum = Child<Text>(button_undo ? button_undo->transform() : nullptr, "text_undoNum");
     text_wave = Child<Text>(t, "text_wave");
     text_waveLine = Child<Text>(t, "text_wave/text_waveLine");
+    text_levelInfo = Child<Text>(t, "Img_up/text_levelInfo");
+    text_swapHint = Child<Text>(t, "Img_up/text_swapHint");
     text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
     text_waveStartPoint = t->Find("text_waveStartPoint");
     text_waveEndPoint = t->Find("text_waveEndPoint");
@@ -250,6 +255,33 @@ void LevelPanel::ShowText(const std::string& text) {
     });
 }
 
+std::string LevelPanel::LevelInfo(int level, int wave, int waves, int treesLeft) {
+    std::string s = "Level " + std::to_string(level);
+    if (waves > 1) s += "  \u00b7  Wave " + std::to_string(wave) + " / " + std::to_string(waves);
+    if (treesLeft > 0)
+        s += "  \u00b7  " + std::to_string(treesLeft) + (treesLeft == 1 ? " tree" : " trees") +
+             " to go";
+    return s;
+}
+
+void LevelPanel::LateUpdate() {
+    Text* info = text_levelInfo.get();
+    if (!info) return;
+    const LevelControl* board = FindLevelBoard();
+    // The tutorial's own hints say what to do there.
+    const bool shown = board && !IsTutorial() && !board->NeedFullTreeNums.empty();
+    if (info->gameObject()->activeSelf() != shown) info->gameObject()->SetActive(shown);
+    if (!shown) return;
+    const int waves = static_cast<int>(board->NeedFullTreeNums.size());
+    const int wave = std::clamp(board->currentWaveNum, 0, waves - 1);
+    int full = 0;
+    for (const auto& d : board->allTreeDatas)
+        if (d.TreeBirdsIsFull) ++full;
+    const int left = std::max(0, board->NeedFullTreeNums[wave] - full);
+    std::string line = LevelInfo(ProjectConfig::CurrentLevelNum, wave + 1, waves, left);
+    if (info->text != line) info->text = std::move(line);
+}
+
 void LevelPanel::UndoButtonShake() {
     if (Button* b = button_undo.get())
         DOShakePosition(b->transform(), 0.1f, 10, 10, 90, false, true);
@@ -305,6 +337,7 @@ Sequence LevelPanel::MoveFour(Sequence s, float dy) const {
 
 void LevelPanel::ShowStopExchangeButton() {
     Button* stop = button_stopExchange.get();
+    if (Text* hint = text_swapHint.get()) hint->gameObject()->SetActive(true);
     // Whichever move started last wins: the other one stops here, completion and all, so a
     // quick show-then-close cannot hide the buttons the close brought back.
     closeStop_.Kill();
@@ -327,6 +360,7 @@ void LevelPanel::ShowStopExchangeButton() {
 
 void LevelPanel::CloseStopExchangeButton() {
     Button* stop = button_stopExchange.get();
+    if (Text* hint = text_swapHint.get()) hint->gameObject()->SetActive(false);
     showStop_.Kill();
     closeStop_.Kill();
     Sequence s = NewSequence();

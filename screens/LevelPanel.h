@@ -26,6 +26,10 @@ class LevelPanel : public BaseUIForm {
     Ref<Text> text_undoNum, text_wave, text_exchangeNum;
     // The small line with the end of a level's lettering ("Level N", "try again").
     Ref<Text> text_waveLine;
+    // Under the bar: "Level N · Wave x / y · k trees to go"; in swap mode, what to do.
+    Ref<Text> text_levelInfo, text_swapHint;
+    // The level line for a board: its level, wave and the trees the wave still needs.
+    static std::string LevelInfo(int level, int wave, int waves, int treesLeft);
     Ref<Transform> text_waveStartPoint, text_waveEndPoint;
 
     int tempUndoNums = 0;
@@ -61,6 +65,7 @@ class LevelPanel : public BaseUIForm {
     void StopExchangeButtonOnClick() { StopExchangeAction.Invoke(); }
 
     void Awake() override;
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -206,6 +206,36 @@ TEST_F(LevelPanelTest, RestartKeepsTheButtonsGreyForFiveSeconds) {
     EXPECT_FALSE(hud().allButtonChanging);
 }
 
+TEST(LevelPanelLine, SaysTheLevelTheWaveAndTheTreesToGo) {
+    struct Case {
+        int level, wave, waves, left;
+        const char* line;
+    } cases[] = {
+        {12, 1, 2, 3, "Level 12  \u00b7  Wave 1 / 2  \u00b7  3 trees to go"},
+        {12, 2, 2, 1, "Level 12  \u00b7  Wave 2 / 2  \u00b7  1 tree to go"},
+        {2, 1, 1, 2, "Level 2  \u00b7  2 trees to go"},  // one wave: no wave count
+        {40, 6, 6, 0, "Level 40  \u00b7  Wave 6 / 6"},   // the wave is done
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelPanel::LevelInfo(c.level, c.wave, c.waves, c.left), c.line);
+}
+
+// The line follows the board: it counts down as trees complete. Level 2 has one wave of two
+// trees to fill; its first shortest move fills none, its last fills the second.
+TEST_F(LevelPanelTest, TheLevelLineCountsTheTreesDown) {
+    Open(2);
+    game.Seconds(3);
+    ASSERT_TRUE(hud().text_levelInfo);
+    EXPECT_TRUE(hud().text_levelInfo->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hud().text_levelInfo->text, "Level 2  \u00b7  2 trees to go");
+    for (auto [from, to] : {std::pair{2, 0}, {1, 2}, {1, 2}}) {
+        game.TapTree(from);
+        game.TapTree(to);
+        game.Seconds(1);
+    }
+    EXPECT_EQ(hud().text_levelInfo->text, "Level 2  \u00b7  1 tree to go");
+}
+
 TEST_F(LevelPanelTest, SwapModeAndBack) {
     Open(2);
     Tap("buttpn_skip");
@@ -221,8 +251,13 @@ TEST_F(LevelPanelTest, SwapModeAndBack) {
         EXPECT_FALSE(Shown(b)) << b;
     EXPECT_NEAR(hud().button_stopExchange->transform()->position().y, hud().stopExchangeInitY,
                 1e-3f);
+    // Swap mode says what it wants while it is open, and only then.
+    ASSERT_TRUE(hud().text_swapHint);
+    EXPECT_TRUE(hud().text_swapHint->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hud().text_swapHint->text, "Tap two birds to swap them");
 
     Tap("button_stopExchange");
+    EXPECT_FALSE(hud().text_swapHint->gameObject()->activeInHierarchy());
     EXPECT_EQ(Sent(C::Reg_ExchangeCommand + std::string("(stop)")), 1);
     EXPECT_EQ(Clicks(), 2);
     EXPECT_EQ(hud().text_exchangeNum->text, "2");
