@@ -76,10 +76,11 @@ void BuildLevelPanel(GameObject& root) {
     stop->GetComponent<Button>()->disabledColor = Color(0.85f, 0.85f, 0.85f, 0.7f);
     stop->SetActive(false);
 
-    // Under the bar, out of the thumb's way: which level and wave this is and how many trees
-    // the wave still needs; in swap mode, what to do.
-    auto smallLine = [&](const char* name, float y) {
-        GameObject* g = Node(name, up->transform(), {0.5f, 0}, {0, y}, {1000, 60});
+    // Along the bottom edge, over the trunks' feet and clear of every bird and of the bar:
+    // which level and wave this is and how many trees the wave still needs; in swap mode,
+    // what to do instead. Neither takes taps.
+    auto smallLine = [&](const char* name) {
+        GameObject* g = Node(name, rt, {0.5f, 0}, {0, 48}, {1000, 60});
         auto* t = g->AddComponent<Text>();
         t->fontSize = 38;
         t->alignment = TextAnchor::MiddleCenter;
@@ -90,8 +91,8 @@ void BuildLevelPanel(GameObject& root) {
         t->outlineColor = Color(0.18f, 0.13f, 0.19f, 1);
         return g;
     };
-    smallLine("text_levelInfo", -40);
-    GameObject* swapHint = smallLine("text_swapHint", -96);
+    smallLine("text_levelInfo");
+    GameObject* swapHint = smallLine("text_swapHint");
     swapHint->GetComponent<Text>()->text = "Tap two birds to swap them";
     swapHint->SetActive(false);
 

@@ -29,11 +29,21 @@ constexpr Color kDimmed{0.72f, 0.72f, 0.78f, 1};
 constexpr float kBreath = 0.028f;
 constexpr float kBreathRate = 2.2f;  // radians a second
 constexpr float kFeetY = -0.66f;
+// How far a bird of the hanging row turns its body from hanging head down: on its side,
+// head a little above its tail.
+constexpr float kClingDegrees = -105;
 // Crowns rock up to this many degrees either way about a point this far under their centre.
 constexpr float kSwayDegrees = 1.6f;
 constexpr float kCrownBase = 0.75f;
 // Runs a second of each loop chevron along its side of the ring.
 constexpr float kChevronRate = 0.45f;
+
+// Whether the perch's tree hangs from the top of the screen.
+bool HangsFrom(Transform* perch) {
+    Transform* tree = perch ? perch->parent() : nullptr;
+    const TreeData* data = tree ? tree->GetComponent<TreeData>() : nullptr;
+    return data && data->IsUp;
+}
 
 GameObject* BirdAt(Transform* perch) {
     Transform* b = perch ? perch->Find("bird") : nullptr;
@@ -285,8 +295,13 @@ void BoardLook::Breathe(LevelControl& lc) {
             scale = {1 - 0.4f * kBreath * b, 1 + kBreath * b, 1};
             lift.y = kFeetY * (scale.y - 1);  // the feet stay on the perch
         }
+        // A bird of the hanging row turns on its side, beak up, so it reads as perched and
+        // alive rather than dangling head down. It turns about its own middle, so what is
+        // drawn stays over its perch and inside its tree's tap area.
+        const float cling = resting && HangsFrom(perch) ? kClingDegrees : 0;
         body->SetLocalScale(scale);
         body->SetLocalPosition(lift);
+        body->SetLocalEulerAngles({0, 0, cling});
     });
 }
 

@@ -61,8 +61,8 @@ void LevelPanel::FindChildren() {
     text_undoNum = Child<Text>(button_undo ? button_undo->transform() : nullptr, "text_undoNum");
     text_wave = Child<Text>(t, "text_wave");
     text_waveLine = Child<Text>(t, "text_wave/text_waveLine");
-    text_levelInfo = Child<Text>(t, "Img_up/text_levelInfo");
-    text_swapHint = Child<Text>(t, "Img_up/text_swapHint");
+    text_levelInfo = Child<Text>(t, "text_levelInfo");
+    text_swapHint = Child<Text>(t, "text_swapHint");
     text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
     text_waveStartPoint = t->Find("text_waveStartPoint");
     text_waveEndPoint = t->Find("text_waveEndPoint");
@@ -269,7 +269,10 @@ void LevelPanel::LateUpdate() {
     if (!info) return;
     const LevelControl* board = FindLevelBoard();
     // The tutorial's own hints say what to do there.
-    const bool shown = board && !IsTutorial() && !board->NeedFullTreeNums.empty();
+    // Swap mode's line takes its place while it is open.
+    const Text* swap = text_swapHint.get();
+    const bool shown = board && !IsTutorial() && !board->NeedFullTreeNums.empty() &&
+                       !(swap && swap->gameObject()->activeSelf());
     if (info->gameObject()->activeSelf() != shown) info->gameObject()->SetActive(shown);
     if (!shown) return;
     const int waves = static_cast<int>(board->NeedFullTreeNums.size());

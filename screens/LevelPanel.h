@@ -26,7 +26,7 @@ class LevelPanel : public BaseUIForm {
     Ref<Text> text_undoNum, text_wave, text_exchangeNum;
     // The small line with the end of a level's lettering ("Level N", "try again").
     Ref<Text> text_waveLine;
-    // Under the bar: "Level N · Wave x / y · k trees to go"; in swap mode, what to do.
+    // Along the bottom: "Level N · Wave x / y · k trees to go"; in swap mode, what to do.
     Ref<Text> text_levelInfo, text_swapHint;
     // The level line for a board: its level, wave and the trees the wave still needs.
     static std::string LevelInfo(int level, int wave, int waves, int treesLeft);
