@@ -122,6 +122,10 @@ std::optional<Vec2> AutoplayScreen::TapPoint(const GameObject* g, std::string* w
         *why = ScriptDriverPath::PathOf(g) + " takes no taps";
         return std::nullopt;
     }
+    if (EventSystem::Get().swallowingPresses()) {
+        *why = "taps are held back just after a pop-up closed";
+        return std::nullopt;
+    }
     std::optional<Vec2> finger = ScriptDriverInput::FingerOf(g);
     if (!finger) {
         *why = ScriptDriverPath::PathOf(g) + " is off screen";

@@ -110,8 +110,12 @@ bool ScriptDriver::Step(const ScriptDriverCommand& c, const Io& io) {
             return true;
         case Op::Expect:
             return Expect(c);
+        case Op::ExpectNot:
+            return ExpectNot(c);
         case Op::ExpectLog:
             return ExpectLog(c);
+        case Op::ExpectNoLog:
+            return ExpectNoLog(c);
         case Op::Quit:
             Finish(kDone, nullptr, "");
             return false;
@@ -218,6 +222,25 @@ bool ScriptDriver::Expect(const ScriptDriverCommand& c) {
         Finish(kNotMet, &c, "expect " + Excerpt(c.text) + ": found, but inactive: " + off);
         return false;
     }
+    return true;
+}
+
+bool ScriptDriver::ExpectNot(const ScriptDriverCommand& c) {
+    ScriptDriverPath::Lookup found = ScriptDriverPath::Find(c.text);
+    if (found.object && ScriptDriverPath::InactiveReason(found.object).empty()) {
+        Finish(kNotMet, &c,
+               "expect-not " + c.text + ": shown, at " + ScriptDriverPath::PathOf(found.object));
+        return false;
+    }
+    return true;
+}
+
+bool ScriptDriver::ExpectNoLog(const ScriptDriverCommand& c) {
+    for (const std::string& line : log_)
+        if (line.find(c.text) != std::string::npos) {
+            Finish(kNotMet, &c, "expect-no-log " + c.text + ": written: " + line);
+            return false;
+        }
     return true;
 }
 

@@ -53,7 +53,9 @@ class ScriptDriver : public ScriptDriverPlayer {
     bool StepDrag(const ScriptDriverCommand& c, const Io& io);
     bool StepKey(const ScriptDriverCommand& c, const Io& io);
     bool Expect(const ScriptDriverCommand& c);
+    bool ExpectNot(const ScriptDriverCommand& c);
     bool ExpectLog(const ScriptDriverCommand& c);
+    bool ExpectNoLog(const ScriptDriverCommand& c);
     // Where a tap on `c` lands, as a finger's normalised position (origin top left); false,
     // after finishing with the reason, when it has none.
     bool TapPoint(const ScriptDriverCommand& c, Vec2* finger);

@@ -8,7 +8,19 @@ namespace rm {
 
 // One line of a script, as parsed.
 struct ScriptDriverCommand {
-    enum class Op { Wait, TapPath, TapPoint, Drag, Key, Shot, Expect, ExpectLog, Quit };
+    enum class Op {
+        Wait,
+        TapPath,
+        TapPoint,
+        Drag,
+        Key,
+        Shot,
+        Expect,
+        ExpectNot,
+        ExpectLog,
+        ExpectNoLog,
+        Quit
+    };
 
     Op op = Op::Quit;
     int line = 0;               // 1-based line number in the file

@@ -193,16 +193,21 @@ LineParse ParseLine(std::string_view text) {
         if (std::string why = PathProblem(rest); !why.empty()) return Fail("expect " + why);
         c.op = Op::Expect;
         c.text = rest;
-    } else if (verb == "expect-log") {
-        if (rest.empty()) return Fail("expect-log needs the text of a log line");
-        c.op = Op::ExpectLog;
+    } else if (verb == "expect-not") {
+        if (std::string why = PathProblem(rest); !why.empty()) return Fail("expect-not " + why);
+        c.op = Op::ExpectNot;
+        c.text = rest;
+    } else if (verb == "expect-log" || verb == "expect-no-log") {
+        if (rest.empty()) return Fail(std::string(verb) + " needs the text of a log line");
+        c.op = verb == "expect-log" ? Op::ExpectLog : Op::ExpectNoLog;
         c.text = rest;
     } else if (verb == "quit") {
         if (args != 0) return Fail("quit takes nothing after it");
         c.op = Op::Quit;
     } else {
         return Fail("unknown command " + Quoted(verb) +
-                    " (known: wait, tap, drag, key, shot, expect, expect-log, quit)");
+                    " (known: wait, tap, drag, key, shot, expect, expect-not, expect-log, "
+                    "expect-no-log, quit)");
     }
     return {c, {}};
 }

@@ -98,6 +98,10 @@ void LevelSelectPanel::RegisterComponent() {
     }
 }
 
+GameObject* LevelSelectPanel::BackButton() const {
+    return button_toStartPanel ? button_toStartPanel->gameObject() : nullptr;
+}
+
 void LevelSelectPanel::OnEnable() {
     UpdataStartNum();
 }

@@ -34,6 +34,8 @@ class LevelSelectPanel : public BaseUIForm {
     void UiHide();
     void UiShow();
     void ToStartPanelOnClick() { ToStartPanelAction.Invoke(); }
+    // Back goes to the start screen, as the back button does.
+    GameObject* BackButton() const override;
 
     // The bars' resting heights (anchored, canvas units): where they stand while shown.
     float upRestY() const { return upRest_; }

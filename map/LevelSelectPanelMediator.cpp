@@ -2,6 +2,7 @@
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
@@ -80,6 +81,12 @@ void LevelSelectPanelMediator::OnRemove() {
 }
 
 void LevelSelectPanelMediator::ToStartPanelHandle() {
+    // A show holds the map from its first frame to its end: it is seen from the map, and the
+    // way out stays shut until it gives the leaves back (the bars hide the button only later).
+    if (LeavesCtrl* map = Map(); map && !map->leavesClickable()) {
+        Log::Info("LevelSelectPanel: the map is playing a show; the way to the start screen waits");
+        return;
+    }
     UIManager* ui = UIManager::GetInstance();
     UiCameraSeesAll(true);
     if (ui) {

@@ -5,7 +5,6 @@
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Keyboard.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/io/Log.h"
 #include "engine/tween/Tweens.h"
@@ -171,10 +170,6 @@ void LevelControl::AddToQueue(Transform* selected, Transform* last) {
 
 void LevelControl::Update() {
     if (MovePointsQueue && !MovePointsQueue->empty() && !isMoving) Moving();
-    if (Keyboard::GetKeyUp(Key::Space)) {
-        Log::Info("StartBirdSelect开始");
-        StartBirdSelect();
-    }
 }
 
 void LevelControl::Moving() {

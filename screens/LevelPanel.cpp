@@ -9,6 +9,9 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Keyboard.h"
+#include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
 #include "engine/tween/ColorTweens.h"
 #include "engine/tween/TransformTweens.h"
@@ -44,7 +47,25 @@ float WorldY(const Ref<Button>& b) {
 bool IsTutorial() {
     return ProjectConfig::CurrentLevelNum == 1;
 }
+
+constexpr int kLevelCleared = 3;  // the saved state of a completed level
 }  // namespace
+
+bool LevelPanel::IsTutorialReplay() {
+    return IsTutorial() && ProjectConfig::CurrentLevelState == kLevelCleared;
+}
+
+GameObject* LevelPanel::BackButton() const {
+    return button_menu ? button_menu->gameObject() : nullptr;
+}
+
+void LevelPanel::Update() {
+    if (!Keyboard::GetKeyUp(Key::Space)) return;
+    // Pressed as a finger would press it: nothing where the button is hidden, grey or covered.
+    Button* swap = buttpn_skip.get();
+    if (!swap || !EventSystem::Get().ClickIfTappable(swap->gameObject()))
+        Log::Info("LevelPanel: Space does nothing while the swap button cannot be pressed");
+}
 
 std::function<bool()>& LevelPanel::adLoaded() {
     static std::function<bool()> fn;
@@ -175,7 +196,7 @@ void LevelPanel::OnDisable() {
 
 void LevelPanel::NotShowAll4Buttons() {
     for (Button* b : Four()) {
-        if (IsTutorial())
+        if (IsTutorial() && !(b == button_menu.get() && IsTutorialReplay()))
             ButtonNotShow(b);
         else
             ButtonShow(b);
@@ -376,8 +397,8 @@ void LevelPanel::CloseStopExchangeButton() {
     for (Button* b : Four())
         if (b) b->SetInteractable(true);
     if (stop) stop->SetInteractable(false);
+    if (!IsTutorial() || IsTutorialReplay()) ButtonShow(button_menu.get());
     if (!IsTutorial()) {
-        ButtonShow(button_menu.get());
         ButtonShow(button_restart.get());
         ButtonShow(button_undo.get());
     }

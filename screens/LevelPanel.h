@@ -64,6 +64,14 @@ class LevelPanel : public BaseUIForm {
     void SkipButtonOnClick() { SkipAction.Invoke(); }
     void StopExchangeButtonOnClick() { StopExchangeAction.Invoke(); }
 
+    // Level 1 entered after it was cleared: the tutorial played again, with its menu button
+    // (the first run is played through without one).
+    static bool IsTutorialReplay();
+    // The swap button's path as a key press: Space (desktop).
+    void Update() override;
+    // Back opens the pause menu, as the menu button does.
+    GameObject* BackButton() const override;
+
     void Awake() override;
     void LateUpdate() override;
     void OnEnable() override;

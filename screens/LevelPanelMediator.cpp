@@ -195,7 +195,8 @@ void LevelPanelMediator::OnlyShow(int only) {
     Button* four[] = {p->button_menu.get(), p->button_restart.get(), p->button_undo.get(),
                       p->buttpn_skip.get()};
     for (int i = 0; i < 4; ++i) {
-        if (i == only)
+        // The menu stays wherever it belongs (a replayed tutorial shows one button at a time).
+        if (i == only || (i == 0 && LevelPanel::IsTutorialReplay()))
             LevelPanel::ButtonShow(four[i]);
         else
             LevelPanel::ButtonNotShow(four[i]);

@@ -112,6 +112,14 @@ void BeginnerLevel::Start() {
     InitWave0();
 }
 
+void BeginnerLevel::OnDestroy() {
+    LevelPanel* p = panel_.get();
+    if (!p) return;
+    if (restartId_) p->RestartAction.Remove(restartId_);
+    if (undoId_) p->UndoAction.Remove(undoId_);
+    if (skipId_) p->SkipAction.Remove(skipId_);
+}
+
 void BeginnerLevel::InitHandPos() {
     struct Point {
         Ref<Transform>* field;

@@ -38,6 +38,8 @@ class BeginnerLevel : public Component {
     Ref<GameObject> hand;
 
     void Start() override;
+    // Takes its handlers off the HUD, which outlives the level (a replay can be left mid-way).
+    void OnDestroy() override;
 
     // Entry points.
     void NextLevelInitWave3();

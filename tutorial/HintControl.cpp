@@ -18,6 +18,7 @@
 #include "tutorial/BeginnerLevel.h"
 #include "tutorial/HandControl.h"
 #include "ui/SysDefine.h"
+#include "ui/UIManager.h"
 
 namespace rm {
 
@@ -46,12 +47,19 @@ HandControl* HintControl::hand() const {
 bool HintControl::Allowed(const LevelControl& board) const {
     // Level 1's script has its own hand and its own order of things to learn.
     if (GetComponent<BeginnerLevel>()) return false;
+    // A pop-up (the pause menu among them) holds the board: no hand under its mask.
+    if (UIManager::GetInstance()->PopUpShown()) return false;
     return !board.boardLocked && board.exchangeState == LevelControl::ExchangeState::Closed;
 }
 
 void HintControl::Ask() {
     LevelControl* board = Board();
-    if (!board || !Allowed(*board)) return;
+    if (!board) return;
+    if (UIManager::GetInstance()->PopUpShown() && !GetComponent<BeginnerLevel>()) {
+        Log::Info("hint: not while a pop-up is up");
+        return;
+    }
+    if (!Allowed(*board)) return;
     if (search_.Running() || waiting_) return;                   // one request at a time
     if (shown_ != Shown::Nothing && StillShown(*board)) return;  // already on screen
     if (!board->AtRest()) {
@@ -143,6 +151,10 @@ void HintControl::TrackLongPress() {
 void HintControl::ShowAnswer(const HintSearch::Answer& a) {
     LevelControl* board = Board();
     BoardModel now;
+    if (board && UIManager::GetInstance()->PopUpShown()) {
+        Log::Info("hint: a pop-up came up during the search; its answer is dropped");
+        return;
+    }
     if (!board || !Allowed(*board) || board->playEpoch != a.epoch || !board->Snapshot(now) ||
         !HintSearch::SameBoard(now, a.board)) {
         Log::Info("hint: the board changed during the search; its answer is dropped");

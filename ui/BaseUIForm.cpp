@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/LauguageMgr.h"
 #include "ui/MessageCenter.h"
@@ -15,6 +16,12 @@
 #include "ui/UIMaskMgr.h"
 
 namespace rm {
+
+namespace {
+// How long after a pop-up closes under a finger new presses are held back: a quick second
+// tap is about this close behind the first, and a slide covers the screen for as long.
+constexpr float kTapThroughGuardSeconds = 0.3f;
+}  // namespace
 
 void BaseUIForm::Start() {
     InitPanel();
@@ -32,8 +39,18 @@ void BaseUIForm::Display() {
 
 void BaseUIForm::Hiding() {
     gameObject()->SetActive(false);
-    if (_CurrentUIType.UIForms_Type == UIFormType::PopUp)
-        UIMaskMgr::GetInstance()->CancelMaskWindow();
+    if (_CurrentUIType.UIForms_Type != UIFormType::PopUp) return;
+    UIMaskMgr::GetInstance()->CancelMaskWindow();
+    // Closed by a tap (with or without a slide): the rest of that gesture and a second tap
+    // right behind it must not land on what lay under the pop-up.
+    EventSystem& events = EventSystem::Get();
+    if (events.pointerBusy()) events.SwallowPresses(kTapThroughGuardSeconds);
+}
+
+GameObject* BaseUIForm::BackButton() const {
+    if (_CurrentUIType.UIForms_Type != UIFormType::PopUp) return nullptr;
+    Transform* t = SceneNodeUtil::FindTheChildNode(gameObject(), "button_close");
+    return t ? t->gameObject() : nullptr;
 }
 
 void BaseUIForm::Redisplay() {

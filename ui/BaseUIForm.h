@@ -34,6 +34,10 @@ class BaseUIForm : public Component {
     // Visible, nothing else (a stacked form under a newer one).
     virtual void Freeze();
 
+    // The button the back key presses while this form is on top, or null when back does
+    // nothing here. A pop-up's is its "button_close".
+    virtual GameObject* BackButton() const;
+
     // Adds a listener for `messagType` to the message hub.
     void ReceiveMessage(const std::string& messagType,
                         std::function<void(const KeyValuesUpdate&)> handler);

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIGradient.h"
+#include "ui/BackKey.h"
 #include "ui/BaseUIForm.h"
 #include "ui/ConfigManagerByJson.h"
 #include "ui/JsonAnlysisException.h"
@@ -59,6 +60,8 @@ void UIManager::SetUp() {
     if (Transform* scripts = _TraUIScripts.get()) transform()->SetParent(scripts, false);
     if (canvas) DontDestroyOnLoad(canvas);
     InitUIFormsPathData();
+    // The back key goes by the forms on screen, so it lives with their manager.
+    gameObject()->AddComponent<BackKey>();
 }
 
 void UIManager::InitRootCanvasLoading() {
@@ -87,6 +90,29 @@ UIGradient* UIManager::uIGradient() const {
 
 BaseUIForm* UIManager::FindForm(const std::string& uiFormName) const {
     return Lookup(_DicALLUIForms, uiFormName);
+}
+
+namespace {
+// The last shown form under a layer node (later siblings draw on top).
+BaseUIForm* LastShownUnder(Transform* layer) {
+    if (!layer) return nullptr;
+    for (int i = layer->childCount(); i-- > 0;) {
+        GameObject* g = layer->GetChild(i)->gameObject();
+        if (!g->activeInHierarchy() || g->destroying()) continue;
+        if (auto* form = g->GetComponent<BaseUIForm>()) return form;
+    }
+    return nullptr;
+}
+}  // namespace
+
+BaseUIForm* UIManager::TopShownForm() const {
+    for (const Ref<Transform>* layer : {&_TraPopUp, &_TraFixed, &_TraNormal})
+        if (BaseUIForm* form = LastShownUnder(layer->get())) return form;
+    return nullptr;
+}
+
+bool UIManager::PopUpShown() const {
+    return LastShownUnder(_TraPopUp.get()) != nullptr;
 }
 
 void UIManager::ShowUIForms(const std::string& uiFormName) {

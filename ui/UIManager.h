@@ -47,6 +47,11 @@ class UIManager : public Component {
 
     // A created form by name, or null.
     BaseUIForm* FindForm(const std::string& uiFormName) const;
+    // The form drawn on top of all that are shown: the last shown pop-up, else the last
+    // shown screen; null when none is.
+    BaseUIForm* TopShownForm() const;
+    // A pop-up is shown (the pause menu is one).
+    bool PopUpShown() const;
     GameObject* canvasRoot() const;
     // The gradient of the running slide, or null.
     UIGradient* uIGradient() const;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -125,6 +127,47 @@ bool EventSystem::TapObject(const GameObject* g) {
     }
     Tap(*p);
     return true;
+}
+
+bool EventSystem::ClickIfTappable(GameObject* g) {
+    std::optional<Vec2> p = ScreenPointOf(g);
+    if (!p) return false;
+    RaycastResult hit = RaycastAt(*p);
+    if (!hit.gameObject || EventRouting::FindHandler(hit.gameObject, EventKind::PointerClick) != g)
+        return false;
+    for (Selectable* s : g->GetComponents<Selectable>())
+        if (!s->IsInteractable()) return false;
+    PointerEventData d;
+    d.position = d.pressPosition = *p;
+    d.pointerPress = d.rawPointerPress = hit.gameObject;
+    d.pressEventCamera = hit.camera;
+    d.worldPosition = hit.worldPosition;
+    d.eligibleForClick = true;
+    return EventRouting::Execute(g, EventKind::PointerClick, d);
+}
+
+void EventSystem::SwallowPresses(float seconds) {
+    swallowUntil_ = std::max(swallowUntil_, Time::unscaledTime() + seconds);
+    // Inside a handler the event being delivered finishes first.
+    if (delivering_)
+        cutAfterEvent_ = true;
+    else
+        CutHeldGesture();
+}
+
+bool EventSystem::pointerBusy() const {
+    constexpr double kJustLifted = 0.1;
+    return delivering_ || held_ || Time::unscaledTime() - liftedAt_ < kJustLifted;
+}
+
+bool EventSystem::swallowingPresses() const {
+    return swallowing_ || Time::unscaledTime() < swallowUntil_;
+}
+
+void EventSystem::CutHeldGesture() {
+    if (!held_) return;
+    CancelPress();
+    swallowing_ = true;
 }
 
 void EventSystem::HandleSDLEvent(const SDL_Event& e, Vec2 window, Vec2 drawable) {
@@ -321,10 +364,19 @@ void EventSystem::Process() {
     std::vector<Pending> batch;
     batch.swap(queue_);
     for (const Pending& p : batch) {
+        if (p.kind == PendingKind::Release) liftedAt_ = Time::unscaledTime();
         if (Captured(p.kind, p.position)) {
             CancelPress();
             continue;
         }
+        if (p.kind == PendingKind::Press && !held_ && Time::unscaledTime() < swallowUntil_)
+            swallowing_ = true;
+        if (swallowing_) {
+            position_ = p.position;
+            if (p.kind == PendingKind::Release) swallowing_ = false;
+            continue;
+        }
+        delivering_ = true;
         switch (p.kind) {
             case PendingKind::Press:
                 Press(p.position);
@@ -335,6 +387,11 @@ void EventSystem::Process() {
             case PendingKind::Release:
                 Release(p.position);
                 break;
+        }
+        delivering_ = false;
+        if (cutAfterEvent_) {
+            cutAfterEvent_ = false;
+            CutHeldGesture();
         }
     }
     if (GameObject* sel = selected_.get()) {

@@ -48,6 +48,22 @@ class EventSystem {
     // Taps the centre of an object (whatever lies on top there takes the tap). False, with
     // a log line, when the object is not on screen.
     bool TapObject(const GameObject* g);
+    // Clicks `g` as a tap at its centre would, when such a tap would reach it: shown, on
+    // screen, not covered (what lies on top there passes the click to `g`) and interactable.
+    // Keys that stand for a button go this way, so they are refused wherever a finger would
+    // be. False, with nothing done, when refused.
+    bool ClickIfTappable(GameObject* g);
+
+    // Keeps the gesture under way, and every press that begins within `seconds` of
+    // unscaled time from now, from the game up to its release: what lay under a pop-up that
+    // a tap just closed must not act on the same finger or on a quick second tap.
+    void SwallowPresses(float seconds);
+    // A press now would be swallowed, or the one held is.
+    bool swallowingPresses() const;
+    // The pointer is busy: an event is being delivered, a finger is down, or one was lifted
+    // a moment ago (what it tapped may close things a frame or two later, a full-screen cover's
+    // close button among them).
+    bool pointerBusy() const;
 
     // Queues the pointer part of an SDL event. Mouse coordinates are window points, finger
     // coordinates are normalised; both become drawable pixels.
@@ -94,6 +110,8 @@ class EventSystem {
     // What every release ends with: the drag ends, the pointer leaves, nothing is held.
     void EndPress();
     void UpdateEnter(GameObject* now);
+    // The held gesture ends without a click and the rest of it is dropped.
+    void CutHeldGesture();
     void FillWorld(Vec2 pos, Vec2 delta);
 
     std::vector<Pending> queue_;
@@ -104,6 +122,11 @@ class EventSystem {
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;
     long long activeFinger_ = -1;
+    bool delivering_ = false;
+    bool cutAfterEvent_ = false;  // SwallowPresses ran inside a handler: cut after its event
+    bool swallowing_ = false;     // the gesture under way is dropped until its release
+    double swallowUntil_ = -1;    // unscaled time until which new presses are dropped
+    double liftedAt_ = -1;        // unscaled time of the last release, captured ones too
 };
 
 }  // namespace rm

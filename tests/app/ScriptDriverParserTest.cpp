@@ -40,6 +40,8 @@ TEST(ScriptDriverParserTest, ReadsEachCommand) {
         {"shot out/level 2.png", Op::Shot, "out/level 2.png", 0, {}, {}},
         {"expect level2(Clone)/tree1", Op::Expect, "level2(Clone)/tree1", 0, {}, {}},
         {"expect-log 临时数据等于空", Op::ExpectLog, "临时数据等于空", 0, {}, {}},
+        {"expect-not PopUp/MenuPanel(Clone)", Op::ExpectNot, "PopUp/MenuPanel(Clone)", 0, {}, {}},
+        {"expect-no-log hint: tree", Op::ExpectNoLog, "hint: tree", 0, {}, {}},
         // A '#' inside a word is kept; after a blank it starts a comment.
         {"expect-log tree#1 moved # the first tree", Op::ExpectLog, "tree#1 moved", 0, {}, {}},
         {"\tquit\r", Op::Quit, "", 0, {}, {}},
@@ -105,6 +107,8 @@ TEST(ScriptDriverParserTest, RejectsBadLinesWithTheirNumber) {
         {"expect", "needs a scene path"},
         {"expect-log", "expect-log needs"},
         {"expect-log # only a comment", "expect-log needs"},
+        {"expect-not a//b", "empty name"},
+        {"expect-no-log", "expect-no-log needs"},
         {"quit now", "quit takes nothing"},
     };
     for (const Case& c : cases) {

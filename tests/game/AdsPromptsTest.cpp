@@ -105,6 +105,7 @@ TEST_F(PromptsTest, TheFirstWinOfLevelSixAsksForARatingOnceAndLocksTheMap) {
     EXPECT_FALSE(game.log().Contains("open review over !"));
     EXPECT_EQ(urls->Opened(), std::vector<std::string>{ProjectConfig::StorePageUrl});
     EXPECT_NE(ProjectConfig::StorePageUrl, ProjectConfig::GooglePlayUrl);
+    game.Seconds(0.3);           // past the taps a closing pop-up holds back
     EXPECT_LT(DragUp(), -1.0f);  // the map drags again
 
     // The second win of level 6 goes back to the plain map.
@@ -112,6 +113,28 @@ TEST_F(PromptsTest, TheFirstWinOfLevelSixAsksForARatingOnceAndLocksTheMap) {
     WinLevel6();
     EXPECT_EQ(Sent("Msg_LoadingScene(1003)"), 1);
     EXPECT_FALSE(Open(C::ReviewPanel));
+}
+
+// "Rate" closes the pop-up without a slide: a second tap right behind it, and a drag begun at
+// once, land on nothing; the map is the player's again a moment later.
+TEST_F(PromptsTest, TapsRightAfterRateGoNowhere) {
+    Boot(AdMode::Never);
+    WinLevel6();
+    ASSERT_TRUE(Open(C::ReviewPanel));
+    GameObject* rate = At("PopUp/ReviewPanel(Clone)/msg/button_review");
+    ASSERT_TRUE(rate);
+    auto at = EventSystem::Get().ScreenPointOf(rate);
+    ASSERT_TRUE(at);
+    game.sent().Clear();
+    EventSystem::Get().Tap(*at);
+    game.Frames(2);
+    EXPECT_FALSE(Open(C::ReviewPanel));
+    EventSystem::Get().Tap(*at);
+    game.Frames(2);
+    EXPECT_FLOAT_EQ(DragUp(), 0.0f);
+    for (const std::string& line : game.sent().Lines())
+        EXPECT_EQ(line.find("Load"), std::string::npos) << line;
+    EXPECT_LT(DragUp(), -1.0f);
 }
 
 TEST_F(PromptsTest, ClosingTheReviewSlidesAndUnlocksTheMap) {

@@ -11,7 +11,6 @@
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Keyboard.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
 #include "engine/time/Time.h"
@@ -107,7 +106,8 @@ class RandomPlayer {
         } else if (roll < 89) {
             Send(ProjectConsts::Reg_ExchangeCommand, "stop");
         } else if (roll < 91) {
-            Keyboard::InjectKeyUp(Key::Space);
+            Note("select");
+            Board().StartBirdSelect();  // a new choice at any moment, also while one is open
         } else if (roll < 97) {
             Send(ProjectConsts::Reg_UndoCommand);
         } else if (roll < 99) {

@@ -11,7 +11,6 @@
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Keyboard.h"
 #include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
 #include "play/LevelControl.h"
@@ -54,7 +53,8 @@ class BoardTimingTest : public ::testing::Test {
     }
     // Steps of a script, separated by spaces: "t3" taps tree 3, "b0.3" the bird on perch 3
     // of tree 0, "w0.25" waits that many seconds, "undo", "restart", "skip", "xstart",
-    // "xstop" (the HUD's commands), "space" (a released Space key), "beginnerWin".
+    // "xstop" (the HUD's commands), "select" (the board's StartBirdSelect called again),
+    // "beginnerWin".
     void Play(const std::string& script) {
         std::istringstream in(script);
         std::string step;
@@ -76,8 +76,8 @@ class BoardTimingTest : public ::testing::Test {
                 Send(ProjectConsts::Reg_ExchangeCommand, "start");
             } else if (step == "xstop") {
                 Send(ProjectConsts::Reg_ExchangeCommand, "stop");
-            } else if (step == "space") {
-                Keyboard::InjectKeyUp(Key::Space);
+            } else if (step == "select") {
+                board().StartBirdSelect();
                 game.Frames(1);
             } else if (step == "beginnerWin") {
                 board().gameObject()->SendMessage("BeginnerWin");
@@ -207,7 +207,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          }},
         {"a new selection before the chosen birds fly takes the swap back",
          3,
-         "xstart w0.6 b0.3 b6.1 w0.3 space w1 xstop w1",
+         "xstart w0.6 b0.3 b6.1 w0.3 select w1 xstop w1",
          {{1, 1, 2, -1},
           {2, -1, -1, -1},
           {-1, -1, -1, -1},
@@ -218,7 +218,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          nullptr},
         {"a new selection while the birds fly waits for them",
          3,
-         "xstart w0.6 b0.3 b6.1 w1.3 space w3",
+         "xstart w0.6 b0.3 b6.1 w1.3 select w3",
          {{1, 1, 5, -1},
           {2, -1, -1, -1},
           {-1, -1, -1, -1},

@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/EventSystem.h"
@@ -19,6 +20,7 @@
 #include "tutorial/HandControl.h"
 #include "tutorial/HintControl.h"
 #include "ui/SysDefine.h"
+#include "ui/UIManager.h"
 
 namespace rm {
 namespace {
@@ -353,6 +355,47 @@ TEST_F(HintTest, LongPressOnEmptyBoardSpace) {
     EventSystem::Get().Tap(empty);
     game.Frames(1);
     EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing) << "the next tap takes it";
+}
+
+// A pop-up over the board (the pause menu, the swap offer) holds the hint: the key and the
+// long press ask nothing, an answer that comes while it is up is dropped, and a hand on
+// screen goes when one opens.
+TEST_F(HintTest, NoHintUnderAPopUp) {
+    Open(12);
+    UIManager* ui = UIManager::GetInstance();
+    Vec2 empty = EmptySpot();
+    for (const char* form : {ProjectConsts::MenuPanel, ProjectConsts::SkipLevelPanel}) {
+        SCOPED_TRACE(form);
+        ui->ShowUIForms(form);
+        game.Frames(2);
+        PressH();
+        EventSystem::Get().InjectPress(empty);  // on the mask
+        game.Seconds(2.2);
+        EventSystem::Get().InjectRelease(empty);
+        Answer();
+        EXPECT_FALSE(hint().Searching() || hint().Waiting());
+        EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing);
+        EXPECT_TRUE(game.log().Contains("hint: not while a pop-up is up"));
+        ui->CloseUIForms(form);
+        game.Seconds(0.5);
+    }
+    EXPECT_FALSE(game.log().Contains("hint: tree"));
+
+    // Asked just before the menu opens: the answer finds it up.
+    PressH();
+    ui->ShowUIForms(ProjectConsts::MenuPanel);
+    Answer();
+    EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing);
+    ui->CloseUIForms(ProjectConsts::MenuPanel);
+
+    // Shown, then a pop-up opens without a tap (the back key): the hand goes.
+    game.Seconds(0.5);
+    PressH();
+    Answer();
+    ASSERT_EQ(hint().shown(), HintControl::Shown::Move);
+    ui->ShowUIForms(ProjectConsts::MenuPanel);
+    game.Frames(1);
+    EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing);
 }
 
 // Leaving the level while the worker searches: the search stops and its thread is joined

@@ -11,12 +11,14 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/input/Keyboard.h"
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/services/RecordingUrlOpener.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "fx/AudioManager.h"
 #include "fx/ValueChange.h"
 #include "map/CameraMove.h"
@@ -182,6 +184,40 @@ TEST(MapShow, ChainNineDissolvesAndGivesBackThePlayersMusic) {
 
 // Bird 1 (first win of level 2) and bird 10 (level 29) drop from 20 units above their places
 // between 3 s and 5 s and chirp on landing.
+// From a show's first frame to the moment it gives the leaves back nothing leaves the map: the
+// back button (still up until the bars come in at 1 s) and the back key do nothing. Each kind
+// of show holds it until its own resume.
+TEST(MapShow, NothingLeavesTheMapDuringAShow) {
+    struct Case {
+        int levelNum;
+        double resume;
+    };
+    for (Case c : {Case{1, 6}, Case{9, 5.5}, Case{0, 14}}) {
+        SCOPED_TRACE(c.levelNum);
+        ShowRun r(c.levelNum + 1);
+        LevelSelectPanel* panel = r.panel();
+        ASSERT_TRUE(panel && panel->button_toStartPanel);
+        GameObject* back = panel->button_toStartPanel->gameObject();
+        r.Send(c.levelNum);
+        for (double t : {0.0, 0.5, 0.9, c.resume - 0.1}) {
+            r.To(t);
+            if (back->activeInHierarchy()) {
+                EXPECT_TRUE(r.m.game.Tap(back)) << t;
+            }
+            Keyboard::InjectKeyUp(t < 0.7 ? Key::Escape : Key::Back);
+            r.m.game.Frames(1);
+            r.now += 1 / 60.0;
+            EXPECT_TRUE(panel->gameObject()->activeInHierarchy()) << t;
+            EXPECT_FALSE(Shown("Canvas(Clone)/Normal/StartPanel(Clone)")) << t;
+        }
+        r.To(c.resume + 0.2);
+        Keyboard::InjectKeyUp(Key::Escape);
+        r.m.game.Frames(1);
+        EXPECT_FALSE(panel->gameObject()->activeInHierarchy()) << "back works once it is over";
+        UIManager::GetInstance()->CloseUIForms(C::StartPanel);
+    }
+}
+
 TEST(MapShow, BirdDropsOntoItsPlaceAndWakesWithItsCall) {
     struct Case {
         int levelNum, bird;

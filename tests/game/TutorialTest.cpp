@@ -2,6 +2,7 @@
 // 11 and 22, in the whole game on the headless runtime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -243,6 +244,59 @@ TEST_F(TutorialTest, LeavingHalfWayLeavesNothingRunning) {
     ASSERT_NE(game.Board(), nullptr);
     EXPECT_EQ(game.Board()->currentWaveNum, 0);
     EXPECT_EQ(game.Board()->GetComponent<BeginnerLevel>(), nullptr);
+}
+
+// Level 1 played again after it was cleared: the menu stays through the script's single
+// buttons, its way to the map works, and the script's HUD handlers go with the level.
+TEST_F(TutorialTest, AReplayKeepsItsMenuAndLeavesCleanly) {
+    game.Start();
+    game.Frames(2);
+    auto proxy = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    ASSERT_TRUE(proxy);
+    proxy->SetLevelData(0, 3);
+    game.OpenLevel(1);
+    ASSERT_NE(game.Board(), nullptr);
+    auto menuShown = [&] {
+        return hud() && hud()->button_menu && hud()->button_menu->gameObject()->activeInHierarchy();
+    };
+    game.Frames(2);
+    EXPECT_TRUE(menuShown());
+    EXPECT_FALSE(hud()->button_restart->gameObject()->activeInHierarchy());
+    ReachWave(6);
+    game.Seconds(5.1);  // "nothing" at once, then the swap button alone, with its handler
+    EXPECT_TRUE(menuShown());
+    EXPECT_TRUE(hud()->buttpn_skip->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hud()->SkipAction.size(), 2u);
+
+    ASSERT_TRUE(game.Tap(hud()->button_menu->gameObject()));
+    game.Seconds(0.6);
+    GameObject* menu = UIManager::GetInstance()
+                           ->canvasRoot()
+                           ->transform()
+                           ->Find("PopUp/MenuPanel(Clone)/msg/button_toLevelSelect")
+                           ->gameObject();
+    ASSERT_TRUE(menu && menu->activeInHierarchy());
+    game.sent().Clear();
+    ASSERT_TRUE(game.Tap(menu));
+    game.Frames(2);
+    auto sent = game.sent().Lines();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "Msg_LoadingScene(1000)"), sent.end());
+
+    // Another level on the same HUD: only the HUD's own swap handler is left.
+    game.OpenLevel(2);
+    game.Frames(2);
+    EXPECT_EQ(hud()->SkipAction.size(), 1u);
+    EXPECT_EQ(hud()->RestartAction.size(), 1u);
+    EXPECT_EQ(hud()->UndoAction.size(), 1u);
+}
+
+TEST_F(TutorialTest, TheFirstRunHasNoMenu) {
+    Open();
+    game.Frames(2);
+    ASSERT_TRUE(hud() && hud()->button_menu);
+    EXPECT_FALSE(hud()->button_menu->gameObject()->activeInHierarchy());
+    Facade::Instance().SendNotification(C::Msg_levelPanelOnlyShowSkipButton);
+    EXPECT_FALSE(hud()->button_menu->gameObject()->activeInHierarchy());
 }
 
 TEST_F(TutorialTest, TheHandGestureAndStop) {

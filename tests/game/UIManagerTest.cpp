@@ -16,6 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/EventTrigger.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -481,6 +483,68 @@ TEST_F(UIManagerTest, OverlappingSlidesLeaveNoSnapshot) {
     EXPECT_EQ(ui->uIGradient(), nullptr);
     // The canvas is back where it was.
     EXPECT_NEAR(ui->canvasRoot()->transform()->position().x, 0, 1e-4f);
+}
+
+TEST_F(UIManagerTest, TheTopShownFormIsTheLastPopUpElseTheLastScreen) {
+    UIManager* ui = UIManager::GetInstance();
+    EXPECT_EQ(ui->TopShownForm(), nullptr);
+    struct Step {
+        const char* op;
+        const std::string* top;
+    };
+    const Step steps[] = {{"+LevelPanel", &H2},   {"+MenuPanel", &P1}, {"+GetItemPanel", &P2},
+                          {"-GetItemPanel", &P1}, {"-MenuPanel", &H2}, {"+LoadingPanel", &H1}};
+    for (const Step& st : steps) {
+        Run({st.op});
+        EXPECT_EQ(ui->TopShownForm(), Probe(*st.top)) << st.op;
+        EXPECT_EQ(ui->PopUpShown(), *st.top == P1 || *st.top == P2) << st.op;
+    }
+    // Only pop-ups and screens count: the mask among the pop-ups is neither.
+    Run({"-LoadingPanel", "-LevelPanel"});
+    EXPECT_EQ(ui->TopShownForm(), nullptr);
+}
+
+// A pop-up that goes while a finger is about holds back the next press, so a quick second tap
+// does not land on the screen under it; one closed with no finger about (the back key) does not.
+TEST_F(UIManagerTest, APopUpClosedUnderAFingerHoldsBackTheNextPress) {
+    EventSystem::Install();
+    UIManager* ui = UIManager::GetInstance();
+    Run({"+LevelPanel"});
+    std::vector<std::string> taps;
+    Transform* screen = Probe(H2)->transform()->Find("panel");
+    screen->gameObject()->AddComponent<EventTrigger>()->Add(
+        EventKind::PointerClick, [&taps](PointerEventData&) { taps.push_back("screen"); });
+    const Vec2 at{270, 480};
+    enum class Close { ByItsTap, AFrameAfterARelease, WithNoFingerAbout };
+    for (Close how : {Close::ByItsTap, Close::AFrameAfterARelease, Close::WithNoFingerAbout}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        taps.clear();
+        Run({"+MenuPanel"});
+        Transform* popUp = Probe(P1)->transform()->Find("panel");
+        auto* trigger = popUp->gameObject()->GetComponent<EventTrigger>();
+        if (!trigger) trigger = popUp->gameObject()->AddComponent<EventTrigger>();
+        trigger->triggers.clear();
+        if (how == Close::ByItsTap)
+            trigger->Add(EventKind::PointerClick,
+                         [ui](PointerEventData&) { ui->CloseUIForms(P1); });
+        Seconds(1);
+        if (how != Close::WithNoFingerAbout) {
+            EventSystem::Get().Tap(at);
+            Frames(1);
+        }
+        if (how != Close::ByItsTap) {
+            Frames(1);
+            ui->CloseUIForms(P1);
+        }
+        ASSERT_FALSE(Probe(P1)->gameObject()->activeSelf());
+        EventSystem::Get().Tap(at);  // right behind
+        Frames(1);
+        EXPECT_EQ(taps.size(), how == Close::WithNoFingerAbout ? 1u : 0u);
+        Seconds(0.4);
+        EventSystem::Get().Tap(at);
+        Frames(1);
+        EXPECT_EQ(taps.back(), "screen");
+    }
 }
 
 }  // namespace

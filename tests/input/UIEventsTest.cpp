@@ -318,5 +318,90 @@ TEST_F(UIEventsTest, SdlMouseAndFingerEventsBecomeOnePointerInDrawablePixels) {
     EXPECT_EQ(Input::pointerPosition(), (Vec2{270, 480}));
 }
 
+// What a pop-up closed by a tap asks for: the gesture under way and presses that begin soon
+// after go nowhere, however long they are held; later presses are delivered again.
+TEST_F(UIEventsTest, SwallowedPressesReachNothingUpToTheirRelease) {
+    Button* b = MakeButton("b");
+    Record(b->gameObject(), {EventKind::PointerDown, EventKind::PointerUp});
+    auto& es = EventSystem::Get();
+
+    // Armed from a click handler, as a pop-up's close button does: the click itself is whole.
+    b->onClick.Add([&es] { es.SwallowPresses(0.3f); });
+    Tap(kCentre);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.PointerDown", "b.PointerUp", "b.click"}));
+    EXPECT_TRUE(es.swallowingPresses());
+
+    // A second tap two frames on, and a press held well past the window.
+    log.clear();
+    Frames(2);
+    Tap(kCentre);
+    es.InjectPress(kCentre);
+    Frames();
+    EXPECT_FALSE(es.pointerHeld());
+    EXPECT_FALSE(Input::GetPointer());  // nor does the map's drag see it
+    Seconds(0.5);
+    es.InjectRelease(kCentre);
+    Frames();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(es.swallowingPresses());
+
+    // The window has passed: the next tap is a tap (and arms the guard again).
+    Tap(kCentre);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.PointerDown", "b.PointerUp", "b.click"}));
+}
+
+TEST_F(UIEventsTest, SwallowingDuringAHeldPressCutsItWithoutAClick) {
+    Button* b = MakeButton("b");
+    Record(b->gameObject(), {EventKind::PointerUp});
+    auto& es = EventSystem::Get();
+    es.InjectPress(kCentre);
+    Frames();
+    ASSERT_TRUE(es.pointerHeld());
+
+    es.SwallowPresses(0);  // a pop-up closed under the finger by something else
+    EXPECT_FALSE(es.pointerHeld());
+    EXPECT_EQ(log, std::vector<std::string>{"b.PointerUp"});
+    es.InjectMove(kCentre + Vec2{0, 40});
+    es.InjectRelease(kCentre);
+    Frames();
+    EXPECT_EQ(log, std::vector<std::string>{"b.PointerUp"});  // no click, no second release
+
+    Tap(kCentre);  // a zero window swallows only the gesture it cut
+    EXPECT_EQ(log.back(), "b.click");
+}
+
+// A key that stands for a button presses it only where a finger could.
+TEST_F(UIEventsTest, ClickIfTappableGoesWhereATapWould) {
+    Button* b = MakeButton("b");
+    auto& es = EventSystem::Get();
+    EXPECT_TRUE(es.ClickIfTappable(b->gameObject()));
+    EXPECT_EQ(log, std::vector<std::string>{"b.click"});
+
+    // A child that bubbles to the button is the button; the button's parent is not.
+    Box("icon", b->transform(), {0, 0}, {50, 50});
+    EXPECT_TRUE(es.ClickIfTappable(b->gameObject()));
+    EXPECT_FALSE(es.ClickIfTappable(canvas));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.click", "b.click"}));
+    log.clear();
+
+    b->SetInteractable(false);
+    EXPECT_FALSE(es.ClickIfTappable(b->gameObject()));
+    b->SetInteractable(true);
+
+    auto* mask = Box("mask", nullptr, {0, 0}, {0, 0});
+    static_cast<RectTransform*>(mask->transform())->SetAnchors({0, 0}, {1, 1});
+    EXPECT_FALSE(es.ClickIfTappable(b->gameObject()));  // covered
+    mask->SetActive(false);
+
+    static_cast<RectTransform*>(b->transform())->SetAnchoredPosition({0, 5000});
+    EXPECT_FALSE(es.ClickIfTappable(b->gameObject()));  // off screen
+    static_cast<RectTransform*>(b->transform())->SetAnchoredPosition({0, 0});
+
+    b->gameObject()->SetActive(false);
+    EXPECT_FALSE(es.ClickIfTappable(b->gameObject()));
+    EXPECT_FALSE(es.ClickIfTappable(nullptr));
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace rm
