@@ -123,7 +123,7 @@ void BM_WinAndFailFrames(benchmark::State& state) {
     };
     const bool fail = state.range(0) == 1;
     // Level 2's shortest solution; for level 12, five moves that leave its boom's tree alone.
-    const std::vector<Move> moves = fail ? std::vector<Move>{{1, 0}, {3, 2}, {3, 1}, {0, 3}, {2, 0}}
+    const std::vector<Move> moves = fail ? std::vector<Move>{{1, 0}, {3, 2}, {3, 1}, {0, 3}, {0, 3}}
                                          : std::vector<Move>{{2, 0}, {1, 2}, {1, 2}, {1, 0}};
     for (auto _ : state) {
         FrameTimes t;
@@ -139,7 +139,10 @@ void BM_WinAndFailFrames(benchmark::State& state) {
             h.TapTree(moves[i].to);
             if (i + 1 < moves.size()) h.Frames(60);
         }
-        t.Frames(h, 150);
+        // The win: from the last tap to just before the map is asked for (the last bird lands
+        // about 0.3 s after it, the map 2 s later); the fail: the burst, the lettering and the
+        // restart.
+        t.Frames(h, fail ? 150 : 135);
         t.Report(state);
     }
 }
