@@ -8,9 +8,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TapArea.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "fx/Rng.h"
 #include "play/BirdState.h"
 #include "play/LevelControl.h"
 #include "play/Loop.h"
@@ -128,6 +130,7 @@ void BoardLook::LateUpdate() {
     auto* lc = GetComponent<LevelControl>();
     if (!lc) return;
     CheerCompletedTrees(*lc);
+    CheerTheWin(*lc);
     SettleLandings(*lc);
     ShowSwapMode(*lc);
     SkyLife(*lc);
@@ -338,6 +341,57 @@ void BoardLook::CheerCompletedTrees(LevelControl& lc) {
         }
         full_[t] = full;
     }
+}
+
+void BoardLook::CheerTheWin(LevelControl& lc) {
+    if (cheered_ || lc.NeedFullTreeNums.empty()) return;
+    const int wave = lc.currentWaveNum;
+    if (wave != static_cast<int>(lc.NeedFullTreeNums.size()) - 1) return;
+    std::vector<Color> colors;
+    for (auto& d : lc.allTreeDatas)
+        if (d.TreeBirdsIsFull) colors.push_back(KindColor(KindOn(d.BirdPoint(1))));
+    if (colors.empty() || static_cast<int>(colors.size()) < lc.NeedFullTreeNums[wave]) return;
+    cheered_ = true;
+    Camera* cam = Camera::main();
+    const Vec2 view = cam ? cam->viewSize() : Vec2{10.8f, 19.2f};
+    const Vec3 c = cam ? cam->transform()->position() : Vec3{};
+    Rng rng(0x5eed + static_cast<std::uint32_t>(lc.allTreeDatas.size()));
+    // Confetti falls from above the top edge to below the middle, turning as it goes.
+    for (int i = 0; i < 36; ++i) {
+        GameObject* g = GameObject::Create("confetti", transform());
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = Resources::LoadSprite("board/confetti");
+        r->sortingLayer = SortingLayers::ls_effect;
+        r->sortingOrder = 20;
+        r->SetColor(colors[static_cast<size_t>(i) % colors.size()]);
+        Transform* t = g->transform();
+        const float x = c.x + rng.Range(-0.48f, 0.48f) * view.x;
+        const float y0 = c.y + view.y * 0.5f + rng.Range(0.2f, 2.5f);
+        t->SetPosition({x, y0, 0});
+        t->SetLocalEulerAngles({0, 0, rng.Range(0, 360)});
+        const float s = rng.Range(0.7f, 1.2f);
+        t->SetLocalScale({s, s, 1});
+        const float fall = view.y * rng.Range(0.45f, 0.8f);
+        DOMove(t, {x + rng.Range(-1.2f, 1.2f), y0 - fall, 0}, kCheerTime).SetEase(Ease::Linear);
+        DORotate(t, {0, 0, rng.Range(-540, 540)}, kCheerTime, RotateMode::FastBeyond360)
+            .SetEase(Ease::Linear);
+        DOFade(r, 0, 0.5f).SetDelay(kCheerTime - 0.5f);
+        Destroy(g, kCheerTime);
+    }
+    // The level's star rises from the middle of the board to just under the top bar.
+    GameObject* star = GameObject::Create("winStar", transform());
+    auto* sr = star->AddComponent<SpriteRenderer>();
+    sr->sprite = Resources::LoadSprite("icons/ui_star");
+    sr->sortingLayer = SortingLayers::ls_effect;
+    sr->sortingOrder = 30;
+    Transform* st = star->transform();
+    st->SetPosition({c.x, c.y, 0});
+    st->SetLocalScale({0.4f, 0.4f, 1});
+    DOScale(st, Vec3{1.3f, 1.3f, 1}, 0.4f).SetEase(Ease::OutBack);
+    DOMove(st, {c.x, c.y + view.y * 0.5f - 2.6f, 0}, 1.0f).SetDelay(0.45f).SetEase(Ease::InOutQuad);
+    DOScale(st, Vec3{0.6f, 0.6f, 1}, 1.0f).SetDelay(0.45f);
+    DOFade(sr, 0, 0.4f).SetDelay(kCheerTime - 0.4f);
+    Destroy(star, kCheerTime);
 }
 
 void BoardLook::SettleLandings(LevelControl& lc) {
