@@ -33,6 +33,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/services/SimulatedAdSdk.h"
 #include "engine/time/Time.h"
 #include "fx/SoundBank.h"
 
@@ -101,8 +102,9 @@ int AppRunner::Run() {
         Log::Warning("DataDir: " + Excerpt(dataDir_->Path().string()) + " cannot be written (" +
                      *why + "): the game plays, but progress and settings will not be saved");
     if (options_.monkey) {
-        auto monkey = std::make_unique<ScriptDriverMonkey>(
-            options_.seed.value_or(1), *options_.monkey, dataDir_->Path() / "Data.txt");
+        auto monkey =
+            std::make_unique<ScriptDriverMonkey>(options_.seed.value_or(1), *options_.monkey,
+                                                 dataDir_->Path() / "Data.txt", options_.monkeyWin);
         if (options_.monkeyAllow) {
             std::vector<std::string> allowed;
             std::string error;
@@ -114,7 +116,7 @@ int AppRunner::Run() {
         }
         player_ = std::move(monkey);
     }
-    if (options_.autoplay) player_ = std::make_unique<Autoplay>();
+    if (options_.autoplay) player_ = std::make_unique<Autoplay>(options_.endless.value_or(0));
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
@@ -125,6 +127,7 @@ bool AppRunner::RunScript(bool* running) {
         device_->SetTarget(nullptr);
         return device_->SavePNG(file);
     };
+    io.adShowing = [this] { return platform_ && platform_->Ads().IsShowing(); };
     player_->BeforeFrame(io);
     return !player_->finished();
 }

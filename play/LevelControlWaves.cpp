@@ -1,11 +1,13 @@
 // Tree completion, waves and the level's end.
 #include "play/LevelControl.h"
 
+#include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "fx/AudioManager.h"
 #include "play/BirdState.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
 
@@ -122,6 +124,7 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
 void LevelControl::WinLevel(bool playWin) {
     DropPlay();
     boardLocked = true;  // for good: the level is over
+    levelWon = true;
     Invoke(
         "ShowClearText",
         [this] {
@@ -134,7 +137,10 @@ void LevelControl::WinLevel(bool playWin) {
         "AllBirdsJump", [this] { AllBirdsJump(); }, 0.2f);
     Invoke(
         "Clear", [this] { Clear(); }, 2.0f);
-    if (LevelCode() != 3) SaveLevelCode(3);
+    if (EndlessPlay::IsGenerated(ProjectConfig::CurrentLevelNum))
+        EndlessPlay::Get().Won(ProjectConfig::CurrentLevelNum);
+    else if (LevelCode() != 3)
+        SaveLevelCode(3);
     TempBirdDatas.reset();
     AllTreesPause();
     if (playWin) Send(ProjectConsts::Msg_LevelPanelButtonsGrey);

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIColorEffect.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
 #include "screens/LevelPanelMediator.h"
@@ -84,6 +85,7 @@ void LevelPanel::FindChildren() {
     text_waveLine = Child<Text>(t, "text_wave/text_waveLine");
     text_levelInfo = Child<Text>(t, "text_levelInfo");
     text_swapHint = Child<Text>(t, "text_swapHint");
+    text_levelName = Child<Text>(t, "Img_up/img_levelName/text_levelName");
     text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
     text_waveStartPoint = t->Find("text_waveStartPoint");
     text_waveEndPoint = t->Find("text_waveEndPoint");
@@ -163,6 +165,7 @@ void LevelPanel::OnEnable() {
     ResetSwapBar();
     Facade::Instance().SendNotification(ProjectConsts::Msg_LevelPanelButtonsCanClick);
     NotShowAll4Buttons();
+    ShowLevelName();
     ShowUndoNum();
     ShowExchangeNum();
     CheckUndoCanClick();
@@ -213,8 +216,28 @@ void LevelPanel::ShowCount(Text* text, int count) {
     if (auto* badge = text->GetComponent<Image>()) badge->SetEnabled(!text->text.empty());
 }
 
+std::string LevelPanel::LevelName(int levelNum, int streak) {
+    if (EndlessPlay::IsDaily(levelNum))
+        return streak > 0 ? "Daily · streak " + std::to_string(streak) : "Daily puzzle";
+    if (EndlessPlay::IsGenerated(levelNum)) return "Level " + std::to_string(levelNum);
+    return "";
+}
+
+void LevelPanel::ShowLevelName() {
+    Text* t = text_levelName.get();
+    if (!t) return;
+    const int num = ProjectConfig::CurrentLevelNum;
+    std::string name =
+        LevelName(num, EndlessPlay::IsDaily(num) ? EndlessPlay::Get().StreakToday() : 0);
+    t->text = name;
+    if (Transform* pill = t->transform()->parent()) pill->gameObject()->SetActive(!name.empty());
+}
+
 void LevelPanel::ShowUndoNum() {
     ShowCount(text_undoNum.get(), tempUndoNums);
+    // The button's look follows the count however it changed (a move, a refill, a
+    // restart).
+    CheckUndoCanClick();
 }
 
 void LevelPanel::ShowExchangeNum() {

@@ -30,6 +30,7 @@ class LevelPanel : public BaseUIForm {
     Ref<Text> text_levelInfo, text_swapHint;
     // The level line for a board: its level, wave and the trees the wave still needs.
     static std::string LevelInfo(int level, int wave, int waves, int treesLeft);
+    Ref<Text> text_levelName;  // a generated level's name ("Level 41", "Daily · streak 3")
     Ref<Transform> text_waveStartPoint, text_waveEndPoint;
 
     int tempUndoNums = 0;
@@ -43,6 +44,10 @@ class LevelPanel : public BaseUIForm {
     static bool RewardedAdLoaded() { return adLoaded() && adLoaded()(); }
 
     void ShowUndoNum();
+    // Shows the name of a generated level under the bar; hidden on the forty.
+    void ShowLevelName();
+    // "Level 41"; the daily puzzle with the streak it would carry on; "" on the forty.
+    static std::string LevelName(int levelNum, int streak = 0);
     void ShowExchangeNum();
     // The caption rises from below the middle and swells in with a little overshoot, in the
     // display lettering on its ribbon; "CLEAR" and "Failed" get their own colours and a line.
