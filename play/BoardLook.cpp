@@ -1,4 +1,4 @@
-#include "fx/BoardLook.h"
+#include "play/BoardLook.h"
 
 #include <algorithm>
 #include <cmath>
