@@ -23,6 +23,8 @@ from collections import defaultdict
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 TABLE_HEADER = re.compile(r"^\|\s*Folder\s*\|.*\|\s*May include\s*\|\s*$", re.I)
 BACKTICKED = re.compile(r"`([^`]+)`")
+# Top folders with code that no layer includes: the tests, the benchmarks, build trees.
+OUTSIDE_LAYERS = {"tests", "bench"}
 
 # Cycles that were there when this check came, to be taken apart by the folders' owners.
 KNOWN_CYCLES = [
@@ -67,6 +69,19 @@ def folder_of(path, tops):
     if parts[0] == "engine":
         return "/".join(parts[:2]) if len(parts) > 2 else None
     return parts[0] if parts[0] in tops and len(parts) > 1 else None
+
+
+def unlisted_tops(root, tops):
+    """Top folders holding sources that the table has no row for."""
+    out = []
+    for name in sorted(os.listdir(root)):
+        path = os.path.join(root, name)
+        if (name in tops or name in OUTSIDE_LAYERS or name.startswith((".", "build"))
+                or not os.path.isdir(path)):
+            continue
+        if any(f.endswith((".h", ".cpp")) for _, _, files in os.walk(path) for f in files):
+            out.append(name)
+    return out
 
 
 def read_graph(root, tops):
@@ -151,7 +166,7 @@ def main(argv):
     for (a, b), n in sorted(edges.items()):
         print(f"{a:<{width}} -> {b:<{width}} {n:>4}")
     failed = False
-    for folder in sorted(folders - set(rows)):
+    for folder in sorted((folders - set(rows)) | set(unlisted_tops(root, tops))):
         print(f"no row: {folder} has sources but no row in the folder table", file=sys.stderr)
         failed = True
     for (a, b), n in sorted(edges.items()):

@@ -32,6 +32,8 @@ ALLOWED = {
     "board/Board.cpp": ["board/Board.h", "rules/Rules.h", "engine/core/Object.h"],
     "board/Board.h": [],
     "shell/Main.cpp": ["board/Board.h", "rules/Rules.h", "engine/io/Log.h"],
+    # outside the layers, and so in no row
+    "tests/BoardTest.cpp": ["board/Board.h", "shell/Main.cpp"],
 }
 
 
@@ -67,6 +69,7 @@ class IncludeGraphTest(unittest.TestCase):
              "not allowed: engine/io -> engine/core"),
             # a folder the table has no row for
             ("no row", {"engine/audio/Clip.h": []}, "no row: engine/audio"),
+            ("no row, top folder", {"sound/Synth.cpp": ["rules/Rules.h"]}, "no row: sound"),
         ]
         for name, change, message in cases:
             with self.subTest(name):
