@@ -34,7 +34,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
-#include "fx/SoundBank.h"
+#include "sound/SoundBank.h"
 
 namespace rm {
 

@@ -29,9 +29,9 @@
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/RenderSystem.h"
-#include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
 #include "screens/LevelPanel.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
-#include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
 #include "map/LevelSelectPanel.h"
+#include "sound/AudioManager.h"
 #include "ui/SysDefine.h"
 #include "ui/UIManager.h"
 

@@ -4,10 +4,10 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
-#include "fx/AudioManager.h"
 #include "play/BirdState.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

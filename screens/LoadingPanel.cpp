@@ -9,9 +9,9 @@
 #include "engine/mvc/Facade.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "fx/AudioManager.h"
 #include "screens/LoadingPanelMediator.h"
 #include "screens/UICameraLayers.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

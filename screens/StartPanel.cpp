@@ -12,8 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "fx/AudioManager.h"
 #include "screens/StartPanelMediator.h"
+#include "sound/AudioManager.h"
 #include "ui/SysDefine.h"
 #include "ui/UIManager.h"
 

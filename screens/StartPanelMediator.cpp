@@ -5,9 +5,9 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/Timers.h"
 #include "engine/mvc/Facade.h"
-#include "fx/AudioManager.h"
 #include "screens/StartPanel.h"
 #include "screens/VolumeToggle.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {
