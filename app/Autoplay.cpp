@@ -10,18 +10,18 @@
 #include "app/ScriptDriverInput.h"
 #include "app/ScriptDriverPath.h"
 #include "core/GlobalDataProxy.h"
+#include "core/OnceOnly.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/io/Log.h"
-#include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "map/LeavesCtrl.h"
-#include "map/LoadLevelSelectCommand.h"
+#include "map/MapShow.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
 #include "tutorial/BeginnerLevel.h"
@@ -105,11 +105,7 @@ void Autoplay::CheckStuck(const AutoplayScreen::Seen& seen) {
 
 void Autoplay::BeforeFrame(const Io& io) {
     if (finished_) return;
-    if (++frame_ == 1) {
-        startedAt_ = progressAt_ = Time::time();
-        finalShownBefore_ =
-            PrefStore::Global().GetInt(LoadLevelSelectCommand::AnimationStateKey(kLevels - 1)) != 0;
-    }
+    if (++frame_ == 1) startedAt_ = progressAt_ = Time::time();
     if (gesture_.active) {
         Advance(io);
         return;
@@ -223,30 +219,54 @@ void Autoplay::OnMap() {
     }
     const std::vector<int>& states = proxy->GetGlobalData().LevelState;
     int next = NextLevel(states);
-    // A show pauses the map's leaves from its first frame to its last.
+    std::shared_ptr<MapShow> show = MapShow::Current();
+    const bool finalShow = show && show->kind() == MapShow::Kind::Final;
+    if (finalShow) showSeen_ = true;
+    if (show) showSinceRound_ = true;
+    // A show pauses the map's leaves from its first frame until it gives the map back.
     if (!map->leavesClickable()) {
         mapQuietFrames_ = 0;
-        if (!showPlaying_) Note(playedLast_ && next == 0 ? "the final show plays" : "a show plays");
+        if (!showPlaying_) Note(finalShow ? "the final show plays" : "a show plays");
         showPlaying_ = true;
-        if (playedLast_ && next == 0) showSeen_ = true;
         Waiting("the map's show to end (its leaves take no taps)");
         return;
     }
     if (showPlaying_) Note("the show has ended");
     showPlaying_ = false;
     if (next == 0) {
+        // A show is spent at its last step, a little after it gives the map back.
+        if (show) {
+            mapQuietFrames_ = 0;
+            Waiting("the map's show to be seen through");
+            return;
+        }
         if (++mapQuietFrames_ < kSettledFrames) {
             Waiting("the finished map to settle");
             return;
         }
-        if (playedLast_ && !showSeen_ && !finalShownBefore_) {
-            Waiting("the final show after level 40 (it has not started)");
+        // A show still owed (the game was killed during it, or a save came without its
+        // flags) plays at a map entry: out to the start screen and back in.
+        if (std::optional<int> owed = OnceOnly::DueShow(states)) {
+            if (*owed == wentRoundFor_ && !showSinceRound_) {
+                Finish(kStuck, "stuck on the map: it owes the show of level index " +
+                                   std::to_string(*owed) + " and does not play it");
+                return;
+            }
+            GameObject* back = AutoplayScreen::FindUnder(
+                AutoplayScreen::ShownForm(C::LevelSelectPanel), "button_toStartPanel");
+            if (TapIfReady(back, "the map's back button")) {
+                Note("out and back in: the map owes the show of level index " +
+                     std::to_string(*owed));
+                wentRoundFor_ = *owed;
+                showSinceRound_ = false;
+            }
             return;
         }
         std::string how;
-        if (playedLast_)
-            how = showSeen_ ? "the ending has played"
-                            : "level 40 won (its final show had played before)";
+        if (showSeen_)
+            how = "the ending has played";
+        else if (playedLast_)
+            how = "level 40 won (its final show had played before)";
         else if (levelsPlayed_ > 0)
             how = "level 40 was complete before this run (no final show)";
         else

@@ -84,10 +84,14 @@ class Autoplay : public ScriptDriverPlayer {
     AutoplayTutorial::Ask ask_;
     bool askTapped_ = false;
     // The map: the leaf tapped last (0: none yet); whether a show pauses it now; whether level
-    // 40 was played in this run, its final show seen after it, or marked as played before.
+    // 40 was played in this run, whether the final show played in it.
     int leafTapped_ = 0;
-    bool showPlaying_ = false, playedLast_ = false, showSeen_ = false, finalShownBefore_ = false;
+    bool showPlaying_ = false, playedLast_ = false, showSeen_ = false;
     int mapQuietFrames_ = 0;
+    // The owed show the map was left for last (to come back in and have it played), and
+    // whether a show has played since.
+    int wentRoundFor_ = -1;
+    bool showSinceRound_ = false;
     int levelsPlayed_ = 0, movesPlayed_ = 0, solvesMade_ = 0, taps_ = 0;
     bool finished_ = false;
     int exitCode_ = kDone;

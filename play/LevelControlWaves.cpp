@@ -122,6 +122,7 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
 void LevelControl::WinLevel(bool playWin) {
     DropPlay();
     boardLocked = true;  // for good: the level is over
+    levelWon = true;
     Invoke(
         "ShowClearText", [this] { ShowClearText(); }, 1.0f);
     Invoke(

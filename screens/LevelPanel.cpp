@@ -208,6 +208,9 @@ void LevelPanel::ShowCount(Text* text, int count) {
 
 void LevelPanel::ShowUndoNum() {
     ShowCount(text_undoNum.get(), tempUndoNums);
+    // The button's look follows the count however it changed (a move, a refill, a
+    // restart).
+    CheckUndoCanClick();
 }
 
 void LevelPanel::ShowExchangeNum() {

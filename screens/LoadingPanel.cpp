@@ -9,6 +9,7 @@
 #include "engine/mvc/Facade.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/DueOnMap.h"
 #include "screens/LoadingPanelMediator.h"
 #include "screens/UICameraLayers.h"
 #include "sound/AudioManager.h"
@@ -90,7 +91,12 @@ Routine LoadingPanel::Loading(int code) {
     switch (code) {
         case kToLevelSelect:
         case kToLevelSelectAfterWin:
-            Invoke([this] { OpenLevelSelectPanel(); }, kOpenDelay);
+            Invoke(
+                [this] {
+                    OpenLevelSelectPanel();
+                    DueOnMap::Open();
+                },
+                kOpenDelay);
             break;
         case kToLevel:
             Invoke([this] { OpenLevelPanel(); }, kOpenDelay);
