@@ -47,6 +47,10 @@ struct AppOptions {
     // --autoplay: plays the whole game from the progress file by taps, to the final show; it
     // ends the run.
     bool autoplay = false;
+    // --endless K: the autoplay goes on past the ending into K endless levels and today's
+    // daily puzzle.
+    std::optional<int> endless;
+    static constexpr int kMaxEndless = 10'000;
     // --speed N: game time runs N times as fast as real time (the frame rate stays).
     std::optional<double> speed;
     static constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;

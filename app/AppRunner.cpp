@@ -114,7 +114,7 @@ int AppRunner::Run() {
         }
         player_ = std::move(monkey);
     }
-    if (options_.autoplay) player_ = std::make_unique<Autoplay>();
+    if (options_.autoplay) player_ = std::make_unique<Autoplay>(options_.endless.value_or(0));
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 

@@ -4,6 +4,8 @@
 #endif
 #include "app/Autoplay.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -22,6 +24,7 @@
 #include "engine/time/Time.h"
 #include "map/LeavesCtrl.h"
 #include "map/MapShow.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
 #include "tutorial/BeginnerLevel.h"
@@ -42,6 +45,8 @@ constexpr long kFloorFrames = 600;
 // The map counts as settled (a show would have paused its leaves) after this many frames
 // in a row that take taps.
 constexpr int kSettledFrames = 3;
+// A level dealt on a worker may take this many seconds of real time.
+constexpr int kDealSeconds = 60;
 // A level whose plan needs more taps than this is not being won.
 constexpr int kMaxTapsPerLevel = 2000;
 
@@ -65,7 +70,7 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-Autoplay::Autoplay() = default;
+Autoplay::Autoplay(int endless) : endless_(endless) {}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::Note(const std::string& line) {
@@ -93,6 +98,21 @@ double Autoplay::LimitFor(Kind kind) const {
 }
 
 void Autoplay::CheckStuck(const AutoplayScreen::Seen& seen) {
+    // A level being dealt takes real time on a worker, however fast game time runs: its
+    // wait is judged by the clock on the wall.
+    if (seen.kind == Kind::Loading && EndlessPlay::Get().Dealing()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!dealWait_) dealWait_ = now;
+        if (now - *dealWait_ < std::chrono::seconds(kDealSeconds)) {
+            Progress();
+            return;
+        }
+        Finish(kStuck, "stuck on the loading screen: level " +
+                           std::to_string(ProjectConfig::CurrentLevelNum) + " not dealt after " +
+                           std::to_string(kDealSeconds) + " s");
+        return;
+    }
+    dealWait_.reset();
     double limit = LimitFor(seen.kind);
     if (Time::time() - progressAt_ < limit || frame_ - progressFrame_ < kFloorFrames) return;
     std::string where = AutoplayScreen::Describe(seen);
@@ -200,6 +220,9 @@ void Autoplay::OnPopUp(const AutoplayScreen::Seen& seen) {
     // The tutorial's question is answered yes when level 1 is what comes next; every other
     // pop-up is closed (the review is declined, no video is watched).
     const char* button = "button_close";
+    // The pause menu is opened only to leave a generated level for the map.
+    if (seen.popUp == C::MenuPanel && EndlessPlay::IsGenerated(ProjectConfig::CurrentLevelNum))
+        button = "button_toLevelSelect";
     if (seen.popUp == C::NormalMsgPanel) {
         auto proxy = ProgressStore();
         if (proxy && NextLevel(proxy->GetGlobalData().LevelState) == 1) button = "button1";
@@ -262,6 +285,7 @@ void Autoplay::OnMap() {
             }
             return;
         }
+        if (OnMapPastForty()) return;
         std::string how;
         if (showSeen_)
             how = "the ending has played";
@@ -276,7 +300,12 @@ void Autoplay::OnMap() {
                       "%d level%s played, %d moves (%d searches), %d taps, %.0f s of game time",
                       levelsPlayed_, levelsPlayed_ == 1 ? "" : "s", movesPlayed_, solvesMade_,
                       taps_, Time::time() - startedAt_);
-        Finish(kDone, how + "; all forty levels complete; " + summary);
+        std::string past;
+        if (endless_ > 0)
+            past = std::to_string(endless_) + " endless level" + (endless_ == 1 ? "" : "s") +
+                   " won; today's daily puzzle " + (dailyPlayed_ ? "won" : "was won already") +
+                   "; ";
+        Finish(kDone, how + "; all forty levels complete; " + past + summary);
         return;
     }
     mapQuietFrames_ = 0;
@@ -311,10 +340,45 @@ void Autoplay::OnMap() {
     Waiting("leaf " + std::to_string(next) + " to take taps (" + why + ")");
 }
 
+int Autoplay::EndlessLeft() {
+    const int next = EndlessPlay::Get().NextLevel();
+    if (endlessFrom_ < 0) endlessFrom_ = next;
+    return std::max(0, endless_ - (next - endlessFrom_));
+}
+
+bool Autoplay::OnMapPastForty() {
+    if (endless_ <= 0) return false;
+    const char* entry = nullptr;
+    std::string what;
+    if (EndlessLeft() > 0) {
+        entry = "button_moreLevels";
+        what = "the map's More levels entry";
+    } else if (!EndlessPlay::Get().DailyDoneToday()) {
+        entry = "button_daily";
+        what = "the map's Daily puzzle entry";
+    } else {
+        return false;
+    }
+    GameObject* b =
+        AutoplayScreen::FindUnder(AutoplayScreen::ShownForm(C::LevelSelectPanel), entry);
+    if (TapIfReady(b, what)) Note("tap " + what);
+    return true;
+}
+
 void Autoplay::OnLevel() {
     LevelControl* board = FindLevelBoard();
     if (!board) return;
     int level = ProjectConfig::CurrentLevelNum;
+    const bool generated = EndlessPlay::IsGenerated(level);
+    // Enough endless levels won: the one the last win went on to is left for the map.
+    if (generated && !EndlessPlay::IsDaily(level) && endless_ > 0 && EndlessLeft() == 0 &&
+        !board->levelWon) {
+        GameObject* menu =
+            AutoplayScreen::FindUnder(AutoplayScreen::ShownForm(C::LevelPanel), "button_menu");
+        if (TapIfReady(menu, "the pause menu button"))
+            Note("tap the pause menu to leave level " + std::to_string(level));
+        return;
+    }
     if (board != boardSeen_ || level != level_) {
         boardSeen_ = board;
         level_ = level;
@@ -323,7 +387,10 @@ void Autoplay::OnLevel() {
         tutorial_ = AutoplayTutorial();
         ++levelsPlayed_;
         if (level == kLevels) playedLast_ = true;
-        Note("level " + std::to_string(level) + " opened");
+        if (EndlessPlay::IsDaily(level)) dailyPlayed_ = true;
+        Note((EndlessPlay::IsDaily(level) ? std::string("the daily puzzle")
+                                          : "level " + std::to_string(level)) +
+             " opened");
     }
     if (board->currentWaveNum != wave_) {
         wave_ = board->currentWaveNum;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ class LevelControl;
 // the board is at rest; it never waits a fixed time between moves. Each screen has a limit
 // of game time (and of frames, for fast runs) without progress; past it the run ends as stuck.
 //
+// With --endless K it then goes on from the finished map into K endless levels (each win
+// goes straight on to the next; after the K-th it leaves through the pause menu) and today's
+// daily puzzle, unless today's is won already.
+//
 // Exit codes: 0 the ending has played and level 40 is complete (or every level was complete
 // already: then it ends once the map shows the finished tree); 1 stuck (what screen it was on
 // and what it waited for are logged as an error).
@@ -33,7 +38,9 @@ class Autoplay : public ScriptDriverPlayer {
   public:
     static constexpr int kDone = 0, kStuck = 1;
 
-    Autoplay();
+    // `endless`: after the ending, also play that many endless levels and today's daily
+    // puzzle (left through the pause menu and the map's entries).
+    explicit Autoplay(int endless = 0);
     ~Autoplay() override;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -54,6 +61,11 @@ class Autoplay : public ScriptDriverPlayer {
     void OnPopUp(const AutoplayScreen::Seen& seen);
     void OnMap();
     void OnLevel();
+    // Past the forty: true while the map still has endless levels or the daily to play (it
+    // has tapped their entry or waits to); false when nothing is left there.
+    bool OnMapPastForty();
+    // The endless levels still to win in this run.
+    int EndlessLeft();
     void PlayBoard(LevelControl& board);
     // Taps `g` when it can be tapped now; else waits, saying so. True when the tap began.
     bool TapIfReady(GameObject* g, const std::string& what);
@@ -93,6 +105,11 @@ class Autoplay : public ScriptDriverPlayer {
     int wentRoundFor_ = -1;
     bool showSinceRound_ = false;
     int levelsPlayed_ = 0, movesPlayed_ = 0, solvesMade_ = 0, taps_ = 0;
+    // Endless levels to play, and the next one when the run first reached them (-1: not yet).
+    int endless_ = 0, endlessFrom_ = -1;
+    bool dailyPlayed_ = false;
+    // Since when the loading screen waits for a level being dealt (real time).
+    std::optional<std::chrono::steady_clock::time_point> dealWait_;
     bool finished_ = false;
     int exitCode_ = kDone;
 };

@@ -94,6 +94,8 @@ std::string CommandLine::Usage() {
            "                         from the map with the shortest solution, the final show;\n"
            "                         exits 0 once the ending has played, 1 when it gets stuck\n"
            "                         (what it was waiting for is logged)\n"
+           "  --endless K            with --autoplay: after the ending, also K levels past the\n"
+           "                         forty and today's daily puzzle\n"
            "  --speed N              run game time N times as fast (0.1 to 100, default 1); the\n"
            "                         frame rate stays, each frame steps N times as far\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
@@ -199,6 +201,12 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             o.monkeyAllow = std::string(v);
         } else if (name == "--autoplay") {
             if (auto r = flag(o.autoplay)) return *r;
+        } else if (name == "--endless") {
+            std::optional<long long> n;
+            if (!take(&v) || !(n = ParseLong(v)) || *n < 0 || *n > AppOptions::kMaxEndless)
+                return fail("--endless needs a whole number from 0 to " +
+                            std::to_string(AppOptions::kMaxEndless));
+            o.endless = static_cast<int>(*n);
         } else if (name == "--speed") {
             std::optional<double> n;
             if (!take(&v) || !(n = ParseNonNegative(v)) || *n < AppOptions::kMinSpeed ||
@@ -222,6 +230,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
         return failLine(
             "--autoplay plays from the start screen and ends the run itself; leave out --script, "
             "--monkey, --art-sheet and --level");
+    if (o.endless && !o.autoplay) return failLine("--endless needs --autoplay");
     if ((o.seed || o.monkeyAllow) && !o.monkey)
         return failLine("--seed and --monkey-allow need --monkey");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)

@@ -30,6 +30,7 @@
 #include "engine/mvc/Facade.h"
 #include "engine/render/RenderSystem.h"
 #include "map/LeavesCtrl.h"
+#include "play/EndlessPlay.h"
 #include "screens/LevelPanel.h"
 #include "sound/AudioManager.h"
 #include "ui/UIManager.h"
@@ -112,6 +113,8 @@ void SetUpGame(const GameSetupOptions& o) {
 }
 
 void TearDownGame() {
+    // A level still being dealt is stopped here, while everything its worker reads is alive.
+    EndlessPlay::Get().Reset();
     World::Shutdown();
     if (GameRenderSystem()) GameRenderSystem()->Uninstall();
     GameRenderSystem().reset();

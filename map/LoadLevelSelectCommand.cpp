@@ -8,6 +8,7 @@
 #include "core/ProjectConsts.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
+#include "play/EndlessPlay.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UICameraLayers.h"
 #include "ui/UIManager.h"
@@ -57,7 +58,19 @@ bool LoadLevelSelectCommand::IsKnownBody(const std::string* body) {
 int LoadLevelSelectCommand::CodeFor(const std::string& body) {
     if (body == C::LevelSelectPanel) return LoadingPanel::kToLevelSelect;
     if (body == C::StartPanel) return LoadingPanel::kToStart;
-    return CodeAfterWin(ProjectConfig::CurrentLevelNum - 1, SavedStates());
+    const int won = ProjectConfig::CurrentLevelNum;
+    if (EndlessPlay::IsGenerated(won)) {
+        // The daily puzzle is one a day: back to the map, where its streak shows. An endless
+        // level goes straight on to the next one (dealt since the win).
+        if (EndlessPlay::IsDaily(won)) return LoadingPanel::kToLevelSelectAfterWin;
+        ProjectConfig::CurrentLevelNum = EndlessPlay::Get().NextLevel();
+        ProjectConfig::CurrentLevelState = 0;
+        EndlessPlay::Get().Prepare(ProjectConfig::CurrentLevelNum);
+        Log::Info("LoadLevelSelectCommand: on to level " +
+                  std::to_string(ProjectConfig::CurrentLevelNum));
+        return LoadingPanel::kToLevel;
+    }
+    return CodeAfterWin(won - 1, SavedStates());
 }
 
 void LoadLevelSelectCommand::Execute(const INotification& n) {

@@ -1,10 +1,12 @@
 // Tree completion, waves and the level's end.
 #include "play/LevelControl.h"
 
+#include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "play/BirdState.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
 #include "sound/AudioManager.h"
@@ -129,7 +131,10 @@ void LevelControl::WinLevel(bool playWin) {
         "AllBirdsJump", [this] { AllBirdsJump(); }, 0.2f);
     Invoke(
         "Clear", [this] { Clear(); }, 2.0f);
-    if (LevelCode() != 3) SaveLevelCode(3);
+    if (EndlessPlay::IsGenerated(ProjectConfig::CurrentLevelNum))
+        EndlessPlay::Get().Won(ProjectConfig::CurrentLevelNum);
+    else if (LevelCode() != 3)
+        SaveLevelCode(3);
     TempBirdDatas.reset();
     AllTreesPause();
     if (playWin) Send(ProjectConsts::Msg_LevelPanelButtonsGrey);

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIColorEffect.h"
+#include "play/EndlessPlay.h"
 #include "screens/LevelPanelMediator.h"
 #include "ui/SafeAreaInset.h"
 #include "ui/SysDefine.h"
@@ -77,6 +78,7 @@ void LevelPanel::FindChildren() {
     button_stopExchange = Child<Button>(t, "Img_up/button_stopExchange");
     text_undoNum = Child<Text>(button_undo ? button_undo->transform() : nullptr, "text_undoNum");
     text_wave = Child<Text>(t, "text_wave");
+    text_levelName = Child<Text>(t, "Img_up/img_levelName/text_levelName");
     text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
     text_waveStartPoint = t->Find("text_waveStartPoint");
     text_waveEndPoint = t->Find("text_waveEndPoint");
@@ -156,6 +158,7 @@ void LevelPanel::OnEnable() {
     ResetSwapBar();
     Facade::Instance().SendNotification(ProjectConsts::Msg_LevelPanelButtonsCanClick);
     NotShowAll4Buttons();
+    ShowLevelName();
     ShowUndoNum();
     ShowExchangeNum();
     CheckUndoCanClick();
@@ -204,6 +207,23 @@ void LevelPanel::ShowCount(Text* text, int count) {
         text->text = count <= 0 ? "+" : std::to_string(count);
     // The badge behind the number goes with it.
     if (auto* badge = text->GetComponent<Image>()) badge->SetEnabled(!text->text.empty());
+}
+
+std::string LevelPanel::LevelName(int levelNum, int streak) {
+    if (EndlessPlay::IsDaily(levelNum))
+        return streak > 0 ? "Daily · streak " + std::to_string(streak) : "Daily puzzle";
+    if (EndlessPlay::IsGenerated(levelNum)) return "Level " + std::to_string(levelNum);
+    return "";
+}
+
+void LevelPanel::ShowLevelName() {
+    Text* t = text_levelName.get();
+    if (!t) return;
+    const int num = ProjectConfig::CurrentLevelNum;
+    std::string name =
+        LevelName(num, EndlessPlay::IsDaily(num) ? EndlessPlay::Get().StreakToday() : 0);
+    t->text = name;
+    if (Transform* pill = t->transform()->parent()) pill->gameObject()->SetActive(!name.empty());
 }
 
 void LevelPanel::ShowUndoNum() {

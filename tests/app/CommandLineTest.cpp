@@ -103,6 +103,11 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--autoplay", "--art-sheet", "a.png"}, "leave out --script, --monkey"},
         {{"--autoplay", "--script", "a.script"}, "--autoplay plays from the start screen"},
         {{"--autoplay", "--monkey", "5"}, "ends the run itself"},
+        {{"--endless", "3"}, "--endless needs --autoplay"},
+        {{"--autoplay", "--endless", "-1"}, "--endless needs a whole number from 0"},
+        {{"--autoplay", "--endless", "many"}, "--endless needs a whole number from 0"},
+        {{"--autoplay", "--endless", "10001"}, "--endless needs a whole number from 0"},
+        {{"--autoplay", "--endless"}, "--endless needs a whole number from 0"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
@@ -137,6 +142,10 @@ TEST(CommandLineTest, SpeedScalesGameTimeForAnyRunAndAutoplayStandsAlone) {
     EXPECT_DOUBLE_EQ(Parse({"--script", "a.script", "--speed", "100"}).options->timeScale(), 100);
     EXPECT_DOUBLE_EQ(Parse({}).options->timeScale(), 1);
     EXPECT_FALSE(Parse({}).options->autoplay);
+    // Past the ending: the endless levels to play on.
+    EXPECT_EQ(Parse({"--autoplay", "--endless", "30"}).options->endless, 30);
+    EXPECT_EQ(Parse({"--autoplay", "--endless=0"}).options->endless, 0);
+    EXPECT_FALSE(r.options->endless);
 }
 
 // --seconds bounds a monkey or an autoplay run too (they end themselves, but not always soon).
