@@ -40,8 +40,11 @@ struct AppOptions {
     // the invariants checked as they go; the monkey ends the run.
     std::optional<long> monkey;
     std::optional<uint32_t> seed;
-    // --monkey-allow FILE: error lines the monkey counts instead of failing on.
+    // --monkey-allow FILE: error lines (and broken checks) the monkey counts instead of
+    // failing on.
     std::optional<std::string> monkeyAllow;
+    // --monkey-win: between the monkey's actions the autoplay takes a turn, so levels are won.
+    bool monkeyWin = false;
     // --art-sheet FILE: draws every sprite of the game on one sheet, saves it and ends.
     std::optional<std::string> artSheet;
     // --autoplay: plays the whole game from the progress file by taps, to the final show; it

@@ -49,6 +49,9 @@ constexpr int kSettledFrames = 3;
 constexpr int kDealSeconds = 60;
 // A level whose plan needs more taps than this is not being won.
 constexpr int kMaxTapsPerLevel = 2000;
+// Played inside the monkey: game seconds an exchange may stay open before it is stopped, and
+// a wave without a way on before it is restarted.
+constexpr double kExchangeLeftOpen = 10, kNoWayOnFor = 10;
 
 std::shared_ptr<GlobalDataProxy> ProgressStore() {
     return Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
@@ -71,10 +74,14 @@ std::string Seconds(double s) {
 }  // namespace
 
 Autoplay::Autoplay(int endless) : endless_(endless) {}
+Autoplay::Autoplay(NoteSink note) : note_(std::move(note)) {}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::Note(const std::string& line) {
-    Log::Info("autoplay: " + line);
+    if (note_)
+        note_(line);
+    else
+        Log::Info("autoplay: " + line);
 }
 
 void Autoplay::Waiting(std::string what) {
@@ -436,8 +443,32 @@ void Autoplay::PlayBoard(LevelControl& board) {
     switch (next.action) {
         case AutoplayBoard::Action::Wait:
             Waiting(next.why);
+            // An exchange that random input opened and left open a while is stopped, as a
+            // player would, with the HUD's stop button.
+            if (note_ && board.exchangeState != LevelControl::ExchangeState::Closed &&
+                Time::time() - progressAt_ > kExchangeLeftOpen) {
+                GameObject* stop = AutoplayScreen::FindUnder(
+                    AutoplayScreen::ShownForm(C::LevelPanel), "button_stopExchange");
+                std::string why;
+                if (AutoplayScreen::TapPoint(stop, &why) &&
+                    TapIfReady(stop, "the exchange's stop button"))
+                    Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+                         ": the exchange was left open, tap its stop button");
+            }
             return;
         case AutoplayBoard::Action::Stuck:
+            if (note_) {
+                // Random moves can leave a wave without a way on; a player restarts it, after
+                // a while (random moves may run a boom out first: the level is lost).
+                Waiting(next.why);
+                if (Time::time() - progressAt_ < kNoWayOnFor) return;
+                GameObject* restart = AutoplayScreen::FindUnder(
+                    AutoplayScreen::ShownForm(C::LevelPanel), "button_restart");
+                if (TapIfReady(restart, "the restart button (" + next.why + ")"))
+                    Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+                         ": no way on, tap restart");
+                return;
+            }
             Finish(kStuck, "stuck on level " + std::to_string(level_) + " wave " +
                                std::to_string(wave_ + 1) + ": " + next.why);
             return;
@@ -469,6 +500,8 @@ void Autoplay::Finish(int code, const std::string& why) {
     exitCode_ = code;
     if (code == kDone)
         Note(why);
+    else if (note_)
+        why_ = why;
     else
         Log::Error("autoplay: " + why);
 }

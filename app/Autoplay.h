@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,13 +35,20 @@ class LevelControl;
 // Exit codes: 0 the ending has played and level 40 is complete (or every level was complete
 // already: then it ends once the map shows the finished tree); 1 stuck (what screen it was on
 // and what it waited for are logged as an error).
+//
+// Played inside another player (the winning monkey, which hands it some of the frames and
+// plays random input in between), its notes go to `note` instead of the log, a stuck end is
+// left to that player to report (why()), and a board the solver finds no way on from (random
+// moves can lead there) is restarted with the HUD's restart button, as a player would.
 class Autoplay : public ScriptDriverPlayer {
   public:
     static constexpr int kDone = 0, kStuck = 1;
+    using NoteSink = std::function<void(const std::string&)>;
 
     // `endless`: after the ending, also play that many endless levels and today's daily
     // puzzle (left through the pause menu and the map's entries).
     explicit Autoplay(int endless = 0);
+    explicit Autoplay(NoteSink note);
     ~Autoplay() override;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -49,6 +57,16 @@ class Autoplay : public ScriptDriverPlayer {
     bool finished() const override { return finished_; }
     int exitCode() const override { return exitCode_; }
     void Abort(const std::string& why) override;
+
+    // A gesture of ours is under way: the frames until its release are ours too.
+    bool busy() const { return gesture_.active; }
+    // Taps begun so far, and the moves of the solver's plans among them.
+    int taps() const { return taps_; }
+    int moves() const { return movesPlayed_; }
+    // Level 40 was won in this run and its final show seen after it.
+    bool sawEnding() const { return playedLast_ && showSeen_; }
+    // Why the run ended when it ended stuck.
+    const std::string& why() const { return why_; }
 
   private:
     struct Gesture {
@@ -112,6 +130,8 @@ class Autoplay : public ScriptDriverPlayer {
     std::optional<std::chrono::steady_clock::time_point> dealWait_;
     bool finished_ = false;
     int exitCode_ = kDone;
+    NoteSink note_;  // set: played inside another player
+    std::string why_;
 };
 
 }  // namespace rm

@@ -18,6 +18,7 @@ namespace rm {
 class BoardModel;
 class GameObject;
 class GlobalDataProxy;
+class SpriteLoad;
 class SpriteRenderer;
 class Transform;
 class TreeData;
@@ -261,6 +262,9 @@ class LevelControl : public Component {
     static int TreeNumOf(const GameObject* tree);
     static int PerchNumOf(const Transform* perch);
     void RegisterMessages();
+    // The loading screen's picture, drawn on worker threads from the win on: the screen
+    // that comes two seconds later then shows without drawing it on the spot.
+    std::shared_ptr<SpriteLoad> loadingArt_;
 };
 
 }  // namespace rm

@@ -28,9 +28,15 @@ void LevelControl::OnPointerClick(PointerEventData& data) {
 
 void LevelControl::Refuse(int T, bool followUp) {
     Transform* tt = trees[T]->transform();
+    AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
+    // A shake ends where it began: one begun while the tree slides in or shakes already would
+    // leave it out of its place for the rest of the wave.
+    if (IsTweening(tt)) {
+        if (followUp) UpdateBirdPos(T);
+        return;
+    }
     Tween tw = DOShakePosition(tt, 0.5f, 0.1f, 10, 10, false, true);
     if (followUp) tw.OnComplete([this, T] { UpdateBirdPos(T); });
-    AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
 }
 
 void LevelControl::OnPointerClick(int T) {

@@ -1,8 +1,11 @@
 // Tree completion, waves and the level's end.
 #include "play/LevelControl.h"
 
+#include <utility>
+
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "play/BirdState.h"
@@ -12,6 +15,11 @@
 #include "sound/AudioManager.h"
 
 namespace rm {
+
+namespace {
+// The loading screen's sky (content/LoadingPanelTemplate).
+constexpr const char* kLoadingArt = "icons/ui_loadingBg";
+}  // namespace
 
 using BoardRules::Perches;
 using levelcontrol::BirdOn;
@@ -135,6 +143,7 @@ void LevelControl::WinLevel(bool playWin) {
         EndlessPlay::Get().Won(ProjectConfig::CurrentLevelNum);
     else if (LevelCode() != 3)
         SaveLevelCode(3);
+    loadingArt_ = Resources::LoadInBackground({kLoadingArt});
     TempBirdDatas.reset();
     AllTreesPause();
     if (playWin) Send(ProjectConsts::Msg_LevelPanelButtonsGrey);
@@ -153,6 +162,9 @@ void LevelControl::ShowClearText() {
 }
 
 void LevelControl::Clear() {
+    // Long drawn by now: this makes its texture (and waits for the workers if they are
+    // behind, so a headless run is the same on any machine).
+    if (auto art = std::exchange(loadingArt_, nullptr)) art->Wait();
     Send(ProjectConsts::Reg_LoadLevelSelectCommand,
          std::string(ProjectConsts::Msg_ToLevelSelectPanelAfterWin));
 }

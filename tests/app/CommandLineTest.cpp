@@ -41,6 +41,8 @@ TEST(CommandLineTest, DefaultsOfTheRunLength) {
     EXPECT_EQ(Parse({"--headless"}).options->frameWidth(), 1080);
     EXPECT_EQ(Parse({}).options->frameHeight(), 960);
     EXPECT_TRUE(Parse({"--help"}).options->help);
+    EXPECT_FALSE(Parse({"--monkey", "5"}).options->monkeyWin);
+    EXPECT_TRUE(Parse({"--monkey", "5", "--monkey-win"}).options->monkeyWin);
 }
 
 TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
@@ -91,6 +93,8 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--monkey", "5", "--seed", "-1"}, "--seed needs a whole number"},
         {{"--monkey", "5", "--seed", "4294967296"}, "--seed needs a whole number"},
         {{"--seed", "3"}, "need --monkey"},
+        {{"--monkey-win"}, "need --monkey"},
+        {{"--monkey", "5", "--monkey-win=1"}, "--monkey-win takes no value"},
         {{"--monkey", "5", "--script", "a.script"}, "--monkey ends the run itself"},
         {{"--speed"}, "--speed needs a factor from 0.1 to 100"},
         {{"--speed", "0"}, "--speed needs a factor"},
@@ -174,8 +178,8 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
     std::string usage = CommandLine::Usage();
     for (const char* opt :
          {"--headless", "--window", "--data-dir", "--screenshot", "--at", "--seconds", "--ads",
-          "--safe-top", "--level", "--script", "--monkey", "--seed", "--monkey-allow", "--autoplay",
-          "--speed", "--art-sheet", "--help"})
+          "--safe-top", "--level", "--script", "--monkey", "--seed", "--monkey-allow",
+          "--monkey-win", "--autoplay", "--speed", "--art-sheet", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 
