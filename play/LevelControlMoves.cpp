@@ -9,10 +9,10 @@
 #include "engine/io/Log.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
-#include "fx/AudioManager.h"
 #include "play/BirdState.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 
