@@ -9,8 +9,9 @@ const path = require('node:path');
 const h = require('./harness');
 
 const DATA = '/libsdl/Roostmere/Roostmere/Data.txt';
-// The Start button in CSS pixels on the phone (design 540 x 1144 of 1080 x 1920, width fitted).
-const START = { x: 195, y: 503 };
+// The Start button in CSS pixels on the phone: the start screen stands on its hills, so on a
+// 390 x 844 screen the button is at 195, 607 (its place scales with the width from the bottom).
+const START = { x: 195, y: 607 };
 const SMALL = { viewport: { width: 216, height: 384 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
 let server;
