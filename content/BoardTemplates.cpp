@@ -23,6 +23,7 @@
 #include "play/SortingLayers.h"
 #include "play/TreeData.h"
 #include "tutorial/GuideControl.h"
+#include "tutorial/DeadEndWatch.h"
 #include "tutorial/HintControl.h"
 
 namespace rm {
@@ -227,6 +228,7 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     lc->NeedFullTreeNums = L.NeedFullTreeNums;
     root.AddComponent<BoardLook>();
     root.AddComponent<HintControl>();
+    root.AddComponent<DeadEndWatch>();
     // The tutorial script comes after the board, so the board's tap handlers come first.
     if (levelNum == 1) {
         BuildBeginnerContent(root, L);

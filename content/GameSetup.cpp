@@ -4,6 +4,7 @@
 #include "content/AudioManagerTemplate.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
+#include "content/DeadEndBannerTemplate.h"
 #include "content/LevelPanelTemplate.h"
 #include "content/LevelScene.h"
 #include "content/LevelSelectPanelTemplate.h"
@@ -93,6 +94,7 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
     RegisterCanvasTemplate();
     RegisterLevelPanelTemplate();
+    RegisterDeadEndBannerTemplate();
     RegisterLevelSelectPanelTemplate();
     RegisterStartPanelTemplate();
     RegisterLoadingPanelTemplate();
