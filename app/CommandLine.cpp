@@ -96,7 +96,11 @@ std::string CommandLine::Usage() {
            "  --speed N              run game time N times as fast (0.1 to 100, default 1); the\n"
            "                         frame rate stays, each frame steps N times as far\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
-           "  --help                 show this and exit\n";
+           "  --help                 show this and exit\n"
+           "keys in the game: 1-9 and 0 tap the trees left to right, upper row first; arrows\n"
+           "  move the focus ring and Enter taps its tree (Space too while the ring shows;\n"
+           "  otherwise Space is the swap button); S swap, U undo, R restart, H hint,\n"
+           "  Escape back\n";
 }
 
 CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {

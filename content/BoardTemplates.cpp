@@ -23,6 +23,7 @@
 #include "play/SortingLayers.h"
 #include "play/TreeData.h"
 #include "tutorial/GuideControl.h"
+#include "tutorial/BoardKeys.h"
 #include "tutorial/DeadEndWatch.h"
 #include "tutorial/HintControl.h"
 
@@ -229,6 +230,7 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     root.AddComponent<BoardLook>();
     root.AddComponent<HintControl>();
     root.AddComponent<DeadEndWatch>();
+    root.AddComponent<BoardKeys>();
     // The tutorial script comes after the board, so the board's tap handlers come first.
     if (levelNum == 1) {
         BuildBeginnerContent(root, L);

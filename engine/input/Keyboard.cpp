@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace rm {
 
 Keyboard::State& Keyboard::state() {
@@ -15,15 +17,45 @@ void Keyboard::InjectKeyUp(Key key) {
 
 void Keyboard::HandleSDLEvent(const SDL_Event& e) {
     if (e.type != SDL_KEYUP) return;
+    // Letters and digits by their place on the keyboard, so a French or German layout picks
+    // the same trees; the others by meaning.
+    static constexpr std::pair<SDL_Scancode, Key> kByPlace[] = {
+        {SDL_SCANCODE_1, Key::Num1}, {SDL_SCANCODE_2, Key::Num2}, {SDL_SCANCODE_3, Key::Num3},
+        {SDL_SCANCODE_4, Key::Num4}, {SDL_SCANCODE_5, Key::Num5}, {SDL_SCANCODE_6, Key::Num6},
+        {SDL_SCANCODE_7, Key::Num7}, {SDL_SCANCODE_8, Key::Num8}, {SDL_SCANCODE_9, Key::Num9},
+        {SDL_SCANCODE_0, Key::Num0}, {SDL_SCANCODE_Q, Key::Q},    {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_E, Key::E},    {SDL_SCANCODE_R, Key::R},    {SDL_SCANCODE_T, Key::T},
+        {SDL_SCANCODE_Y, Key::Y},    {SDL_SCANCODE_U, Key::U},    {SDL_SCANCODE_I, Key::I},
+        {SDL_SCANCODE_O, Key::O},    {SDL_SCANCODE_P, Key::P},    {SDL_SCANCODE_S, Key::S},
+        {SDL_SCANCODE_H, Key::H},
+    };
+    for (auto [code, key] : kByPlace)
+        if (e.key.keysym.scancode == code) {
+            InjectKeyUp(key);
+            return;
+        }
     switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            InjectKeyUp(Key::Enter);
+            break;
+        case SDLK_LEFT:
+            InjectKeyUp(Key::Left);
+            break;
+        case SDLK_RIGHT:
+            InjectKeyUp(Key::Right);
+            break;
+        case SDLK_UP:
+            InjectKeyUp(Key::Up);
+            break;
+        case SDLK_DOWN:
+            InjectKeyUp(Key::Down);
+            break;
         case SDLK_SPACE:
             InjectKeyUp(Key::Space);
             break;
         case SDLK_ESCAPE:
             InjectKeyUp(Key::Escape);
-            break;
-        case SDLK_h:
-            InjectKeyUp(Key::H);
             break;
         case SDLK_AC_BACK:
             InjectKeyUp(Key::Back);
@@ -46,6 +78,10 @@ void Keyboard::SetBlocked(bool blocked) {
 
 bool Keyboard::GetKeyUp(Key key) {
     return state().released.count(key) > 0;
+}
+
+bool Keyboard::AnyKeyUp() {
+    return !state().released.empty();
 }
 
 void Keyboard::Reset() {
