@@ -13,6 +13,7 @@
 #include "content/MenuPanelTemplate.h"
 #include "content/NormalMsgPanelTemplate.h"
 #include "content/OfferPanelTemplates.h"
+#include "content/ProgressCodePanelTemplate.h"
 #include "content/SceneSprites.h"
 #include "content/StartPanelTemplate.h"
 #include "core/GameStart.h"
@@ -100,6 +101,7 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterLoadingPanelTemplate();
     RegisterMenuPanelTemplate();
     RegisterNormalMsgPanelTemplate();
+    RegisterProgressCodePanelTemplate();
     RegisterOfferPanelTemplates();
     // The first screen: start-up shows it once, on the start object that survives.
     GameStart::SetShowStartPanel(

@@ -6,10 +6,12 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/io/Log.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
 #include "fx/AudioManager.h"
+#include "fx/Buzz.h"
 #include "play/BirdState.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
@@ -28,9 +30,12 @@ void LevelControl::OnPointerClick(PointerEventData& data) {
 
 void LevelControl::Refuse(int T, bool followUp) {
     Transform* tt = trees[T]->transform();
-    Tween tw = DOShakePosition(tt, 0.5f, 0.1f, 10, 10, false, true);
+    // Calm motion keeps the refusal's time (the board waits for it) but not its shaking.
+    const float strength = CalmMotion::On() ? 0.0f : 0.1f;
+    Tween tw = DOShakePosition(tt, 0.5f, strength, 10, 10, false, true);
     if (followUp) tw.OnComplete([this, T] { UpdateBirdPos(T); });
     AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
+    Buzz::RefusedTap();
 }
 
 void LevelControl::OnPointerClick(int T) {
@@ -152,11 +157,12 @@ void LevelControl::TopBirdUpOrDown(int t, const std::string& upORdown) {
     auto* state = bird->GetComponent<BirdState>();
     if (upORdown == "up") {
         if (Transform* sel = allTreeDatas[t].selectedPoint.get())
-            DOMove(bird->transform(), sel->position(), upORdownMoveTime);
+            DOMove(bird->transform(), sel->position(), CalmMotion::Time(upORdownMoveTime));
         if (state) state->BirdIsSleeping(false);
         if (isBoom && box) box->gameObject()->SetActive(true);
     } else {
-        DOLocalMove(bird->transform(), {0, 0, 0}, upORdownMoveTime);  // back onto its perch
+        DOLocalMove(bird->transform(), {0, 0, 0},
+                    CalmMotion::Time(upORdownMoveTime));  // back onto its perch
         if (state) state->BirdIsSleeping(true);
         if (isBoom && box) box->gameObject()->SetActive(false);
         CheckOneTree(t);
@@ -203,15 +209,17 @@ void LevelControl::Moving() {
     flight = seq;
     Vec3 bp = bt->position();
     const bool sideways = bp.x != selPos.x;
-    if (sideways) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, moveXTime));
-    seq.Append(DOMove(bt, selPos, moveYTime));
+    // Calm motion plays the flight at twice the speed; what it waits for is its own end.
+    const float xTime = CalmMotion::Time(moveXTime), yTime = CalmMotion::Time(moveYTime);
+    if (sideways) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, xTime));
+    seq.Append(DOMove(bt, selPos, yTime));
     TreeData* qTree = Tree(TreeNumOf(Q->parent()->gameObject()));
     // Between rows the bird turns over on its way, from the start of the flight: turned only
     // on the last leg it would cross the screen upside down.
     if (qTree && Tree(dNum) && qTree->IsUp != Tree(dNum)->IsUp)
-        seq.Insert(0, DOLocalRotate(bt, {1, 0, 0}, (sideways ? moveXTime : 0) + moveYTime));
+        seq.Insert(0, DOLocalRotate(bt, {1, 0, 0}, (sideways ? xTime : 0) + yTime));
     // The last leg ends on the perch itself, even if the tree shakes or slides meanwhile.
-    seq.Append(DOLocalMove(bt, {0, 0, 0}, upORdownMoveTime));
+    seq.Append(DOLocalMove(bt, {0, 0, 0}, CalmMotion::Time(upORdownMoveTime)));
     seq.AppendCallback([this, epoch = playEpoch] {
         if (epoch == playEpoch) QuenceCallback();
     });

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "fx/AudioManager.h"
+#include "fx/Buzz.h"
 #include "play/BirdState.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
@@ -122,6 +123,7 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
 void LevelControl::WinLevel(bool playWin) {
     DropPlay();
     boardLocked = true;  // for good: the level is over
+    Buzz::Win();
     Invoke(
         "ShowClearText", [this] { ShowClearText(); }, 1.0f);
     Invoke(
