@@ -22,9 +22,9 @@
 #include "play/LevelLoader.h"
 #include "play/SortingLayers.h"
 #include "play/TreeData.h"
-#include "tutorial/GuideControl.h"
 #include "tutorial/BoardKeys.h"
 #include "tutorial/DeadEndWatch.h"
+#include "tutorial/GuideControl.h"
 #include "tutorial/HintControl.h"
 
 namespace rm {

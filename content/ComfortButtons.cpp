@@ -9,7 +9,8 @@
 namespace rm::ComfortButtons {
 
 namespace {
-const Color kInk(0.23f, 0.19f, 0.26f, 1);
+// White on the green, as the pop-ups' answer buttons are.
+const Color kLabel(1, 1, 1, 1);
 }  // namespace
 
 GameObject* Labelled(const char* name, Transform* parent, Vec2 pos, Vec2 size, const char* text) {
@@ -18,7 +19,7 @@ GameObject* Labelled(const char* name, Transform* parent, Vec2 pos, Vec2 size, c
     MakeButton(g, "icons/ui_buttonWide");
     Text* t =
         Label(Node("text_label", g->transform(), {0.5f, 0.5f}, {0, 4}, {size.x - 60, size.y - 20}),
-              48, kInk, text);
+              48, kLabel, text);
     FitOneLine(t, 30);
     return g;
 }

@@ -14,14 +14,14 @@ using namespace FormNodes;
 
 void BuildProgressCodePanel(GameObject& root) {
     FullScreenRoot(root);
-    GameObject* msg = WoodPanel(root.transform(), {940, 1200}, "Export");
+    GameObject* msg = WoodPanel(root.transform(), {940, 820}, "Export");
     // Long enough for a code of a few hundred characters, wrapped (it breaks anywhere).
-    Text* body = Label(Node("text_body", msg->transform(), {0.5f, 0.5f}, {0, 60}, {800, 800}), 40,
+    Text* body = Label(Node("text_body", msg->transform(), {0.5f, 0.5f}, {0, 50}, {800, 480}), 40,
                        Color(0.23f, 0.19f, 0.26f, 1));
     body->wrap = true;
     body->alignment = TextAnchor::UpperCenter;
-    ComfortButtons::Labelled("button_action", msg->transform(), {0, -460}, {460, 130}, "Copy");
-    CloseButton("button_close", root.transform(), {420, 560});
+    ComfortButtons::Labelled("button_action", msg->transform(), {0, -290}, {460, 130}, "Copy");
+    CloseButton("button_close", root.transform(), {420, 370});
     root.AddComponent<ProgressCodePanel>();
 }
 }  // namespace
