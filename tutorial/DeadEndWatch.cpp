@@ -81,10 +81,9 @@ void DeadEndWatch::Take(const HintSearch::Answer& a, const LevelControl& board,
     if (!asked_ || a.epoch != board.playEpoch || !HintSearch::SameBoard(now, a.board)) return;
     judged_ = true;
     // Only the exact search's "no way" counts: a search that gave up says nothing.
+    // No log line: the answer comes on the worker's clock, and the game's log stays the same
+    // from run to run for the same taps.
     deadEnd_ = a.status == Solver::Status::Unsolvable;
-    if (deadEnd_)
-        Log::Info("dead end: no way to finish the wave from here (" + std::to_string(a.states) +
-                  " boards, " + std::to_string(static_cast<int>(a.ms + 0.5)) + " ms)");
 }
 
 void DeadEndWatch::Show() {

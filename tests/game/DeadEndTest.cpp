@@ -172,7 +172,6 @@ TEST_F(DeadEndTest, WhereTheBannerStands) {
     ASSERT_TRUE(cornered);
     Rest();
     ASSERT_TRUE(BannerUp());
-    EXPECT_TRUE(game.log().Contains("dead end: no way to finish the wave from here"));
     game.Seconds(0.3);
     EXPECT_GT(Icon(DeadEndWatch::kUndoButton)->localScale().x, 1.01f) << "undo pulses";
     EXPECT_GT(Icon(DeadEndWatch::kRestartButton)->localScale().x, 1.01f) << "restart pulses";
