@@ -47,6 +47,8 @@ struct AppOptions {
     // --autoplay: plays the whole game from the progress file by taps, to the final show; it
     // ends the run.
     bool autoplay = false;
+    // --calm-motion: this run plays with calm motion on, whatever the preferences say.
+    bool calmMotion = false;
     // --speed N: game time runs N times as fast as real time (the frame rate stays).
     std::optional<double> speed;
     static constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;

@@ -93,6 +93,8 @@ std::string CommandLine::Usage() {
            "                         from the map with the shortest solution, the final show;\n"
            "                         exits 0 once the ending has played, 1 when it gets stuck\n"
            "                         (what it was waiting for is logged)\n"
+           "  --calm-motion          play this run with calm motion on (twice as fast moves, no\n"
+           "                         idle motion or shakes, fades for wipes); not saved\n"
            "  --speed N              run game time N times as fast (0.1 to 100, default 1); the\n"
            "                         frame rate stays, each frame steps N times as far\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
@@ -202,6 +204,8 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             o.monkeyAllow = std::string(v);
         } else if (name == "--autoplay") {
             if (auto r = flag(o.autoplay)) return *r;
+        } else if (name == "--calm-motion") {
+            if (auto r = flag(o.calmMotion)) return *r;
         } else if (name == "--speed") {
             std::optional<double> n;
             if (!take(&v) || !(n = ParseNonNegative(v)) || *n < AppOptions::kMinSpeed ||

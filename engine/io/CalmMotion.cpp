@@ -5,8 +5,20 @@
 
 namespace rm {
 
+namespace {
+// Set by the command line for automated runs; the player's choice lives in the preferences.
+bool& HeldForRun() {
+    static bool held = false;
+    return held;
+}
+}  // namespace
+
 bool CalmMotion::On() {
-    return PrefStore::Global().GetInt(kPrefKey, 0) != 0;
+    return HeldForRun() || PrefStore::Global().GetInt(kPrefKey, 0) != 0;
+}
+
+void CalmMotion::HoldForRun(bool on) {
+    HeldForRun() = on;
 }
 
 void CalmMotion::Set(bool on) {

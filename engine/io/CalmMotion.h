@@ -13,6 +13,8 @@ class CalmMotion {
     static bool On();
     // Stores the choice and saves the preferences.
     static void Set(bool on);
+    // For this run only, whatever the preferences say (--calm-motion); never saved.
+    static void HoldForRun(bool on);
     // A move's duration as it plays under the current choice.
     static float Time(float seconds) { return On() ? seconds / kSpeedUp : seconds; }
 };

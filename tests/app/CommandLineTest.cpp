@@ -166,7 +166,7 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
     for (const char* opt :
          {"--headless", "--window", "--data-dir", "--screenshot", "--at", "--seconds", "--ads",
           "--safe-top", "--level", "--script", "--monkey", "--seed", "--monkey-allow", "--autoplay",
-          "--speed", "--art-sheet", "--help"})
+          "--speed", "--calm-motion", "--art-sheet", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 
