@@ -15,6 +15,7 @@
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptDriverMonkey.h"
+#include "app/WebPlatform.h"
 #include "content/GameSetup.h"
 #include "content/SceneSprites.h"
 #include "engine/assets/AssetPaths.h"
@@ -40,7 +41,9 @@ namespace rm {
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
+#ifndef __EMSCRIPTEN__
 constexpr int kDefaultFrameRate = 60;
+#endif
 // A headless monkey draws one frame in this many, so the drawing code still runs under the
 // sanitizers while the game's logic gets most of the time.
 constexpr long kMonkeyDrawEvery = 15;
@@ -145,7 +148,11 @@ bool AppRunner::Boot() {
     // opens on a worker thread and the sounds are made after the first frame (or when
     // first played), so neither holds up the first screen.
     SdlMixerAudioDevice::Options audio;
+#ifdef __EMSCRIPTEN__
+    audio.openInBackground = false;  // WebAudio belongs to the page's main thread
+#else
     audio.openInBackground = true;
+#endif
     // The sound bank's own format (mono, 44100 Hz): clips play from their samples, uncopied.
     audio.frequency = 44100;
     audio.channels = 1;
@@ -300,40 +307,55 @@ int AppRunner::RunWindowed() {
         Teardown();
         return 1;
     }
-    std::optional<double> end = options_.endTime();
-    uint64_t start = SDL_GetPerformanceCounter(), last = start;
-    bool running = true;
-    while (running) {
-        uint64_t frameStart = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            HandleEvent(e, &running);
-        if (!running) {
-            if (player_)
-                player_->Abort(quitAsked_ ? "asked to quit (SIGINT, SIGTERM or the desktop) "
-                                            "before the run's end"
-                                          : "the window was closed before the run's end");
-            break;
-        }
-        uint64_t now = SDL_GetPerformanceCounter();
-        World::Get().Step(Seconds(now - last));  // the world clamps long stalls
-        last = now;
-        platform_->Tick(Seconds(now - start) * options_.timeScale());
-        AfterFrame();
-        if (ScreenshotDue(Time::time())) SaveScreenshot();
-        bool more = !player_ || RunScript(&running);
-        device_->Present();
-        if (!more) break;
-        const double elapsed = Seconds(SDL_GetPerformanceCounter() - start);
-        if (!player_ && end && elapsed >= *end) break;
-        if (StopsEarly(elapsed)) break;
-        // Vsync usually paces us; the cap covers displays without it.
-        int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
-        double spare = 1.0 / fps - Seconds(SDL_GetPerformanceCounter() - frameStart);
-        if (spare > 0.001) SDL_Delay(static_cast<uint32_t>(spare * 1000));
+    windowStart_ = lastFrame_ = SDL_GetPerformanceCounter();
+    // In the browser the page's animation frames drive the loop and this returns at once.
+    WebPlatform::RunLoop(
+        [this] { return WindowedFrame(); },
+        [this] {
+            exitCode_ = ExitCode();
+            Teardown();
+#ifdef __EMSCRIPTEN__
+            // No process ends in the page: the log says how the run did.
+            Log::Info("roostmere: run ended, exit code " + std::to_string(exitCode_));
+#endif
+        });
+    return exitCode_;
+}
+
+bool AppRunner::WindowedFrame() {
+    uint64_t frameStart = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e, &windowOpen_);
+    if (!windowOpen_) {
+        if (player_)
+            player_->Abort(quitAsked_ ? "asked to quit (SIGINT, SIGTERM or the desktop) "
+                                        "before the run's end"
+                                      : "the window was closed before the run's end");
+        return false;
     }
-    Teardown();
-    return ExitCode();
+    uint64_t now = SDL_GetPerformanceCounter();
+    World::Get().Step(Seconds(now - lastFrame_));  // the world clamps long stalls
+    lastFrame_ = now;
+    platform_->Tick(Seconds(now - windowStart_) * options_.timeScale());
+    AfterFrame();
+    if (ScreenshotDue(Time::time())) SaveScreenshot();
+    bool more = !player_ || RunScript(&windowOpen_);
+    device_->Present();
+    if (!more) return false;
+    std::optional<double> end = options_.endTime();
+    const double elapsed = Seconds(SDL_GetPerformanceCounter() - windowStart_);
+    if (!player_ && end && elapsed >= *end) return false;
+    if (StopsEarly(elapsed)) return false;
+#ifndef __EMSCRIPTEN__
+    // Vsync usually paces us; the cap covers displays without it. (The browser paces itself.)
+    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
+    double spare = 1.0 / fps - Seconds(SDL_GetPerformanceCounter() - frameStart);
+    if (spare > 0.001) SDL_Delay(static_cast<uint32_t>(spare * 1000));
+#else
+    (void)frameStart;
+#endif
+    return true;
 }
 
 int AppRunner::RunArtSheet() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ class AppRunner {
   private:
     int RunHeadless();
     int RunWindowed();
+    // One windowed frame; false once the run has ended.
+    bool WindowedFrame();
     int RunArtSheet();
     // What both loops do before the first frame.
     bool Boot();
@@ -81,6 +84,9 @@ class AppRunner {
     long frames_ = 0;
     bool screenshotTaken_ = false;
     bool screenshotFailed_ = false;
+    uint64_t windowStart_ = 0, lastFrame_ = 0;
+    bool windowOpen_ = true;
+    int exitCode_ = 0;
     bool quitAsked_ = false;  // a window run got SDL's quit event
 };
 

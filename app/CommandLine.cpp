@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/ProjectConfig.h"
+#include "engine/io/Compat.h"
 #include "engine/io/Excerpt.h"
 #include "engine/services/ScreenInfo.h"
 
@@ -34,7 +35,7 @@ std::optional<long long> ParseLong(std::string_view s) {
 
 std::optional<double> ParseNonNegative(std::string_view s) {
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
         v < 0 || v > kMaxSeconds)
         return std::nullopt;

@@ -3,6 +3,7 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 #include "app/ScriptDriverParser.h"
+#include "engine/io/Compat.h"
 
 #include <SDL.h>
 
@@ -75,7 +76,7 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 std::optional<double> Number(std::string_view s) {
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -84,7 +85,7 @@ std::optional<double> Number(std::string_view s) {
 // Written as a number, usable or not: "12", "nan", "inf", "1e999" (too large to hold).
 bool LooksLikeNumber(std::string_view s) {
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     return !s.empty() && end == s.data() + s.size() &&
            (ec == std::errc() || ec == std::errc::result_out_of_range);
 }

@@ -7,6 +7,7 @@
 
 #include "app/AppRunner.h"
 #include "app/CommandLine.h"
+#include "app/WebPlatform.h"
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -25,6 +26,15 @@ int main(int argc, char** argv) {
         std::fputs(rm::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The run outlives main (the page drives its frames), so the runner is never destroyed;
+    // it starts once the saved data has been read in.
+    auto* runner = new rm::AppRunner(*parsed.options);
+    if (!rm::WebPlatform::Start(*parsed.options, [runner] { runner->Run(); }))
+        return rm::CommandLine::kUsageError;
+    return 0;
+#else
     rm::AppRunner runner(*parsed.options);
     return runner.Run();
+#endif
 }

@@ -3,6 +3,7 @@
 #include "core/ApplicationFacade.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 #include "engine/io/Log.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/time/Time.h"
@@ -34,7 +35,10 @@ void GameStart::Awake() {
 void GameStart::Start() {
     Instantiate("prefabs/audioManager", transform());
     if (showStartPanel()) showStartPanel()();
-    if (GameObject* ui = GameObject::Find("_UIManager")) DontDestroyOnLoad(ui);
+    // The UI manager lives under the canvas: what is kept across loads is the canvas it
+    // hangs from (a root), not the manager's own object.
+    if (GameObject* ui = GameObject::Find("_UIManager"))
+        DontDestroyOnLoad(ui->transform()->root()->gameObject());
     DontDestroyOnLoad(gameObject());
     if (startAds()) startAds()();
     ScreenInfo& screen = PlatformServices::Screen();

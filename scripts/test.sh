@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset debug
 cmake --build --preset debug
-ctest --preset debug
+# The tests run side by side, one per core (.ci/run may set the number).
+ctest --preset debug -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "play/BoardModel.h"
 #include "play/LevelControl.h"
 #include "screens/LevelPanel.h"
 #include "tutorial/HandControl.h"
@@ -89,6 +90,28 @@ void BeginnerLevel::Hud(const char* notification) {
     Facade::Instance().SendNotification(notification);
 }
 
+BeginnerLevel::BeginnerLevel() = default;
+BeginnerLevel::~BeginnerLevel() = default;
+
+std::function<void()> BeginnerLevel::Guard(void (BeginnerLevel::*fn)()) {
+    return [self = Ref<BeginnerLevel>(this), fn] {
+        if (BeginnerLevel* s = self.get()) (s->*fn)();
+    };
+}
+
+void BeginnerLevel::Unhook() {
+    restartHook_.Remove();
+    undoHook_.Remove();
+    skipHook_.Remove();
+}
+
+void BeginnerLevel::OnDestroy() {
+    // The HUD stays for the next level; whatever way this one is left, nothing of the
+    // tutorial may answer its buttons there.
+    Unhook();
+    swap_ = SwapLesson::Off;
+}
+
 void BeginnerLevel::Start() {
     OnMessage("NextLevelInitWave3", [this](const MessageArg&) { NextLevelInitWave3(); });
     OnMessage("NextLevelInitWave4", [this](const MessageArg&) { NextLevelInitWave4(); });
@@ -110,14 +133,6 @@ void BeginnerLevel::Start() {
         Log::Error("BeginnerLevel: no guide_hand");
     InitHandPos();
     InitWave0();
-}
-
-void BeginnerLevel::OnDestroy() {
-    LevelPanel* p = panel_.get();
-    if (!p) return;
-    if (restartId_) p->RestartAction.Remove(restartId_);
-    if (undoId_) p->UndoAction.Remove(undoId_);
-    if (skipId_) p->SkipAction.Remove(skipId_);
 }
 
 void BeginnerLevel::InitHandPos() {
@@ -189,7 +204,9 @@ void BeginnerLevel::AddListener(void (BeginnerLevel::*action)(int)) {
         if (!t) continue;
         SceneNodeUtil::AddTriggersListener(
             t->gameObject(), EventKind::PointerClick,
-            [this, action, i](PointerEventData&) { (this->*action)(i); });
+            [self = Ref<BeginnerLevel>(this), action, i](PointerEventData&) {
+                if (BeginnerLevel* s = self.get()) (s->*action)(i);
+            });
     }
 }
 
@@ -228,21 +245,7 @@ void BeginnerLevel::OnPointerClick1_2(int) {
     Lock();
     HideLearnText(Hint(1), true);
     DestroyTreeBox(9);
-    Invoke(
-        [this] {
-            Board("BeginnerWin");
-            Board("AllTreesCanClick");
-        },
-        2.0f);
-    Invoke(
-        [this] {
-            AddListener(&BeginnerLevel::OnPointerClick2_1);
-            CreatTreeBox(9);
-            SetHandTransform(handStartPos2_1.get(), handMoveToPos2_1.get());
-            PlayHand();
-        },
-        5.5f);
-    Invoke([this] { ShowLearnText(Hint(2), true); }, 6.0f);
+    Invoke([this] { EndScriptedWave(0); }, 2.0f);
 }
 
 void BeginnerLevel::OnPointerClick2_1(int tree) {
@@ -268,13 +271,34 @@ void BeginnerLevel::OnPointerClick2_2(int tree) {
     Lock();
     HideLearnText(Hint(3), true);
     DestroyTreeBox(8);
-    Invoke(
-        [this] {
-            Board("BeginnerWin");
-            Board("AllTreesCanClick");
-        },
-        2.0f);
-    Invoke([this] { ShowLearnText(Hint(4), true); }, 6.0f);
+    Invoke([this] { EndScriptedWave(1); }, 2.0f);
+}
+
+void BeginnerLevel::EndScriptedWave(int wave) {
+    auto* board = GetComponent<LevelControl>();
+    if (!board || board->currentWaveNum != wave) return;
+    // A restart still rebuilding the wave refuses the win; the wave must end all the same,
+    // or the script, which listens to no tree now, would wait for good.
+    if (board->boardLocked) {
+        Invoke([this, wave] { EndScriptedWave(wave); }, 0.1f);
+        return;
+    }
+    Board("BeginnerWin");
+    Board("AllTreesCanClick");
+    // The next steps count from the win: the new wave's trees are in place 3.5 s later.
+    if (wave == 0) {
+        Invoke(
+            [this] {
+                AddListener(&BeginnerLevel::OnPointerClick2_1);
+                CreatTreeBox(9);
+                SetHandTransform(handStartPos2_1.get(), handMoveToPos2_1.get());
+                PlayHand();
+            },
+            3.5f);
+        Invoke([this] { ShowLearnText(Hint(2), true); }, 4.0f);
+    } else {
+        Invoke([this] { ShowLearnText(Hint(4), true); }, 4.0f);
+    }
 }
 
 // ---- waves reached by play ----
@@ -289,10 +313,8 @@ void BeginnerLevel::NextLevelInitWave4() {
     Invoke(
         [this] {
             Board("AllTreesCanNotClick");
-            if (LevelPanel* p = FindLevelPanel()) {
-                panel_ = p;
-                restartId_ = p->RestartAction.Add([this] { RestartHandle(); });
-            }
+            restartHook_.Set(FindLevelPanel(), &LevelPanel::RestartAction,
+                             Guard(&BeginnerLevel::RestartHandle));
         },
         3);
     const int demo[] = {8, 9, 7, 8};
@@ -315,8 +337,7 @@ void BeginnerLevel::NextLevelInitWave4() {
 
 void BeginnerLevel::RestartHandle() {
     StopHand();
-    if (LevelPanel* p = panel_.get()) p->RestartAction.Remove(restartId_);
-    restartId_ = 0;
+    restartHook_.Remove();
 }
 
 void BeginnerLevel::NextLevelInitWave5() {
@@ -324,14 +345,15 @@ void BeginnerLevel::NextLevelInitWave5() {
         [this] {
             HideLearnText(Hint(6), true);
             Hud(ProjectConsts::Msg_LevelPanelShowNothingButton);
+            // Wave 4 passed without its button (a swap, say): its hook goes with it.
+            restartHook_.Remove();
         },
         0);
     Invoke(
         [this] {
             Board("AllTreesCanNotClick");
             if (LevelPanel* p = FindLevelPanel()) {
-                panel_ = p;
-                undoId_ = p->UndoAction.Add([this] { UndoHandle(); });
+                undoHook_.Set(p, &LevelPanel::UndoAction, Guard(&BeginnerLevel::UndoHandle));
                 p->tempUndoNums = 999;
                 p->ShowUndoNum();
             }
@@ -357,8 +379,7 @@ void BeginnerLevel::NextLevelInitWave5() {
 
 void BeginnerLevel::UndoHandle() {
     StopHand();
-    if (LevelPanel* p = panel_.get()) p->UndoAction.Remove(undoId_);
-    undoId_ = 0;
+    undoHook_.Remove();
 }
 
 void BeginnerLevel::NextLevelInitWave6() {
@@ -366,6 +387,8 @@ void BeginnerLevel::NextLevelInitWave6() {
         [this] {
             HideLearnText(Hint(7), true);
             Hud(ProjectConsts::Msg_LevelPanelShowNothingButton);
+            restartHook_.Remove();
+            undoHook_.Remove();
         },
         0);
     Invoke(
@@ -374,53 +397,185 @@ void BeginnerLevel::NextLevelInitWave6() {
             ShowLearnText(Hint(8), true);
         },
         4);
-    Invoke(
-        [this] {
-            Hud(ProjectConsts::Msg_levelPanelOnlyShowSkipButton);
-            if (LevelPanel* p = FindLevelPanel()) {
-                panel_ = p;
-                skipId_ = p->SkipAction.Add([this] { ExchangeHandle(); });
-            }
-            PlayHudGesture("buttpn_skip", -0.2f, handStartPos7_1.get(), handMoveToPos7_2.get());
-        },
-        5);
+    Invoke([this] { ArmSwapLesson(false); }, 5);
 }
 
 // ---- the swap ----
+//
+// The lesson frames two birds whose swap brings the wave closest to its end, read from the
+// board as it stands when the button is pressed: the trees take moves before that, so the
+// authored pair [7, 3] and [9, 1] may have flown. A lesson cut short (the exchange closed
+// by anything but the swap) arms the button again, so the player always has a way on.
+
+void BeginnerLevel::ArmSwapLesson(bool again) {
+    ClearSwapMarks();
+    swap_ = SwapLesson::Armed;
+    Hud(ProjectConsts::Msg_levelPanelOnlyShowSkipButton);
+    skipHook_.Set(FindLevelPanel(), &LevelPanel::SkipAction, Guard(&BeginnerLevel::ExchangeHandle));
+    // Over a board that is locked (rebuilding, or won) the prompt waits; the hook is enough.
+    auto* board = GetComponent<LevelControl>();
+    if (again && board && board->boardLocked) return;
+    if (again) ShowLearnText(Hint(8), false);
+    PlayHudGesture("buttpn_skip", -0.2f, handStartPos7_1.get(), handMoveToPos7_2.get());
+}
 
 void BeginnerLevel::ExchangeHandle() {
+    if (swap_ != SwapLesson::Armed) return;
     StopHand();
     HideLearnText(Hint(8), false);
-    CreatTreeBox(7, 3);
-    LevelPanel* p = panel_.get();
-    if (p) {
-        p->SkipAction.Remove(skipId_);
-        if (Button* stop = p->button_stopExchange.get())
-            stop->gameObject()->SendMessage("SetInteractable", false);
-    }
-    skipId_ = 0;
-    OneBirdCanClick({7, 3});
-    SceneNodeUtil::AddTriggersListener(BirdAt(7, 3), EventKind::PointerClick,
-                                       [this](PointerEventData&) { OnTapFirstBird(); });
-    Invoke([this] { ShowLearnText(Hint(9), false); }, 0);
+    skipHook_.Remove();
+    SetStopButton(false);
+    swap_ = SwapLesson::Opening;
+    FrameFirstBird();
+}
+
+void BeginnerLevel::FrameFirstBird() {
+    // The board opens its exchange on the next tick, later while birds are still flying;
+    // the birds are read once it chooses.
+    Invoke(
+        [this] {
+            if (swap_ != SwapLesson::Opening) return;
+            auto* board = GetComponent<LevelControl>();
+            if (board && board->exchangeState == LevelControl::ExchangeState::Opening) {
+                FrameFirstBird();
+                return;
+            }
+            if (!board || board->exchangeState != LevelControl::ExchangeState::Choosing) {
+                Log::Info("BeginnerLevel: the swap did not open; the button is armed again");
+                ArmSwapLesson(true);
+                return;
+            }
+            if (!ChooseSwap()) {
+                // Nothing to teach on this board: the exchange stays open as on any level.
+                Log::Warning("BeginnerLevel: no two birds to swap; the swap is left free");
+                SetStopButton(true);
+                swap_ = SwapLesson::Done;
+                return;
+            }
+            // A bird chosen before the lesson began (a swap opened otherwise) is let go.
+            if (board->ChangeBird1) board->StartBirdSelect();
+            swap_ = SwapLesson::First;
+            firstBird_ = BirdAt(swapFirst_.first, swapFirst_.second);
+            CreatTreeBox(swapFirst_.first, swapFirst_.second);
+            SceneNodeUtil::AddTriggersListener(
+                firstBird_.get(), EventKind::PointerClick,
+                [self = Ref<BeginnerLevel>(this)](PointerEventData&) {
+                    if (BeginnerLevel* s = self.get()) s->OnTapFirstBird();
+                });
+            OneBirdCanClick(swapFirst_);
+            ShowLearnText(Hint(9), false);
+        },
+        0);
+}
+
+bool BeginnerLevel::ChooseSwap() {
+    auto* board = GetComponent<LevelControl>();
+    BoardModel shown;
+    if (!board || !board->Snapshot(shown)) return false;
+    auto score = [&](std::pair<int, int> a, std::pair<int, int> b) {
+        if (a.first >= shown.TreeCount() || b.first >= shown.TreeCount()) return -1;
+        int ka = shown.TreeAt(a.first).codes[static_cast<size_t>(a.second - 1)];
+        int kb = shown.TreeAt(b.first).codes[static_cast<size_t>(b.second - 1)];
+        if (ka <= 0 || kb <= 0 || ka == kb || !BirdAt(a.first, a.second) ||
+            !BirdAt(b.first, b.second))
+            return -1;
+        BoardModel m = shown;
+        BoardModel::Outcome o = m.ApplyExchange(a.first, a.second, b.first, b.second);
+        if (o == BoardModel::Outcome::Refused) return -1;
+        return o == BoardModel::Outcome::Won ? 100 : m.CompleteCount();
+    };
+    // The authored pair unless another does strictly better.
+    std::pair<int, int> bestA{7, 3}, bestB{9, 1};
+    int best = score(bestA, bestB);
+    for (int t1 = 0; t1 < shown.TreeCount(); ++t1)
+        for (int p1 = 1; p1 <= 4; ++p1)
+            for (int t2 = t1; t2 < shown.TreeCount(); ++t2)
+                for (int p2 = 1; p2 <= 4; ++p2) {
+                    if (t1 == t2 && p2 <= p1) continue;
+                    int v = score({t1, p1}, {t2, p2});
+                    if (v > best) {
+                        best = v;
+                        bestA = {t1, p1};
+                        bestB = {t2, p2};
+                    }
+                }
+    if (best < 0) return false;
+    swapFirst_ = bestA;
+    swapSecond_ = bestB;
+    return true;
 }
 
 void BeginnerLevel::OnTapFirstBird() {
-    DestroyTreeBox(7, 3);
+    if (swap_ != SwapLesson::First) return;
+    swap_ = SwapLesson::Second;
+    if (GameObject* b = firstBird_.get()) {
+        if (Transform* box = b->transform()->Find(kBoxClone)) Destroy(box->gameObject());
+        SceneNodeUtil::RemoveTriggersListener(b, 1, 1);
+    }
     HideLearnText(Hint(9), false);
-    CreatTreeBox(9, 1);
-    SceneNodeUtil::RemoveTriggersListener(BirdAt(7, 3), 1, 1);
-    SceneNodeUtil::AddTriggersListener(BirdAt(9, 1), EventKind::PointerClick,
-                                       [this](PointerEventData&) { OnTapSecondBird(); });
-    OneBirdCanNotClick({7, 3});
-    OneBirdCanClick({9, 1});
+    secondBird_ = BirdAt(swapSecond_.first, swapSecond_.second);
+    CreatTreeBox(swapSecond_.first, swapSecond_.second);
+    SceneNodeUtil::AddTriggersListener(secondBird_.get(), EventKind::PointerClick,
+                                       [self = Ref<BeginnerLevel>(this)](PointerEventData&) {
+                                           if (BeginnerLevel* s = self.get()) s->OnTapSecondBird();
+                                       });
+    // At once, not a frame later: a quick second tap on the first bird would let it go again.
+    gameObject()->SendMessage("BirdCanNotClick", swapFirst_);
+    OneBirdCanClick(swapSecond_);
     Invoke([this] { ShowLearnText(Hint(10), false); }, 0);
 }
 
 void BeginnerLevel::OnTapSecondBird() {
+    if (swap_ != SwapLesson::Second) return;
+    swap_ = SwapLesson::Done;
     HideLearnText(Hint(10), true);
-    DestroyTreeBox(9, 1);
-    SceneNodeUtil::RemoveTriggersListener(BirdAt(9, 1), 1, 1);
+    if (GameObject* b = secondBird_.get()) {
+        if (Transform* box = b->transform()->Find(kBoxClone)) Destroy(box->gameObject());
+        SceneNodeUtil::RemoveTriggersListener(b, 1, 1);
+    }
+}
+
+void BeginnerLevel::Update() {
+    // A lesson waiting for its birds while the board's exchange has closed was cut short
+    // (a restart, an undo, another swap): the birds it framed may be gone.
+    if (swap_ != SwapLesson::First && swap_ != SwapLesson::Second) return;
+    auto* board = GetComponent<LevelControl>();
+    if (!board || board->exchangeState == LevelControl::ExchangeState::Closed) {
+        // Armed again once the board plays: not over a won level, nor during a rebuild.
+        if (board && board->boardLocked) {
+            ClearSwapMarks();
+            return;
+        }
+        Log::Info("BeginnerLevel: the swap was cut short; the button is armed again");
+        ArmSwapLesson(true);
+        return;
+    }
+    // The first bird let go again while the second is framed: the second tap would only
+    // mark a bird, with nothing left to swap it with. The lesson frames its birds again.
+    if (swap_ == SwapLesson::Second &&
+        board->exchangeState == LevelControl::ExchangeState::Choosing && !board->ChangeBird1) {
+        ClearSwapMarks();
+        swap_ = SwapLesson::Opening;
+        FrameFirstBird();
+    }
+}
+
+void BeginnerLevel::ClearSwapMarks() {
+    for (GameObject* b : {firstBird_.get(), secondBird_.get()}) {
+        if (!b) continue;
+        if (Transform* box = b->transform()->Find(kBoxClone)) Destroy(box->gameObject());
+        SceneNodeUtil::RemoveTriggersListener(b, 1, 1);
+    }
+    firstBird_ = nullptr;
+    secondBird_ = nullptr;
+    HideLearnText(Hint(9), false);
+    HideLearnText(Hint(10), false);
+}
+
+void BeginnerLevel::SetStopButton(bool on) {
+    if (LevelPanel* p = FindLevelPanel())
+        if (Button* stop = p->button_stopExchange.get())
+            stop->gameObject()->SendMessage("SetInteractable", on);
 }
 
 void BeginnerLevel::OneBirdCanClick(std::pair<int, int> bird) {
@@ -441,10 +596,6 @@ void BeginnerLevel::OneBirdCanClick(std::pair<int, int> bird) {
             });
         },
         0);
-}
-
-void BeginnerLevel::OneBirdCanNotClick(std::pair<int, int> bird) {
-    Invoke([this, bird] { gameObject()->SendMessage("BirdCanNotClick", bird); }, 0);
 }
 
 // ---- green boxes ----

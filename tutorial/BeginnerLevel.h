@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/input/CallbackHook.h"
 
 namespace rm {
 
@@ -23,7 +24,9 @@ class Transform;
 // wave: moving birds (waves 0 and 1, with the hand and green boxes), free play (2 and 3),
 // restart (4), undo (5) and the swap (6). It keeps no step counter: taps, the board's
 // wave changes ("NextLevelInitWave3".."6") and its own timed calls drive it. Every timed
-// call is the component's own, so leaving the level ends them all.
+// call is the component's own, so leaving the level ends them all. What it hangs on the HUD,
+// which outlives the level, is unhooked when the script goes, and every handler it hands
+// out checks that the script still exists.
 class BeginnerLevel : public Component {
   public:
     static constexpr int kHints = 11;
@@ -37,9 +40,22 @@ class BeginnerLevel : public Component {
         handMoveToPos6_2, handStartPos7_1, handMoveToPos7_2;
     Ref<GameObject> hand;
 
+    // Out of line: the HUD hooks need the HUD's type to be built and taken down.
+    BeginnerLevel();
+    ~BeginnerLevel() override;
     void Start() override;
-    // Takes its handlers off the HUD, which outlives the level (a replay can be left mid-way).
+    void Update() override;
     void OnDestroy() override;
+
+    // Where the swap lesson stands: armed (the swap button hooked), opening (pressed, the
+    // board's exchange not yet choosing), first and second (waiting for the framed bird),
+    // done.
+    enum class SwapLesson { Off, Armed, Opening, First, Second, Done };
+    SwapLesson swapLesson() const { return swap_; }
+    // The two birds the lesson frames, as [tree, perch]; read from the board when the
+    // swap button is pressed.
+    std::pair<int, int> swapFirst() const { return swapFirst_; }
+    std::pair<int, int> swapSecond() const { return swapSecond_; }
 
     // Entry points.
     void NextLevelInitWave3();
@@ -66,6 +82,8 @@ class BeginnerLevel : public Component {
   private:
     void InitWave0();
     void InitHandPos();
+    // Ends scripted wave 0 or 1 ("BeginnerWin"), as soon as the board takes it.
+    void EndScriptedWave(int wave);
     void AddListener(void (BeginnerLevel::*action)(int));
     void RemoveListener();
     void Lock();
@@ -81,17 +99,28 @@ class BeginnerLevel : public Component {
     bool SetHudGesture(const char* button, float dx, Transform* start, Transform* end);
     void PlayHudGesture(const char* button, float dx, Transform* start, Transform* end);
     void OneBirdCanClick(std::pair<int, int> bird);
-    void OneBirdCanNotClick(std::pair<int, int> bird);
     void Board(const char* message);
     void Hud(const char* notification);
     GameObject* Hint(int i) const;
     Transform* Tree(int treeNum) const;
     GameObject* BirdAt(int treeNum, int birdNum) const;
     void StepText(GameObject* guideText, bool in, int step);
+    // `fn` on this script while it exists: what the script hands to lists it does not own.
+    std::function<void()> Guard(void (BeginnerLevel::*fn)());
+    void Unhook();
+    // The swap lesson: the button hooked again, the birds chosen once the board's exchange
+    // chooses, and what a lesson cut short leaves taken down.
+    void ArmSwapLesson(bool again);
+    void FrameFirstBird();
+    bool ChooseSwap();
+    void ClearSwapMarks();
+    void SetStopButton(bool on);
 
-    // The script's handlers on the HUD's action lists (0: none).
-    uint64_t restartId_ = 0, undoId_ = 0, skipId_ = 0;
-    Ref<LevelPanel> panel_;
+    // The script's handlers on the HUD's action lists.
+    CallbackHook<LevelPanel> restartHook_, undoHook_, skipHook_;
+    SwapLesson swap_ = SwapLesson::Off;
+    std::pair<int, int> swapFirst_{7, 3}, swapSecond_{9, 1};
+    Ref<GameObject> firstBird_, secondBird_;
 };
 
 }  // namespace rm

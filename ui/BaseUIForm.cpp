@@ -98,9 +98,20 @@ void BaseUIForm::SendMessage(const std::string& msgType, const std::string& msgN
     MessageCenter::SendMessage(msgType, KeyValuesUpdate(msgName, std::move(msgContent)));
 }
 
+BaseUIForm::~BaseUIForm() {
+    for (const auto& [type, id] : listeners_)
+        MessageCenter::RemoveMsgListener(type, id);
+}
+
 void BaseUIForm::ReceiveMessage(const std::string& messagType,
                                 std::function<void(const KeyValuesUpdate&)> handler) {
-    MessageCenter::AddMsgListener(messagType, std::move(handler));
+    uint64_t id = MessageCenter::AddMsgListener(
+        messagType,
+        [self = Ref<BaseUIForm>(this), handler = std::move(handler)](const KeyValuesUpdate& kv) {
+            BaseUIForm* form = self.get();
+            if (form && !form->gameObject()->destroying() && handler) handler(kv);
+        });
+    listeners_.emplace_back(messagType, id);
 }
 
 std::optional<std::string> BaseUIForm::Show(std::string_view id) const {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "ui/KeyValuesUpdate.h"
@@ -38,7 +41,10 @@ class BaseUIForm : public Component {
     // nothing here. A pop-up's is its "button_close".
     virtual GameObject* BackButton() const;
 
-    // Adds a listener for `messagType` to the message hub.
+    ~BaseUIForm() override;
+
+    // Adds a listener for `messagType` to the message hub. The hub outlives every form: the
+    // listener answers only while this form exists and is taken off with it.
     void ReceiveMessage(const std::string& messagType,
                         std::function<void(const KeyValuesUpdate&)> handler);
     // The text of `id` from the text table.
@@ -70,6 +76,7 @@ class BaseUIForm : public Component {
 
   private:
     UIType _CurrentUIType;
+    std::vector<std::pair<std::string, uint64_t>> listeners_;
 };
 
 }  // namespace rm

@@ -11,6 +11,10 @@
 #ifndef RM_SOURCE_ASSETS_DIR
 #define RM_SOURCE_ASSETS_DIR ""
 #endif
+// Where `cmake --install` puts the assets, from the program's folder (bin/../share/...).
+#ifndef RM_INSTALLED_ASSETS_DIR
+#define RM_INSTALLED_ASSETS_DIR ""
+#endif
 
 namespace rm {
 
@@ -41,6 +45,9 @@ std::filesystem::path AssetPaths::Search() {
         SDL_free(base);
         for (auto p : {exe / "assets", exe.parent_path().parent_path() / "assets"})
             if (IsDir(p)) return p.lexically_normal();
+        if (std::filesystem::path installed = exe / RM_INSTALLED_ASSETS_DIR;
+            *RM_INSTALLED_ASSETS_DIR && IsDir(installed))
+            return installed.lexically_normal();
     }
     std::filesystem::path compiled(RM_SOURCE_ASSETS_DIR);
     if (!compiled.empty() && IsDir(compiled)) return compiled;

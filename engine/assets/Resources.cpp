@@ -55,6 +55,7 @@ struct SpriteLoad::Impl {
         SDL_Surface* whole = nullptr;
     };
     struct Piece {
+        Piece(Item* i, int b) : item(i), band(b) {}  // clang 14 has no parenthesised aggregates
         Item* item;
         int band;
         std::atomic<bool> taken{false};

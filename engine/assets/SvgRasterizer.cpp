@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/io/Compat.h"
 #include "engine/io/Log.h"
 
 namespace rm {
@@ -48,7 +49,7 @@ float Length(std::string_view v) {
     while (!v.empty() && v.front() == ' ')
         v.remove_prefix(1);
     float out = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    auto [end, ec] = FromChars(v.data(), v.data() + v.size(), out);
     if (ec != std::errc()) return 0;
     std::string_view unit(end, static_cast<size_t>(v.data() + v.size() - end));
     while (!unit.empty() && unit.back() == ' ')
@@ -68,7 +69,7 @@ bool ViewBox(std::string_view tag, float out[4]) {
     for (int i = 0; i < 4; ++i) {
         while (p < e && *p == ' ')
             ++p;
-        auto [next, ec] = std::from_chars(p, e, out[i]);
+        auto [next, ec] = FromChars(p, e, out[i]);
         if (ec != std::errc() || !std::isfinite(out[i])) return false;
         p = next;
     }
@@ -105,7 +106,7 @@ std::optional<Vec2> SvgRasterizer::NaturalSize(std::string_view svg) {
     for (float& f : v) {
         while (p < e && *p == ' ')
             ++p;
-        auto [next, ec] = std::from_chars(p, e, f);
+        auto [next, ec] = FromChars(p, e, f);
         if (ec != std::errc()) return std::nullopt;
         p = next;
     }

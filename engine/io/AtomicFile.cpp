@@ -12,6 +12,7 @@
 
 #include "engine/io/Excerpt.h"
 #include "engine/io/FileFaults.h"
+#include "engine/io/FileSync.h"
 #include "engine/io/Log.h"
 #include "engine/io/OutputTarget.h"
 
@@ -142,6 +143,7 @@ bool AtomicFile::Write(const fs::path& path, std::string_view content) {
                      ErrnoText(dfd < 0 ? errno : err));
     }
     if (dfd >= 0) ::close(dfd);
+    FileSync::AfterWrite();
     return true;
 }
 

@@ -135,8 +135,8 @@ void Facade::SendNotification(std::string_view name, NotificationBody body, std:
 
     if (!listeners_.empty()) {
         auto listeners = listeners_;
-        for (auto& [id, listener] : listeners)
-            Guarded("a send listener", [&] { listener(note); });
+        for (auto& entry : listeners)
+            Guarded("a send listener", [&] { entry.second(note); });
     }
 
     if (auto it = commands_.find(name); it != commands_.end()) {

@@ -98,6 +98,20 @@ TEST_F(AppRunnerTest, FirstRunCreatesTheProgressFileAndTheNextReadsItBack) {
     EXPECT_FALSE(log.Contains("新用户数据创建成功"));
 }
 
+// A clean start, fresh or on an existing folder, has nothing to warn about: a warning at
+// every start would hide the ones that matter.
+TEST_F(AppRunnerTest, ACleanStartLogsNoWarning) {
+    AppOptions o = Headless();
+    o.seconds = 3;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        LogCapture log;
+        ASSERT_EQ(AppRunner(o).Run(), 0);
+        for (const LogRecord& r : log.Records())
+            EXPECT_LT(r.level, LogLevel::Warning) << r.text;
+    }
+}
+
 // The game names itself to the engine: without --data-dir, ROOSTMERE_DATA_DIR picks the folder.
 TEST_F(AppRunnerTest, DataFolderFromTheGamesEnvironmentVariable) {
     AppOptions o = Headless();

@@ -221,6 +221,128 @@ TEST_F(TutorialTest, TheSwapTakesOnlyTheFramedBirdsAndTheStopButtonIsDead) {
     EXPECT_EQ(game.Codes()[9], (std::array<int, 4>{5, 5, 5, 5}));
 }
 
+// The trees take moves before the swap lesson: it frames the birds where they are then,
+// whichever two swap the wave closest to its end.
+TEST_F(TutorialTest, TheSwapLessonFramesBirdsThatAreThereAfterMoves) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> moves;  // tree to tree, before the swap button
+    };
+    for (const Case& c : {Case{"the framed bird flown", {{7, 6}, {7, 8}}},
+                          Case{"the second bird flown", {{9, 8}}}, Case{"no move", {}}}) {
+        SCOPED_TRACE(c.name);
+        game.Stop();
+        Open();
+        ReachWave(6);
+        game.Seconds(4.1);
+        for (auto [from, to] : c.moves) {
+            ASSERT_TRUE(game.TapTree(from));
+            game.Seconds(0.3);
+            ASSERT_TRUE(game.TapTree(to));
+            game.Seconds(0.8);
+        }
+        game.Seconds(1.0);
+        ASSERT_TRUE(hud() && hud()->buttpn_skip);
+        ASSERT_TRUE(game.Tap(hud()->buttpn_skip->gameObject()));
+        game.Frames(3);
+        auto [t1, p1] = script().swapFirst();
+        auto [t2, p2] = script().swapSecond();
+        EXPECT_TRUE(HintShown(9));
+        ASSERT_TRUE(BirdTappable(t1, p1)) << t1 << "," << p1;
+        EXPECT_FALSE(BirdTappable(t2, p2));
+        EXPECT_TRUE(game.Board()->allTreeDatas[static_cast<size_t>(t1)].BirdPoint(p1)->Find(
+            "bird/guide_greenBox(Clone)"));
+        ASSERT_TRUE(game.TapBird(t1, p1));
+        game.Frames(3);
+        EXPECT_TRUE(HintShown(10));
+        ASSERT_TRUE(BirdTappable(t2, p2)) << t2 << "," << p2;
+        ASSERT_TRUE(game.TapBird(t2, p2));
+        game.Seconds(2.5);
+        // Every one of these boards is won by one swap.
+        auto proxy = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+        ASSERT_TRUE(proxy);
+        EXPECT_EQ(proxy->GetGlobalData().LevelState[0], 3);
+    }
+}
+
+// Whatever closes the lesson's exchange before its swap (here a restart, pressed through the
+// HUD's own path), the swap button is armed again and the lesson can be had.
+TEST_F(TutorialTest, ASwapLessonCutShortArmsTheButtonAgain) {
+    for (bool firstTapped : {false, true}) {
+        SCOPED_TRACE(firstTapped);
+        game.Stop();
+        Open();
+        ReachWave(6);
+        game.Seconds(5.1);
+        ASSERT_TRUE(game.Tap(hud()->buttpn_skip->gameObject()));
+        game.Frames(3);
+        if (firstTapped) {
+            auto [t, p] = script().swapFirst();
+            ASSERT_TRUE(game.TapBird(t, p));
+            game.Frames(3);
+        }
+        hud()->RestartButtonOnClick();
+        game.Seconds(3);  // the wave rebuilt
+        EXPECT_EQ(script().swapLesson(), BeginnerLevel::SwapLesson::Armed);
+        EXPECT_FALSE(HintShown(9));
+        EXPECT_FALSE(HintShown(10));
+        EXPECT_TRUE(HintShown(8));
+        game.Seconds(2.5);  // the buttons no longer grey
+        ASSERT_TRUE(hud()->buttpn_skip->gameObject()->activeInHierarchy());
+        ASSERT_TRUE(game.Tap(hud()->buttpn_skip->gameObject()));
+        game.Frames(3);
+        auto [t1, p1] = script().swapFirst();
+        auto [t2, p2] = script().swapSecond();
+        EXPECT_EQ(std::make_pair(t1, p1), std::make_pair(7, 3));
+        EXPECT_EQ(std::make_pair(t2, p2), std::make_pair(9, 1));
+        ASSERT_TRUE(game.TapBird(t1, p1));
+        game.Frames(3);
+        ASSERT_TRUE(game.TapBird(t2, p2));
+        game.Seconds(2.5);
+        EXPECT_EQ(script().swapLesson(), BeginnerLevel::SwapLesson::Done);
+        EXPECT_EQ(game.Codes()[7], (std::array<int, 4>{4, 4, 4, 4}));
+    }
+}
+
+// A quick second tap on the first bird (the next frame) neither lets it go nor leaves the
+// lesson framing a second bird with nothing to swap it with.
+TEST_F(TutorialTest, ADoubleTapOnTheFirstBirdStillSwaps) {
+    Open();
+    ReachWave(6);
+    game.Seconds(5.1);
+    ASSERT_TRUE(game.Tap(hud()->buttpn_skip->gameObject()));
+    game.Frames(3);
+    auto [t1, p1] = script().swapFirst();
+    auto [t2, p2] = script().swapSecond();
+    ASSERT_TRUE(game.TapBird(t1, p1));
+    game.TapBird(t1, p1);  // may find it no longer tappable
+    game.Frames(3);
+    EXPECT_TRUE(game.Board()->ChangeBird1);
+    ASSERT_TRUE(game.TapBird(t2, p2));
+    game.Seconds(2.5);
+    EXPECT_EQ(game.Codes()[7], (std::array<int, 4>{4, 4, 4, 4}));
+    EXPECT_EQ(game.Codes()[9], (std::array<int, 4>{5, 5, 5, 5}));
+}
+
+// A restart taken in the two seconds before the script ends a scripted wave refuses the
+// board's win; the wave ends once the board is rebuilt, or the script would wait for good.
+TEST_F(TutorialTest, AScriptedWaveEndsEvenAfterARestartRightBeforeIt) {
+    Open();
+    game.Seconds(2.5);
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(1.6);
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(1.0);
+    game.Board()->RestartButtonOnClick();
+    game.Seconds(1.2);
+    EXPECT_EQ(game.Board()->currentWaveNum, 0);  // refused while the board rebuilds
+    game.Seconds(2.0);
+    EXPECT_EQ(game.Board()->currentWaveNum, 1);
+    game.Seconds(4.1);
+    EXPECT_TRUE(HintShown(2));
+    EXPECT_TRUE(game.Board()->transform()->Find("tree9/guide_greenBox(Clone)"));
+}
+
 TEST_F(TutorialTest, WithoutTheHudItsGestureIsSkipped) {
     Open();
     ReachWave(4);

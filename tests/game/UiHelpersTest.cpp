@@ -6,6 +6,7 @@
 #include "engine/io/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "support/WorldFixture.h"
+#include "ui/BaseUIForm.h"
 #include "ui/LauguageMgr.h"
 #include "ui/MessageCenter.h"
 #include "ui/ResourcesMgr.h"
@@ -132,6 +133,38 @@ TEST_F(UiHelpersTest, MessageCenterAndTextTable) {
     EXPECT_FALSE(LauguageMgr::GetInstance().ShowText("GuideText0").has_value());  // empty table
     EXPECT_TRUE(
         log.Contains("LauguageMgr/ShowText()/ Query is Null!  Parameter lauguageID: GuideText0"));
+}
+
+// The message hub outlives every form: a form's listener answers while the form exists and
+// is taken off the hub with it.
+class ListeningForm : public BaseUIForm {
+  public:
+    std::vector<std::string>* got = nullptr;
+    void Listen() {
+        ReceiveMessage("T", [this](const KeyValuesUpdate& kv) { got->push_back(kv.Key()); });
+    }
+
+  protected:
+    void InitPanel() override {}
+    void InitDataAndSetComponentState() override {}
+    void RegisterComponent() override {}
+    void RegisterCommand() override {}
+    void RegisterMediator() override {}
+};
+
+TEST_F(UiHelpersTest, AFormsMessageListenerGoesWithTheForm) {
+    std::vector<std::string> got;
+    GameObject* g = Make("form", nullptr);
+    auto* form = g->AddComponent<ListeningForm>();
+    form->got = &got;
+    form->Listen();
+    MessageCenter::SendMessage("T", KeyValuesUpdate("before", 0));
+    Destroy(g);
+    MessageCenter::SendMessage("T", KeyValuesUpdate("destroyed", 0));  // same frame, not freed
+    Frames(1);
+    MessageCenter::SendMessage("T", KeyValuesUpdate("freed", 0));
+    EXPECT_EQ(got, (std::vector<std::string>{"before"}));
+    MessageCenter::ClearALLMsgListener();
 }
 
 }  // namespace

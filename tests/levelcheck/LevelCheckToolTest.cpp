@@ -109,6 +109,13 @@ TEST_F(TutorialFacts, BrokenBoardsAndContentAreCaught) {
                   Codes(j, 7, 0) = {2, 2, -1, -2};
               }).find("wave 0"),
               std::string::npos);
+    // Wave 2, which shows no button, given wave 4's board: two moves can leave it unwinnable.
+    EXPECT_NE(FailedAfter([](nlohmann::json& j) {
+                  for (auto& t : j["trees"])
+                      t["waves"][2] = t["waves"][4];
+                  j["NeedFullTreeNums"][2] = j["NeedFullTreeNums"][4];
+              }).find("wave 2: no play leads to a board that cannot be won"),
+              std::string::npos);
     // A hint goes missing, and the hand points between two trees.
     EXPECT_NE(FailedAfter([](nlohmann::json& j) {
                   j["tutorial"]["hints"].erase("GuideText7");

@@ -285,6 +285,52 @@ Fact Demonstration(int wave, const BoardModel& start, std::initializer_list<int>
     return f;
 }
 
+// Waves 2 and 3 show no button at all (no restart, no undo, no swap), so a board that play
+// can reach but not win would hold a new player for good. Every board reached by play is
+// searched and each must still be winnable.
+Fact NoDeadEnd(int wave, const BoardModel& start, const Solver::Options& opt) {
+    Fact f{"wave " + std::to_string(wave) +
+               ": no play leads to a board that cannot be won (no button can undo it)",
+           false, ""};
+    StateCodec codec(start, true);
+    if (!codec.Problem().empty()) {
+        f.detail = codec.Problem();
+        return f;
+    }
+    StateSet set;
+    set.Insert(codec.Encode(start), StateSet::kNoParent);
+    BoardModel cur = start;
+    Solver::Options quiet = opt;
+    quiet.wantPath = false;
+    size_t begin = 0, end = 1;
+    for (int depth = 0; begin < end; ++depth) {
+        for (size_t i = begin; i < end; ++i) {
+            codec.Decode(set.Key(i), depth, cur);
+            Solver::Result r = Solver::Solve(cur, quiet);
+            if (r.status != Solver::Status::Solved) {
+                f.detail = "a board " + Moves(depth) + " in is " + Solver::StatusName(r.status);
+                return f;
+            }
+            for (int a = 0; a < cur.TreeCount(); ++a)
+                for (int b = 0; b < cur.TreeCount(); ++b) {
+                    if (cur.MoveTarget(a, b) == 0) continue;
+                    BoardModel next = cur;
+                    if (next.ApplyMove(a, b) != BoardModel::Outcome::Played) continue;
+                    set.Insert(codec.Encode(next), static_cast<uint32_t>(i));
+                    if (set.Size() >= opt.maxStates) {
+                        f.detail = "search too large";
+                        return f;
+                    }
+                }
+        }
+        begin = end;
+        end = set.Size();
+    }
+    f.ok = true;
+    f.detail = std::to_string(set.Size()) + " boards reached by play, every one winnable";
+    return f;
+}
+
 Fact Swap(const BoardModel& start) {
     Fact f{"wave 6: swapping the birds [7, 3] and [9, 1] wins it", false, ""};
     BoardModel b = start;
@@ -315,6 +361,8 @@ std::vector<TutorialCheck::Fact> TutorialCheck::Run(const LevelData& level,
     facts.push_back(WaveOneGuarded(w[1], options));
     facts.push_back(Demonstration(4, w[4], {8, 9, 7, 8}, options));
     facts.push_back(Demonstration(5, w[5], {9, 8, 6, 9}, options));
+    facts.push_back(NoDeadEnd(2, w[2], options));
+    facts.push_back(NoDeadEnd(3, w[3], options));
     facts.push_back(Swap(w[6]));
     Fact play{"waves 2 to 6 can be won by play", true, ""};
     for (int i = 2; i <= 6; ++i) {

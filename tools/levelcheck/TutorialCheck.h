@@ -14,6 +14,7 @@ namespace rm {
 //   is all the script lets through once its taps are armed);
 // - the demonstration taps of waves 4 (trees 8, 9, 7, 8) and 5 (trees 9, 8, 6, 9) are two
 //   accepted moves after which the wave is lost or further from its end;
+// - waves 2 and 3, which show no button, hold no board reachable by play that cannot be won;
 // - swapping the birds [7, 3] and [9, 1] wins wave 6;
 // - waves 2 to 6 can be won by play;
 // - the file carries ten trees, seven waves, the hints GuideText0..10 and the six authored
