@@ -1,7 +1,5 @@
 #include "core/ProgressCode.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <chrono>
 #include <vector>
@@ -13,7 +11,23 @@ namespace rm {
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr size_t kMaxPayload = EndlessProgress::kMaxBytes + 1024;
+// The standard CRC-32 (as zip and PNG use), so a code can be checked by any tool.
+uint32_t Crc32(const uint8_t* data, size_t n) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i)
+        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -108,23 +122,18 @@ std::string ProgressCode::Encode(const Contents& c) {
     std::vector<uint8_t> payload;
     payload.push_back(static_cast<uint8_t>(kVersion));
     PutU32(payload, c.date);
+    // A level's state is a small number (Decode refuses more than kMaxLevelState): a byte.
     payload.push_back(static_cast<uint8_t>(c.record.LevelState.size()));
     for (int s : c.record.LevelState)
-        PutU32(payload, static_cast<uint32_t>(s));
+        payload.push_back(static_cast<uint8_t>(s));
     PutU32(payload, static_cast<uint32_t>(c.record.ExchangeNum));
     PutU32(payload, static_cast<uint32_t>(c.endless.size()));
     payload.insert(payload.end(), c.endless.begin(), c.endless.end());
 
-    uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
-    std::vector<uint8_t> body(4 + packedSize);
-    if (compress2(body.data() + 4, &packedSize, payload.data(), static_cast<uLong>(payload.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
-        return {};
-    body.resize(4 + packedSize);
-    const uint32_t crc =
-        static_cast<uint32_t>(crc32(0L, body.data() + 4, static_cast<uInt>(packedSize)));
-    for (int i = 0; i < 4; ++i)
-        body[static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    // The record is a few dozen bytes: no packing, only the checksum in front.
+    std::vector<uint8_t> body;
+    PutU32(body, Crc32(payload.data(), payload.size()));
+    body.insert(body.end(), payload.begin(), payload.end());
     return std::string(kPrefix) + std::to_string(kVersion) + "-" + Base64Url(body);
 }
 
@@ -155,17 +164,12 @@ ProgressCode::Decoded ProgressCode::Decode(std::string_view raw) {
     if (version < 1) return Damaged();
 
     std::optional<std::vector<uint8_t>> body = FromBase64Url(std::string_view(code).substr(at + 1));
-    if (!body || body->size() < 4 + 8) return Damaged();
+    if (!body || body->size() < 4 + 6) return Damaged();
     uint32_t crc = 0;
     for (int i = 0; i < 4; ++i)
         crc |= static_cast<uint32_t>((*body)[static_cast<size_t>(i)]) << (8 * i);
-    const uInt packed = static_cast<uInt>(body->size() - 4);
-    if (static_cast<uint32_t>(crc32(0L, body->data() + 4, packed)) != crc) return Damaged();
-
-    std::vector<uint8_t> payload(kMaxPayload);
-    uLongf size = static_cast<uLongf>(payload.size());
-    if (uncompress(payload.data(), &size, body->data() + 4, packed) != Z_OK) return Damaged();
-    payload.resize(size);
+    const std::vector<uint8_t> payload(body->begin() + 4, body->end());
+    if (Crc32(payload.data(), payload.size()) != crc) return Damaged();
 
     Reader r{payload};
     if (r.U8() != static_cast<uint8_t>(version)) return Damaged();
@@ -174,15 +178,16 @@ ProgressCode::Decoded ProgressCode::Decode(std::string_view raw) {
     const int levels = r.U8();
     if (levels != ProjectConfig::kLevelCount) return Damaged();
     for (int i = 0; i < levels; ++i) {
-        const auto s = static_cast<int32_t>(r.U32());
-        if (s < 0 || s > kMaxLevelState) return Damaged();
+        const int s = r.U8();
+        if (s > kMaxLevelState) return Damaged();
         c.record.LevelState.push_back(s);
     }
     const auto items = static_cast<int32_t>(r.U32());
     if (items < 0 || items > kMaxItems) return Damaged();
     c.record.ExchangeNum = items;
     const uint32_t endless = r.U32();
-    if (!r.ok || endless != payload.size() - r.at) return Damaged();
+    if (!r.ok || endless > EndlessProgress::kMaxBytes || endless != payload.size() - r.at)
+        return Damaged();
     c.endless.assign(payload.begin() + static_cast<std::ptrdiff_t>(r.at), payload.end());
     if (!c.endless.empty()) {
         EndlessProgress::Decoded e = EndlessProgress::Decode(c.endless);

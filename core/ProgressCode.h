@@ -11,7 +11,7 @@ namespace rm {
 
 // The player's progress as a short text to carry to another device: the progress record (a
 // state per level, the swap items) and the endless series' progress if any, with the date it
-// was made. "RMP<version>-" then base64url of a CRC-32 and the deflated record. Decode is
+// was made. "RMP<version>-" then base64url of a CRC-32 and the record. Decode is
 // for outside input: bounded, every length and value checked, never trusted.
 class ProgressCode {
   public:

@@ -46,7 +46,7 @@ TEST(ProgressCode, RoundTrip) {
         ProgressCode::Contents c = Sample(endless);
         std::string code = ProgressCode::Encode(c);
         ASSERT_TRUE(code.starts_with("RMP1-")) << code;
-        EXPECT_LT(code.size(), endless ? 200u : 100u) << "a short code";
+        EXPECT_LT(code.size(), endless ? 300u : 100u) << "a short code";
         // Pasted with the line breaks and spaces a message app adds.
         std::string wrapped = "  " + code.substr(0, 20) + "\r\n" + code.substr(20) + "\n";
         for (const std::string& text : {code, wrapped}) {
