@@ -13,11 +13,12 @@ namespace rm {
 namespace {
 void BuildDeadEndBanner(GameObject& root) {
     RectTransform* rt = ui_nodes::Rect(&root);
-    // Just under the HUD bar (200 high), where it points up at the buttons it names.
-    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rt->SetPivot({0.5f, 1});
+    // In the gap between the two rows, where no bird sits (the upper row's first perches
+    // hang just under the HUD bar).
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta({940, 130});
-    rt->SetAnchoredPosition({0, -230});
+    rt->SetAnchoredPosition({0, 0});
     // Taps go through to the board: the player may still look, lift and put back.
     ui_nodes::Picture(&root, "icons/ui_banner", false);
     GameObject* label = ui_nodes::Node("text", root.transform(), {0.5f, 0.5f}, {0, 2}, {900, 110});
