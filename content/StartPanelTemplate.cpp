@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ArtWhileShown.h"
+#include "content/ComfortButtons.h"
 #include "content/FormNodes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -88,6 +89,8 @@ void BuildStartPanel(GameObject& root) {
     IconsButton(
         "button_music", music->transform(), {0, 70}, 140,
         {{"musicIcon_open", "icons/ui_musicOpen"}, {"musicIcon_close", "icons/ui_musicClose"}});
+    // Calm motion rides above the row on the middle tree, so it comes and goes with it.
+    ComfortButtons::CalmSwitch(music->transform(), {0, 238}, {520, 92});
     GameObject* more = SettingTree("tree_moreGame", t, 430);
     IconsButton("button_moreGame", more->transform(), {0, 70}, 140,
                 {{"moreGameIcon", "icons/ui_moreGame"}});

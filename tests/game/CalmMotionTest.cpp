@@ -101,6 +101,10 @@ TEST_F(CalmMotionTest, TheSwitchIsKeptAcrossRestarts) {
     game.Restart();
     game.Frames(2);
     EXPECT_TRUE(CalmMotion::On()) << "kept beside the volumes";
+    // The start screen's settings row has the same switch, showing the kept choice.
+    Transform* startSwitch = Canvas("Normal/StartPanel(Clone)/tree_music/button_calm/text_label");
+    ASSERT_NE(startSwitch, nullptr);
+    EXPECT_EQ(startSwitch->gameObject()->GetComponent<Text>()->text, CalmMotionSwitch::kOn);
     Open(3);
     UIManager::GetInstance()->ShowUIForms(ProjectConsts::MenuPanel);
     game.Seconds(0.6);
