@@ -21,6 +21,7 @@ void SdlHaptics::Vibrate(int milliseconds, float strength) {
     milliseconds = std::clamp(milliseconds, 1, 1000);
 #ifdef __EMSCRIPTEN__
     (void)strength;
+    (void)tried_;  // the browser needs no device opened
     // The browser has no strength: only a length. Phones that cannot vibrate ignore it.
     EM_ASM(
         {
