@@ -2,6 +2,7 @@
 
 #include "ads/PopUpParts.h"
 #include "ads/ReviewPanelMediator.h"
+#include "core/OnceOnly.h"
 #include "map/CameraMove.h"
 
 namespace rm {
@@ -10,6 +11,11 @@ using namespace popup_parts;
 
 void ReviewPanel::Awake() {
     SetPopUpType(CurrentUIType());
+}
+
+void ReviewPanel::Hiding() {
+    if (gameObject()->activeSelf()) OnceOnly::Spend(OnceOnly::ReviewKey);
+    BaseUIForm::Hiding();
 }
 
 void ReviewPanel::OnEnable() {

@@ -9,7 +9,8 @@ namespace rm {
 class Button;
 
 // Asks once per installation, on the map after the review level's first win, for a rating.
-// The map cannot be dragged while it shows.
+// The map cannot be dragged while it shows. The question is spent when the panel is
+// closed, whichever way; one cut off by a kill comes again at the next map entry.
 class ReviewPanel : public BaseUIForm {
   public:
     Ref<Button> button_review, button_close;
@@ -19,6 +20,7 @@ class ReviewPanel : public BaseUIForm {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Hiding() override;
 
     void ReviewButtonOnClick() { ReviewAction.Invoke(); }
     void CloseButtonOnClick() { CloseAction.Invoke(); }

@@ -40,8 +40,11 @@ struct AppOptions {
     // the invariants checked as they go; the monkey ends the run.
     std::optional<long> monkey;
     std::optional<uint32_t> seed;
-    // --monkey-allow FILE: error lines the monkey counts instead of failing on.
+    // --monkey-allow FILE: error lines (and broken checks) the monkey counts instead of
+    // failing on.
     std::optional<std::string> monkeyAllow;
+    // --monkey-win: between the monkey's actions the autoplay takes a turn, so levels are won.
+    bool monkeyWin = false;
     // --art-sheet FILE: draws every sprite of the game on one sheet, saves it and ends.
     std::optional<std::string> artSheet;
     // --autoplay: plays the whole game from the progress file by taps, to the final show; it
@@ -49,6 +52,10 @@ struct AppOptions {
     bool autoplay = false;
     // --calm-motion: this run plays with calm motion on, whatever the preferences say.
     bool calmMotion = false;
+    // --endless K: the autoplay goes on past the ending into K endless levels and today's
+    // daily puzzle.
+    std::optional<int> endless;
+    static constexpr int kMaxEndless = 10'000;
     // --speed N: game time runs N times as fast as real time (the frame rate stays).
     std::optional<double> speed;
     static constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -34,6 +36,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/services/SimulatedAdSdk.h"
 #include "engine/time/Time.h"
 #include "fx/SoundBank.h"
 
@@ -56,6 +59,13 @@ uint64_t StartTicks() {
 
 double Seconds(uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// CPU time of the calling thread (the main loop's own share, workers left out).
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 }  // namespace
 
@@ -102,8 +112,9 @@ int AppRunner::Run() {
         Log::Warning("DataDir: " + Excerpt(dataDir_->Path().string()) + " cannot be written (" +
                      *why + "): the game plays, but progress and settings will not be saved");
     if (options_.monkey) {
-        auto monkey = std::make_unique<ScriptDriverMonkey>(
-            options_.seed.value_or(1), *options_.monkey, dataDir_->Path() / "Data.txt");
+        auto monkey =
+            std::make_unique<ScriptDriverMonkey>(options_.seed.value_or(1), *options_.monkey,
+                                                 dataDir_->Path() / "Data.txt", options_.monkeyWin);
         if (options_.monkeyAllow) {
             std::vector<std::string> allowed;
             std::string error;
@@ -115,7 +126,7 @@ int AppRunner::Run() {
         }
         player_ = std::move(monkey);
     }
-    if (options_.autoplay) player_ = std::make_unique<Autoplay>();
+    if (options_.autoplay) player_ = std::make_unique<Autoplay>(options_.endless.value_or(0));
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
@@ -126,6 +137,7 @@ bool AppRunner::RunScript(bool* running) {
         device_->SetTarget(nullptr);
         return device_->SavePNG(file);
     };
+    io.adShowing = [this] { return platform_ && platform_->Ads().IsShowing(); };
     player_->BeforeFrame(io);
     return !player_->finished();
 }
@@ -178,10 +190,6 @@ void AppRunner::AfterFrame() {
     if (restOfFirstScene_ && restOfFirstScene_->isDone()) restOfFirstScene_.reset();
     if (audio_) audio_->Update();
     if (++frames_ != 1) return;
-    Log::Info(
-        "roostmere: first frame drawn " +
-        std::to_string(std::lround(Seconds(SDL_GetPerformanceCounter() - StartTicks()) * 1000)) +
-        " ms after start");
     if (options_.level) {
         Log::Info("roostmere: opening level " + std::to_string(*options_.level));
         OpenLevel(*options_.level);
@@ -192,6 +200,16 @@ void AppRunner::AfterFrame() {
     // The sounds once the first screen is up (and the level asked for is built, so their
     // synthesis buffers and the level's art are not held at the same time).
     soundsMade_ = SoundBank::PrepareInBackground(clips_);
+}
+
+void AppRunner::AfterPresent() {
+    // Once the first frame is on the screen (in a window, past the present), not before.
+    if (frames_ != 1 || firstFrameLogged_) return;
+    firstFrameLogged_ = true;
+    Log::Info(
+        "roostmere: first frame drawn " +
+        std::to_string(std::lround(Seconds(SDL_GetPerformanceCounter() - StartTicks()) * 1000)) +
+        " ms after start");
 }
 
 bool AppRunner::ScreenshotDue(double now) const {
@@ -250,14 +268,27 @@ int AppRunner::RunHeadless() {
     auto frames = std::max<long>(1, std::lround(std::ceil(end / gameStep - 1e-6)));
     bool running = true;
     for (long n = 1;; ++n) {
+        const uint64_t wallStart = SDL_GetPerformanceCounter();
+        const double cpuStart = onFrame ? ThreadCpuSeconds() : 0;
         World::Get().Step(kHeadlessStep);
         // The platform's stand-ins (a simulated video's length) keep to game time's pace.
         platform_->Tick(static_cast<double>(n) * gameStep);
         AfterFrame();
         if (MonkeyDraws() && n % kMonkeyDrawEvery == 0) DrawFrameNow();
         if (ScreenshotDue(static_cast<double>(n) * gameStep)) SaveScreenshot();
+        // The frame's cost leaves out the script's own work (the autoplay's searches).
+        const uint64_t wallScript = SDL_GetPerformanceCounter();
+        const double cpuScript = onFrame ? ThreadCpuSeconds() : 0;
         bool more = player_ ? RunScript(&running) : n < frames;
+        const uint64_t wallPresent = SDL_GetPerformanceCounter();
+        const double cpuPresent = onFrame ? ThreadCpuSeconds() : 0;
         device_->Present();
+        AfterPresent();
+        if (onFrame)
+            onFrame({n,
+                     Seconds(wallScript - wallStart) +
+                         Seconds(SDL_GetPerformanceCounter() - wallPresent),
+                     (cpuScript - cpuStart) + (ThreadCpuSeconds() - cpuPresent)});
         if (!more || StopsEarly(static_cast<double>(n) * gameStep)) break;
     }
     Teardown();
@@ -342,6 +373,7 @@ bool AppRunner::WindowedFrame() {
     if (ScreenshotDue(Time::time())) SaveScreenshot();
     bool more = !player_ || RunScript(&windowOpen_);
     device_->Present();
+    AfterPresent();
     if (!more) return false;
     std::optional<double> end = options_.endTime();
     const double elapsed = Seconds(SDL_GetPerformanceCounter() - windowStart_);

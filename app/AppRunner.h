@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -42,6 +43,15 @@ class AppRunner {
     int Run();
     static constexpr int kDataDirError = 2;
 
+    // Called after every headless frame is presented with how long it took on this thread,
+    // in wall and CPU seconds, a script's own commands left out (the whole-game benchmark's
+    // probe).
+    struct FrameCost {
+        long frame = 0;
+        double wall = 0, cpu = 0;
+    };
+    std::function<void(const FrameCost&)> onFrame;
+
   private:
     int RunHeadless();
     int RunWindowed();
@@ -52,6 +62,8 @@ class AppRunner {
     bool Boot();
     // After each frame: what waits for start-up to have run (the level to open).
     void AfterFrame();
+    // After each frame is presented: the first frame's time.
+    void AfterPresent();
     // After a frame: saves the screenshot once game time reaches its moment.
     bool ScreenshotDue(double now) const;
     bool SaveScreenshot();
@@ -82,6 +94,7 @@ class AppRunner {
     std::unique_ptr<ScriptDriverPlayer> player_;  // --script or --monkey
     bool gameRunning_ = false;
     long frames_ = 0;
+    bool firstFrameLogged_ = false;
     bool screenshotTaken_ = false;
     bool screenshotFailed_ = false;
     uint64_t windowStart_ = 0, lastFrame_ = 0;

@@ -4,24 +4,27 @@
 #endif
 #include "app/Autoplay.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "app/ScriptDriverInput.h"
 #include "app/ScriptDriverPath.h"
 #include "core/GlobalDataProxy.h"
+#include "core/OnceOnly.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/io/Log.h"
-#include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "map/LeavesCtrl.h"
-#include "map/LoadLevelSelectCommand.h"
+#include "map/MapShow.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
 #include "tutorial/BeginnerLevel.h"
@@ -42,8 +45,13 @@ constexpr long kFloorFrames = 600;
 // The map counts as settled (a show would have paused its leaves) after this many frames
 // in a row that take taps.
 constexpr int kSettledFrames = 3;
+// A level dealt on a worker may take this many seconds of real time.
+constexpr int kDealSeconds = 60;
 // A level whose plan needs more taps than this is not being won.
 constexpr int kMaxTapsPerLevel = 2000;
+// Played inside the monkey: game seconds an exchange may stay open before it is stopped, and
+// a wave without a way on before it is restarted.
+constexpr double kExchangeLeftOpen = 10, kNoWayOnFor = 10;
 
 std::shared_ptr<GlobalDataProxy> ProgressStore() {
     return Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
@@ -65,11 +73,15 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-Autoplay::Autoplay() = default;
+Autoplay::Autoplay(int endless) : endless_(endless) {}
+Autoplay::Autoplay(NoteSink note) : note_(std::move(note)) {}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::Note(const std::string& line) {
-    Log::Info("autoplay: " + line);
+    if (note_)
+        note_(line);
+    else
+        Log::Info("autoplay: " + line);
 }
 
 void Autoplay::Waiting(std::string what) {
@@ -93,6 +105,21 @@ double Autoplay::LimitFor(Kind kind) const {
 }
 
 void Autoplay::CheckStuck(const AutoplayScreen::Seen& seen) {
+    // A level being dealt takes real time on a worker, however fast game time runs: its
+    // wait is judged by the clock on the wall.
+    if (seen.kind == Kind::Loading && EndlessPlay::Get().Dealing()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!dealWait_) dealWait_ = now;
+        if (now - *dealWait_ < std::chrono::seconds(kDealSeconds)) {
+            Progress();
+            return;
+        }
+        Finish(kStuck, "stuck on the loading screen: level " +
+                           std::to_string(ProjectConfig::CurrentLevelNum) + " not dealt after " +
+                           std::to_string(kDealSeconds) + " s");
+        return;
+    }
+    dealWait_.reset();
     double limit = LimitFor(seen.kind);
     if (Time::time() - progressAt_ < limit || frame_ - progressFrame_ < kFloorFrames) return;
     std::string where = AutoplayScreen::Describe(seen);
@@ -105,11 +132,7 @@ void Autoplay::CheckStuck(const AutoplayScreen::Seen& seen) {
 
 void Autoplay::BeforeFrame(const Io& io) {
     if (finished_) return;
-    if (++frame_ == 1) {
-        startedAt_ = progressAt_ = Time::time();
-        finalShownBefore_ =
-            PrefStore::Global().GetInt(LoadLevelSelectCommand::AnimationStateKey(kLevels - 1)) != 0;
-    }
+    if (++frame_ == 1) startedAt_ = progressAt_ = Time::time();
     if (gesture_.active) {
         Advance(io);
         return;
@@ -204,6 +227,9 @@ void Autoplay::OnPopUp(const AutoplayScreen::Seen& seen) {
     // The tutorial's question is answered yes when level 1 is what comes next; every other
     // pop-up is closed (the review is declined, no video is watched).
     const char* button = "button_close";
+    // The pause menu is opened only to leave a generated level for the map.
+    if (seen.popUp == C::MenuPanel && EndlessPlay::IsGenerated(ProjectConfig::CurrentLevelNum))
+        button = "button_toLevelSelect";
     if (seen.popUp == C::NormalMsgPanel) {
         auto proxy = ProgressStore();
         if (proxy && NextLevel(proxy->GetGlobalData().LevelState) == 1) button = "button1";
@@ -223,30 +249,55 @@ void Autoplay::OnMap() {
     }
     const std::vector<int>& states = proxy->GetGlobalData().LevelState;
     int next = NextLevel(states);
-    // A show pauses the map's leaves from its first frame to its last.
+    std::shared_ptr<MapShow> show = MapShow::Current();
+    const bool finalShow = show && show->kind() == MapShow::Kind::Final;
+    if (finalShow) showSeen_ = true;
+    if (show) showSinceRound_ = true;
+    // A show pauses the map's leaves from its first frame until it gives the map back.
     if (!map->leavesClickable()) {
         mapQuietFrames_ = 0;
-        if (!showPlaying_) Note(playedLast_ && next == 0 ? "the final show plays" : "a show plays");
+        if (!showPlaying_) Note(finalShow ? "the final show plays" : "a show plays");
         showPlaying_ = true;
-        if (playedLast_ && next == 0) showSeen_ = true;
         Waiting("the map's show to end (its leaves take no taps)");
         return;
     }
     if (showPlaying_) Note("the show has ended");
     showPlaying_ = false;
     if (next == 0) {
+        // A show is spent at its last step, a little after it gives the map back.
+        if (show) {
+            mapQuietFrames_ = 0;
+            Waiting("the map's show to be seen through");
+            return;
+        }
         if (++mapQuietFrames_ < kSettledFrames) {
             Waiting("the finished map to settle");
             return;
         }
-        if (playedLast_ && !showSeen_ && !finalShownBefore_) {
-            Waiting("the final show after level 40 (it has not started)");
+        // A show still owed (the game was killed during it, or a save came without its
+        // flags) plays at a map entry: out to the start screen and back in.
+        if (std::optional<int> owed = OnceOnly::DueShow(states)) {
+            if (*owed == wentRoundFor_ && !showSinceRound_) {
+                Finish(kStuck, "stuck on the map: it owes the show of level index " +
+                                   std::to_string(*owed) + " and does not play it");
+                return;
+            }
+            GameObject* back = AutoplayScreen::FindUnder(
+                AutoplayScreen::ShownForm(C::LevelSelectPanel), "button_toStartPanel");
+            if (TapIfReady(back, "the map's back button")) {
+                Note("out and back in: the map owes the show of level index " +
+                     std::to_string(*owed));
+                wentRoundFor_ = *owed;
+                showSinceRound_ = false;
+            }
             return;
         }
+        if (OnMapPastForty()) return;
         std::string how;
-        if (playedLast_)
-            how = showSeen_ ? "the ending has played"
-                            : "level 40 won (its final show had played before)";
+        if (showSeen_)
+            how = "the ending has played";
+        else if (playedLast_)
+            how = "level 40 won (its final show had played before)";
         else if (levelsPlayed_ > 0)
             how = "level 40 was complete before this run (no final show)";
         else
@@ -256,7 +307,12 @@ void Autoplay::OnMap() {
                       "%d level%s played, %d moves (%d searches), %d taps, %.0f s of game time",
                       levelsPlayed_, levelsPlayed_ == 1 ? "" : "s", movesPlayed_, solvesMade_,
                       taps_, Time::time() - startedAt_);
-        Finish(kDone, how + "; all forty levels complete; " + summary);
+        std::string past;
+        if (endless_ > 0)
+            past = std::to_string(endless_) + " endless level" + (endless_ == 1 ? "" : "s") +
+                   " won; today's daily puzzle " + (dailyPlayed_ ? "won" : "was won already") +
+                   "; ";
+        Finish(kDone, how + "; all forty levels complete; " + past + summary);
         return;
     }
     mapQuietFrames_ = 0;
@@ -291,10 +347,45 @@ void Autoplay::OnMap() {
     Waiting("leaf " + std::to_string(next) + " to take taps (" + why + ")");
 }
 
+int Autoplay::EndlessLeft() {
+    const int next = EndlessPlay::Get().NextLevel();
+    if (endlessFrom_ < 0) endlessFrom_ = next;
+    return std::max(0, endless_ - (next - endlessFrom_));
+}
+
+bool Autoplay::OnMapPastForty() {
+    if (endless_ <= 0) return false;
+    const char* entry = nullptr;
+    std::string what;
+    if (EndlessLeft() > 0) {
+        entry = "button_moreLevels";
+        what = "the map's More levels entry";
+    } else if (!EndlessPlay::Get().DailyDoneToday()) {
+        entry = "button_daily";
+        what = "the map's Daily puzzle entry";
+    } else {
+        return false;
+    }
+    GameObject* b =
+        AutoplayScreen::FindUnder(AutoplayScreen::ShownForm(C::LevelSelectPanel), entry);
+    if (TapIfReady(b, what)) Note("tap " + what);
+    return true;
+}
+
 void Autoplay::OnLevel() {
     LevelControl* board = FindLevelBoard();
     if (!board) return;
     int level = ProjectConfig::CurrentLevelNum;
+    const bool generated = EndlessPlay::IsGenerated(level);
+    // Enough endless levels won: the one the last win went on to is left for the map.
+    if (generated && !EndlessPlay::IsDaily(level) && endless_ > 0 && EndlessLeft() == 0 &&
+        !board->levelWon) {
+        GameObject* menu =
+            AutoplayScreen::FindUnder(AutoplayScreen::ShownForm(C::LevelPanel), "button_menu");
+        if (TapIfReady(menu, "the pause menu button"))
+            Note("tap the pause menu to leave level " + std::to_string(level));
+        return;
+    }
     if (board != boardSeen_ || level != level_) {
         boardSeen_ = board;
         level_ = level;
@@ -303,7 +394,10 @@ void Autoplay::OnLevel() {
         tutorial_ = AutoplayTutorial();
         ++levelsPlayed_;
         if (level == kLevels) playedLast_ = true;
-        Note("level " + std::to_string(level) + " opened");
+        if (EndlessPlay::IsDaily(level)) dailyPlayed_ = true;
+        Note((EndlessPlay::IsDaily(level) ? std::string("the daily puzzle")
+                                          : "level " + std::to_string(level)) +
+             " opened");
     }
     if (board->currentWaveNum != wave_) {
         wave_ = board->currentWaveNum;
@@ -349,8 +443,32 @@ void Autoplay::PlayBoard(LevelControl& board) {
     switch (next.action) {
         case AutoplayBoard::Action::Wait:
             Waiting(next.why);
+            // An exchange that random input opened and left open a while is stopped, as a
+            // player would, with the HUD's stop button.
+            if (note_ && board.exchangeState != LevelControl::ExchangeState::Closed &&
+                Time::time() - progressAt_ > kExchangeLeftOpen) {
+                GameObject* stop = AutoplayScreen::FindUnder(
+                    AutoplayScreen::ShownForm(C::LevelPanel), "button_stopExchange");
+                std::string why;
+                if (AutoplayScreen::TapPoint(stop, &why) &&
+                    TapIfReady(stop, "the exchange's stop button"))
+                    Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+                         ": the exchange was left open, tap its stop button");
+            }
             return;
         case AutoplayBoard::Action::Stuck:
+            if (note_) {
+                // Random moves can leave a wave without a way on; a player restarts it, after
+                // a while (random moves may run a boom out first: the level is lost).
+                Waiting(next.why);
+                if (Time::time() - progressAt_ < kNoWayOnFor) return;
+                GameObject* restart = AutoplayScreen::FindUnder(
+                    AutoplayScreen::ShownForm(C::LevelPanel), "button_restart");
+                if (TapIfReady(restart, "the restart button (" + next.why + ")"))
+                    Note("level " + std::to_string(level_) + " wave " + std::to_string(wave_ + 1) +
+                         ": no way on, tap restart");
+                return;
+            }
             Finish(kStuck, "stuck on level " + std::to_string(level_) + " wave " +
                                std::to_string(wave_ + 1) + ": " + next.why);
             return;
@@ -382,6 +500,8 @@ void Autoplay::Finish(int code, const std::string& why) {
     exitCode_ = code;
     if (code == kDone)
         Note(why);
+    else if (note_)
+        why_ = why;
     else
         Log::Error("autoplay: " + why);
 }

@@ -1,7 +1,14 @@
 #include "app/AutoplayBoard.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/tween/GenericTweens.h"
+#include "play/Boom.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace rm {
 
@@ -14,6 +21,49 @@ int SelectedTree(const LevelControl& board) {
         if (d && d->hasSelected) return static_cast<int>(t);
     }
     return -1;
+}
+
+// What keeps `board` from being at rest, for the message of a wait that lasts.
+std::string Unrest(const LevelControl& board) {
+    if (board.boardLocked) return "the board to come to rest (it is locked)";
+    if (board.exchangeState != LevelControl::ExchangeState::Closed)
+        return "the board to come to rest (the exchange is open)";
+    if (!board.boomObjs) return "the board to come to rest (its booms are not set up)";
+    if (board.isMoving) return "the board to come to rest (a bird flies)";
+    if (board.MovePointsQueue && !board.MovePointsQueue->empty())
+        return "the board to come to rest (flights are queued)";
+    for (size_t t = 0; t < board.allTreeDatas.size(); ++t) {
+        const TreeData* d = board.allTreeDatas[t].TreeDataScript.get();
+        if (d && !d->LoopCanBeClicked)
+            return "the board to come to rest (tree" + std::to_string(t) + "'s loop turns)";
+    }
+    for (size_t t = 0; t < board.trees.size(); ++t)
+        if (board.trees[t] && IsTweening(board.trees[t]->transform()))
+            return "the board to come to rest (tree" + std::to_string(t) + " slides or shakes)";
+    if (board.boomObjs)
+        for (const auto& ref : *board.boomObjs)
+            if (GameObject* g = ref.get())
+                if (const Boom* boom = g->GetComponent<Boom>(); boom && boom->settling)
+                    return "the board to come to rest (a boom settles on " +
+                           (g->transform()->parent() && g->transform()->parent()->parent()
+                                ? g->transform()->parent()->parent()->name()
+                                : std::string("no tree")) +
+                           ")";
+    for (size_t i = 0; i < board.trees.size(); ++i) {
+        GameObject* tree = board.trees[i].get();
+        const TreeData* data = board.Tree(static_cast<int>(i));
+        if (!tree || !data || !tree->activeSelf()) continue;
+        Transform* show = (data->IsUp ? board.UpTreeShowPos : board.DownTreeShowPos).get();
+        float y = tree->transform()->position().y;
+        if (show && std::fabs(y - show->position().y) > 1e-3f) {
+            char at[96];
+            std::snprintf(at, sizeof at, "%.2f, its place %.2f", static_cast<double>(y),
+                          static_cast<double>(show->position().y));
+            return "the board to come to rest (tree" + std::to_string(i) + " stands at height " +
+                   at + ")";
+        }
+    }
+    return "the board to come to rest";
 }
 
 }  // namespace
@@ -37,7 +87,7 @@ bool AutoplayBoard::Same(const BoardModel& a, const BoardModel& b) {
 
 AutoplayBoard::Next AutoplayBoard::Decide(const LevelControl& board) {
     asked_ = Asked::None;
-    if (!board.AtRest()) return {Action::Wait, -1, "the board to come to rest"};
+    if (!board.AtRest()) return {Action::Wait, -1, Unrest(board)};
     int selected = SelectedTree(board);
     if (holding_ && selected == plan_[next_].from) return Ask(Asked::Target, plan_[next_].to);
     // Not holding what the plan picked up (the tap was refused, or someone else tapped): the
@@ -47,14 +97,16 @@ AutoplayBoard::Next AutoplayBoard::Decide(const LevelControl& board) {
     if (!board.Snapshot(shown)) return {Action::Wait, -1, "the board's wave to be set up"};
     if (!expected_ || !Same(shown, *expected_) || next_ >= plan_.size()) {
         if (shown.CompleteCount() >= shown.Need()) return {Action::Wait, -1, "the won wave to end"};
+        if (stuckOn_ && Same(shown, *stuckOn_)) return {Action::Stuck, -1, stuckWhy_};
         Solver::Result r = Solver::Solve(shown);
         ++solves_;
         if (r.status != Solver::Status::Solved || r.path.empty()) {
             expected_.reset();
-            return {Action::Stuck, -1,
-                    std::string("the solver finds no way on from the board as it stands (") +
+            stuckOn_ = shown;
+            stuckWhy_ = std::string("the solver finds no way on from the board as it stands (") +
                         Solver::StatusName(r.status) +
-                        (r.problem.empty() ? std::string() : ": " + r.problem) + ")"};
+                        (r.problem.empty() ? std::string() : ": " + r.problem) + ")";
+            return {Action::Stuck, -1, stuckWhy_};
         }
         plan_ = std::move(r.path);
         next_ = 0;

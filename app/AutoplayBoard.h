@@ -49,6 +49,10 @@ class AutoplayBoard {
     Next Ask(Asked kind, int tree);
 
     std::optional<BoardModel> expected_;  // the board the plan's next move starts from
+    // The last board the solver found no way on from, and why: not searched again while it
+    // stands (a restart may take a while to be taken).
+    std::optional<BoardModel> stuckOn_;
+    std::string stuckWhy_;
     std::vector<Solver::Move> plan_;
     size_t next_ = 0;
     bool holding_ = false;       // the next move's bird is picked up; its target is next

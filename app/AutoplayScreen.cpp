@@ -32,6 +32,10 @@ bool Within(const GameObject* hit, const GameObject* g) {
 
 }  // namespace
 
+std::span<const char* const> AutoplayScreen::PopUps() {
+    return kPopUps;
+}
+
 GameObject* AutoplayScreen::FindUnder(GameObject* root, std::string_view name) {
     if (!Live(root)) return nullptr;
     if (root->name() == name) return root;

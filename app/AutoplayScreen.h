@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ class AutoplayScreen {
     static GameObject* FindUnder(GameObject* root, std::string_view name);
     // A form of the canvas ("LevelPanel") when it is shown; null when hidden or never made.
     static GameObject* ShownForm(std::string_view name);
+    // The names of the pop-ups the game can show, each closed by its "button_close".
+    static std::span<const char* const> PopUps();
 };
 
 }  // namespace rm

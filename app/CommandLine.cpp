@@ -83,12 +83,19 @@ std::string CommandLine::Usage() {
            "                         end, 3 on a bad line or a path that matches nothing, 4 when\n"
            "                         an expectation is not met\n"
            "  --monkey ACTIONS       play that many random taps, drags, long presses and keys,\n"
-           "                         checking the board's birds, the progress file and the log\n"
-           "                         as it goes; exits 0 when all held, 4 when one broke\n"
+           "                         checking the board's birds, the progress file (valid, never\n"
+           "                         going back), the once-only flags (stored only after their\n"
+           "                         show or prompt) and the log as it goes; exits 0 when all\n"
+           "                         held, 4 when one broke\n"
            "  --seed N               the monkey's seed (default 1): the same seed plays the same\n"
            "                         run\n"
-           "  --monkey-allow FILE    error lines the monkey counts instead of failing on (one\n"
-           "                         fragment a line, # comments)\n"
+           "  --monkey-allow FILE    error lines and broken checks the monkey counts instead of\n"
+           "                         failing on (one fragment a line, # comments)\n"
+           "  --monkey-win           the monkey wins: between its actions the autoplay plays a\n"
+           "                         turn (the solver's next move, the start button, the next\n"
+           "                         leaf, a pop-up's close button), so it goes from the start\n"
+           "                         screen to the ending; a screen without a way on for longer\n"
+           "                         than the autoplay's limit is a failure\n"
            "  --autoplay             play the whole game from the progress file as a player\n"
            "                         would, by taps: the start screen, the tutorial, every level\n"
            "                         from the map with the shortest solution, the final show;\n"
@@ -96,6 +103,8 @@ std::string CommandLine::Usage() {
            "                         (what it was waiting for is logged)\n"
            "  --calm-motion          play this run with calm motion on (twice as fast moves, no\n"
            "                         idle motion or shakes, fades for wipes); not saved\n"
+           "  --endless K            with --autoplay: after the ending, also K levels past the\n"
+           "                         forty and today's daily puzzle\n"
            "  --speed N              run game time N times as fast (0.1 to 100, default 1); the\n"
            "                         frame rate stays, each frame steps N times as far\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
@@ -203,10 +212,18 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
         } else if (name == "--monkey-allow") {
             if (!take(&v) || v.empty()) return fail("--monkey-allow needs a file name");
             o.monkeyAllow = std::string(v);
+        } else if (name == "--monkey-win") {
+            if (auto r = flag(o.monkeyWin)) return *r;
         } else if (name == "--autoplay") {
             if (auto r = flag(o.autoplay)) return *r;
         } else if (name == "--calm-motion") {
             if (auto r = flag(o.calmMotion)) return *r;
+        } else if (name == "--endless") {
+            std::optional<long long> n;
+            if (!take(&v) || !(n = ParseLong(v)) || *n < 0 || *n > AppOptions::kMaxEndless)
+                return fail("--endless needs a whole number from 0 to " +
+                            std::to_string(AppOptions::kMaxEndless));
+            o.endless = static_cast<int>(*n);
         } else if (name == "--speed") {
             std::optional<double> n;
             if (!take(&v) || !(n = ParseNonNegative(v)) || *n < AppOptions::kMinSpeed ||
@@ -230,8 +247,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
         return failLine(
             "--autoplay plays from the start screen and ends the run itself; leave out --script, "
             "--monkey, --art-sheet and --level");
-    if ((o.seed || o.monkeyAllow) && !o.monkey)
-        return failLine("--seed and --monkey-allow need --monkey");
+    if (o.endless && !o.autoplay) return failLine("--endless needs --autoplay");
+    if ((o.seed || o.monkeyAllow || o.monkeyWin) && !o.monkey)
+        return failLine("--seed, --monkey-allow and --monkey-win need --monkey");
     if (o.screenshot && o.seconds && o.screenshotAt() > *o.seconds)
         return failLine("--at is after the end of the run (--seconds)");
     return Result{o, {}};

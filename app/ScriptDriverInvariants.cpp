@@ -81,6 +81,36 @@ std::string ScriptDriverInvariants::CheckDataFile() {
     GlobalDataCodec::ReadResult r = GlobalDataCodec::Read(
         {reinterpret_cast<const uint8_t*>(read.content.data()), read.content.size()});
     if (!r.ok) return dataFile_.string() + " is not a valid progress file: " + r.error;
+    std::string back = lastStates_.empty() ? "" : WentBack(lastStates_, r.record.levelState);
+    lastStates_ = std::move(r.record.levelState);
+    return back;
+}
+
+bool ScriptDriverInvariants::Known(const std::string& broken) {
+    for (const std::string& a : allowed_)
+        if (broken.find(a) != std::string::npos) {
+            ++knownBreaks_;
+            return true;
+        }
+    return false;
+}
+
+int ScriptDriverInvariants::Rank(int code) {
+    if (code == 3) return 10;     // complete: nothing comes after
+    if (code >= 4) return code;   // the waves reached, 4..9
+    return code == 2 ? 1 : code;  // 0 closed, 1 and 2 open
+}
+
+std::string ScriptDriverInvariants::WentBack(const std::vector<int32_t>& before,
+                                             const std::vector<int32_t>& now) {
+    for (size_t i = 0; i < before.size() && i < now.size(); ++i) {
+        int was = before[i], is = now[i];
+        if (Rank(is) >= Rank(was)) continue;
+        // The tutorial begins at its first wave whatever was saved, so it saves lower waves.
+        if (i == 0 && was >= 4 && is >= 4) continue;
+        return "the progress went back: level " + std::to_string(i + 1) + " was at state " +
+               std::to_string(was) + " and is now at " + std::to_string(is);
+    }
     return "";
 }
 

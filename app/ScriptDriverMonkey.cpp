@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/Autoplay.h"
 #include "app/ScriptDriverInput.h"
 #include "app/ScriptDriverPath.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/RegularFile.h"
 #include "engine/time/Time.h"
+#include "engine/ui/AdOverlay.h"
 #include "engine/ui/Selectable.h"
 
 namespace rm {
@@ -43,12 +45,19 @@ std::string Point(Vec2 finger) {
 
 }  // namespace
 
-ScriptDriverMonkey::ScriptDriverMonkey(uint32_t seed, long actions, std::filesystem::path dataFile)
+ScriptDriverMonkey::ScriptDriverMonkey(uint32_t seed, long actions, std::filesystem::path dataFile,
+                                       bool win)
     : seed_(seed),
       actions_(actions),
       rng_(seed),
       invariants_(std::move(dataFile)),
-      wait_(kWarmUpFrames) {}
+      wait_(kWarmUpFrames),
+      win_(win) {
+    // From the very start: an error while booting or opening the level is the run's too.
+    invariants_.WatchLog();
+}
+
+ScriptDriverMonkey::~ScriptDriverMonkey() = default;
 
 void ScriptDriverMonkey::AllowErrors(std::vector<std::string> fragments) {
     invariants_.AllowErrors(std::move(fragments));
@@ -178,7 +187,61 @@ void ScriptDriverMonkey::Advance(const Io& io) {
     }
     if (io.feed) io.feed(In::Finger(SDL_FINGERUP, g.to));
     g.active = false;
-    wait_ = Gap();
+    if (g.random) wait_ = Gap();
+}
+
+std::string ScriptDriverMonkey::Unless(std::string broken) {
+    if (broken.empty() || !invariants_.Known(broken)) return broken;
+    Note("known: " + broken);
+    return "";
+}
+
+void ScriptDriverMonkey::BeginDrive() {
+    // Two draws whatever the game does: from a few frames to four seconds, one to six taps.
+    int frames = Pick(6, 240), taps = Pick(1, 6);
+    drove_ = driving_ = true;
+    driveFrames_ = frames;
+    driveTaps_ = taps;
+    if (!driver_)
+        driver_ = std::make_unique<Autoplay>(
+            [this](const std::string& line) { Note("autoplay: " + line); });
+}
+
+bool ScriptDriverMonkey::Drive(const Io& io) {
+    Autoplay& a = *driver_;
+    if (a.busy()) {  // its gesture runs to its release, whatever the turn has left
+        a.BeforeFrame(io);
+        return true;
+    }
+    if (driveFrames_ <= 0 || driveTaps_ <= 0) return false;
+    --driveFrames_;
+    if (io.adShowing && io.adShowing()) {
+        // The video is closed as soon as it shows (what it earns is the SDK's business).
+        ++adsClosed_;
+        --driveTaps_;
+        Note("close the ad");
+        Vec2 at = In::FingerOfScreen(AdOverlay::CloseButtonScreenPoint());
+        if (io.feed) io.feed(In::Finger(SDL_FINGERDOWN, at));
+        gesture_ = Gesture{true, at, at, 1, 0, false};
+        return true;
+    }
+    int taps = a.taps();
+    a.BeforeFrame(io);
+    if (a.taps() > taps) --driveTaps_;
+    if (!a.finished()) return true;
+    solverTaps_ += a.taps();
+    solverMoves_ += a.moves();
+    std::string why = a.exitCode() == Autoplay::kDone ? std::string() : "no way on: " + a.why();
+    if (why.empty()) {
+        if (a.sawEnding()) ++endings_;
+    } else if (!(why = Unless(why)).empty()) {
+        Finish(kBroken, why);
+        return false;
+    }
+    // A fresh one for the next turn: after the ending it plays the levels random taps open.
+    driver_.reset();
+    driving_ = false;
+    return false;
 }
 
 void ScriptDriverMonkey::BeforeFrame(const Io& io) {
@@ -186,8 +249,10 @@ void ScriptDriverMonkey::BeforeFrame(const Io& io) {
     ++frame_;
     if (frame_ == 1) startTime_ = Time::time();
     std::string broken = invariants_.CheckLog();
-    if (broken.empty()) broken = invariants_.CheckBoard();
-    if (broken.empty() && frame_ % kDataFileEvery == 0) broken = invariants_.CheckDataFile();
+    if (broken.empty()) broken = Unless(invariants_.CheckBoard());
+    if (broken.empty() && frame_ % kDataFileEvery == 0)
+        broken = Unless(invariants_.CheckDataFile());
+    if (broken.empty()) broken = Unless(watch_.Check());
     if (!broken.empty()) {
         Finish(kBroken, broken);
         return;
@@ -196,16 +261,25 @@ void ScriptDriverMonkey::BeforeFrame(const Io& io) {
         Advance(io);
         return;
     }
+    if (driving_) {
+        if (Drive(io) || finished_) return;
+        driving_ = false;
+    }
     if (wait_ > 0) {
         --wait_;
         return;
     }
+    if (win_ && !drove_ && done_ > 0) {
+        BeginDrive();
+        if (Drive(io) || finished_) return;
+        driving_ = false;
+    }
     if (done_ >= actions_) {
-        broken = invariants_.CheckDataFile();
+        broken = Unless(invariants_.CheckDataFile());
         Finish(broken.empty() ? kDone : kBroken, broken);
         return;
     }
-    if (done_ == 0) invariants_.WatchLog();
+    drove_ = false;
     Start(io);
 }
 
@@ -225,11 +299,28 @@ void ScriptDriverMonkey::Finish(int code, const std::string& why) {
                   seed_, done_, actions_, taps_, drags_, presses_, keys_, Time::time() - startTime_,
                   invariants_.boardChecks(), invariants_.waves(), invariants_.dataReads(),
                   invariants_.allowedErrors());
+    char flow[400];
+    std::snprintf(flow, sizeof flow,
+                  "; %ld levels won, %ld lost, %ld shows seen (%ld begun), %ld pop-ups opened",
+                  watch_.levelsWon(), watch_.levelsLost(), watch_.showsSeen(),
+                  watch_.showsStarted(), watch_.popUpsOpened());
+    std::string line = std::string(summary) + flow;
+    if (win_) {
+        long taps = solverTaps_ + (driver_ ? driver_->taps() : 0);
+        long moves = solverMoves_ + (driver_ ? driver_->moves() : 0);
+        std::snprintf(flow, sizeof flow,
+                      "; the autoplay's turns: %ld taps (%ld solver moves), %ld ads closed, the "
+                      "ending seen %ld times",
+                      taps, moves, adsClosed_, endings_);
+        line += flow;
+    }
+    if (invariants_.knownBreaks() > 0)
+        line += "; " + std::to_string(invariants_.knownBreaks()) + " known broken checks";
     if (code == kDone) {
-        Log::Info(std::string(summary) + "; every invariant held");
+        Log::Info(line + "; every invariant held");
         return;
     }
-    std::string report = std::string(summary) + "\nmonkey: " + why + "\nmonkey: the last actions:";
+    std::string report = line + "\nmonkey: " + why + "\nmonkey: the last actions:";
     for (const std::string& a : recent_)
         report += "\n    " + a;
     Log::Error(report);

@@ -15,6 +15,7 @@ class ScriptDriverPlayer {
     struct Io {
         std::function<void(const SDL_Event&)> feed;         // one event for the game
         std::function<bool(const std::string&)> saveFrame;  // the last frame drawn, as PNG
+        std::function<bool()> adShowing;  // the simulated ad covers the screen now
     };
 
     virtual ~ScriptDriverPlayer() = default;

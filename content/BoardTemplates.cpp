@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/TutorialTemplates.h"
+#include "core/ProjectConfig.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -18,6 +19,7 @@
 #include "play/BirdState.h"
 #include "play/BoardRules.h"
 #include "play/DestroyObj.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelControl.h"
 #include "play/LevelLoader.h"
 #include "play/SortingLayers.h"
@@ -193,13 +195,8 @@ void PlaceGesturePoints(GameObject& root, const LevelData& L, const BoardLayout:
     }
 }
 
-void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& assetsRoot) {
-    auto result = LevelLoader::LoadFile(LevelLoader::PathFor(assetsRoot, levelNum));
-    if (!result.level) {
-        Log::Error("level " + std::to_string(levelNum) + " not loaded: " + result.error);
-        return;
-    }
-    const LevelData& L = *result.level;
+// A level object from its data, whether read from a file or dealt by the generator.
+void BuildLevelFrom(GameObject& root, const LevelData& L, int levelNum) {
     root.SetTag("_TagLevel");
     static const char* kBackgrounds[] = {"bg/bg_green", "bg/bg_yellow", "bg/bg_purple",
                                          "bg/bg_black"};
@@ -238,6 +235,26 @@ void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& ass
     }
 }
 
+void BuildLevel(GameObject& root, int levelNum, const std::filesystem::path& assetsRoot) {
+    auto result = LevelLoader::LoadFile(LevelLoader::PathFor(assetsRoot, levelNum));
+    if (!result.level) {
+        Log::Error("level " + std::to_string(levelNum) + " not loaded: " + result.error);
+        return;
+    }
+    BuildLevelFrom(root, *result.level, levelNum);
+}
+
+// The generated level dealt for CurrentLevelNum; nothing (logged) while none is dealt.
+void BuildGeneratedLevel(GameObject& root) {
+    const int levelNum = ProjectConfig::CurrentLevelNum;
+    const LevelData* L = EndlessPlay::Get().Level(levelNum);
+    if (!L) {
+        Log::Error("level " + std::to_string(levelNum) + " is not dealt");
+        return;
+    }
+    BuildLevelFrom(root, *L, levelNum);
+}
+
 }  // namespace
 
 void RegisterBoardTemplates(const std::filesystem::path& assetsRoot) {
@@ -258,6 +275,7 @@ void RegisterBoardTemplates(const std::filesystem::path& assetsRoot) {
         Child(root, "appearPoint", {0, 3.4f, 0});
         Child(root, "disAppearPoint", {0, -3.4f, 0});
     });
+    Templates::Register(EndlessPlay::kLevelPath, BuildGeneratedLevel);
     for (int n = 1; n <= 40; ++n)
         Templates::Register("prefabs/Level/level" + std::to_string(n),
                             [n, assetsRoot](GameObject& root) { BuildLevel(root, n, assetsRoot); });

@@ -33,6 +33,7 @@
 #include "engine/render/RenderSystem.h"
 #include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
+#include "play/EndlessPlay.h"
 #include "screens/LevelPanel.h"
 #include "ui/UIManager.h"
 
@@ -116,6 +117,8 @@ void SetUpGame(const GameSetupOptions& o) {
 }
 
 void TearDownGame() {
+    // A level still being dealt is stopped here, while everything its worker reads is alive.
+    EndlessPlay::Get().Reset();
     World::Shutdown();
     if (GameRenderSystem()) GameRenderSystem()->Uninstall();
     GameRenderSystem().reset();

@@ -75,6 +75,21 @@ void BuildLevelPanel(GameObject& root) {
     stop->GetComponent<Button>()->disabledColor = Color(0.85f, 0.85f, 0.85f, 0.7f);
     stop->SetActive(false);
 
+    // A generated level's name on a cream pill under the bar (the forty have theirs on the
+    // map's leaves); the form fills it in and hides it on the forty.
+    // It hangs from the bar's wavy edge between the middle buttons, clear of the upper
+    // row's first perches.
+    GameObject* name = Node("img_levelName", bar, {0.5f, 0}, {0, -12}, {360, 72});
+    Picture(name, "icons/ui_starCount", false);
+    auto* nameText = Node("text_levelName", name->transform(), {0.5f, 0.5f}, {0, 0}, {340, 66})
+                         ->AddComponent<Text>();
+    nameText->fontSize = 40;
+    nameText->alignment = TextAnchor::MiddleCenter;
+    nameText->wrap = false;
+    nameText->color = Color(0.19607843f, 0.19607843f, 0.19607843f, 1);
+    nameText->raycastTarget = false;
+    name->SetActive(false);
+
     // The caption grows from below the middle to the middle of the screen.
     Node("text_waveStartPoint", rt, {0.5f, 0.5f}, {0, -520}, {10, 10});
     Node("text_waveEndPoint", rt, {0.5f, 0.5f}, {0, 160}, {10, 10});

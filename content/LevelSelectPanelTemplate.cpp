@@ -1,5 +1,6 @@
 #include "content/LevelSelectPanelTemplate.h"
 
+#include "content/FormNodes.h"
 #include "content/UiNodes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +21,12 @@ constexpr float kTopY = -110;
 constexpr float kBarHeight = 150;  // a bar travels its own height in and out
 // The top band: its wavy lower edge runs just under the controls.
 constexpr float kBandHeight = 230;
+// The entries past the forty stand this far above the bottom edge (their centres).
+constexpr float kEntryY = 170;
+const Color kWhite(1, 1, 1, 1);
 
+using FormNodes::Label;
+using FormNodes::MakeButton;
 using ui_nodes::Node;
 using ui_nodes::Picture;
 using ui_nodes::Rect;
@@ -35,6 +41,18 @@ void Bar(const char* name, Transform* root, float edge) {
     rt->SetAnchoredPosition({0, 0});
     Picture(g, "icons/ui_blackBar", false);
     g->SetActive(false);
+}
+
+// A wide button along the bottom with its title and a smaller line under it.
+void EntryButton(const char* name, Transform* root, float x, const char* title) {
+    GameObject* b = Node(name, root, {0.5f, 0}, {x, kEntryY}, {470, 190});
+    MakeButton(b, "icons/ui_buttonWide");
+    Transform* bt = b->transform();
+    Text* head = Label(Node("text_title", bt, {0.5f, 0.5f}, {0, 28}, {420, 80}), 60, kWhite, title);
+    head->wrap = false;
+    Text* line = Label(Node("text_line", bt, {0.5f, 0.5f}, {0, -40}, {420, 60}), 42, kWhite);
+    line->wrap = false;
+    b->SetActive(false);
 }
 
 void BuildLevelSelectPanel(GameObject& root) {
@@ -74,6 +92,11 @@ void BuildLevelSelectPanel(GameObject& root) {
     text->wrap = false;
     text->color = LevelSelectPanel::kStarTextGrey;
     text->raycastTarget = false;
+
+    // Past the forty: the daily puzzle (once level 10 is complete) and more levels (once all
+    // forty are), side by side along the bottom; the form shows the ones that are open.
+    EntryButton("button_daily", t, -250, "Daily puzzle");
+    EntryButton("button_moreLevels", t, 250, "More levels");
 
     Bar("img_balckLineUp", t, 1);
     Bar("img_balckLineDown", t, 0);

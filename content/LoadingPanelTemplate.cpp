@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "screens/LoadingPanel.h"
 
 namespace rm {
@@ -29,8 +30,9 @@ void BuildLoadingPanel(GameObject& root) {
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
 
-    Label(Node("text_loadingProgress", t, {0.5f, 0.5f}, {0, -450}, {600, 120}), 84,
-          Color(1, 1, 1, 1), "0%");
+    Text* count = Label(Node("text_loadingProgress", t, {0.5f, 0.5f}, {0, -450}, {600, 120}), 84,
+                        Color(1, 1, 1, 1), "0%");
+    if (count) count->changesOften = true;  // a hundred values, one picture at a time
     root.AddComponent<LoadingPanel>();
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/ProjectConfig.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelLoader.h"
 
 namespace rm {
@@ -88,8 +89,17 @@ std::vector<std::string> Map() {
 }
 
 std::vector<std::string> Level(int levelNum) {
-    auto level = LevelLoader::LoadFile(LevelLoader::PathFor(AssetPaths::Root(), levelNum));
-    const int theme = level.level ? level.level->ThemeColor : 0;
+    LevelLoader::Result level;
+    int theme = 0;
+    if (EndlessPlay::IsGenerated(levelNum)) {
+        // A generated level: its dealt data when the deal is in; before that its theme is
+        // known from the series and every kind of bird is drawn.
+        if (const LevelData* dealt = EndlessPlay::Get().Level(levelNum)) level.level = *dealt;
+        theme = level.level ? level.level->ThemeColor : EndlessPlay::Get().TargetOf(levelNum).theme;
+    } else {
+        level = LevelLoader::LoadFile(LevelLoader::PathFor(AssetPaths::Root(), levelNum));
+        theme = level.level ? level.level->ThemeColor : 0;
+    }
     // The kinds of bird the level deals (every kind when the file cannot be read).
     std::set<int> kinds;
     if (level.level)

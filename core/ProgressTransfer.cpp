@@ -10,6 +10,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
+#include "play/EndlessPlay.h"
 
 namespace rm {
 
@@ -116,6 +117,8 @@ bool ProgressTransfer::Replace(const ProgressCode::Contents& c, std::string* lin
             return true;
         }
     }
+    // The endless series holds its progress in memory: it reads the new file at its next use.
+    EndlessPlay::Get().Reset();
     Log::Info("progress code: progress replaced (" + std::to_string(Summarise(c).levelsComplete) +
               " levels complete); the old files are kept as .bak");
     if (line) *line = "Progress imported. The old progress is kept as a backup.";

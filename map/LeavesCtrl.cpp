@@ -58,9 +58,10 @@ bool ChildShown(GameObject* g, const char* child) {
     return c && c->gameObject()->activeSelf();
 }
 
-// The sprite of a leaf for its state: the grey-scale material still covers locked ones.
-const char* LeafSprite(bool unlocked, int state) {
-    if (!unlocked || state == 0) return "map/leaf_closed";
+// The sprite of a leaf for its look and state: the grey-scale material still covers
+// locked ones.
+const char* LeafSprite(const MapRules::LeafLook& look, int state) {
+    if (look.grey) return "map/leaf_closed";
     if (state == 3) return "map/leaf_done";
     if (state >= 4) return "map/leaf_current";
     return "map/leaf_open";
@@ -118,7 +119,7 @@ void LeavesCtrl::Start() {
     InitMinLevelShine();
     InitChinas();
     InitEdge();
-    if (MapRules::IsEnding(proxy->GetMaxCompletedLevelNum()))
+    if (MapRules::IsEnding(proxy->GetAllCompleteLevelNum()))
         EndingShow();
     else
         InitAllBirds();
@@ -202,7 +203,7 @@ void LeavesCtrl::UpdateLevelState() {
         bool open = i < unlocked.size() && unlocked[i];
         MapRules::LeafLook look = MapRules::LeafDisplay(open, state);
         if (auto* r = leaf->GetComponent<SpriteRenderer>()) {
-            r->sprite = Resources::LoadSprite(LeafSprite(open, state));
+            r->sprite = Resources::LoadSprite(LeafSprite(look, state));
             bool shining = shiningLeaf_.get() == leaf && r->material == ShinyMat;
             if (look.grey)
                 r->material = GrayMat;
@@ -301,7 +302,7 @@ void LeavesCtrl::InitEdge() {
     int top = proxy->GetMaxCompletedLevelNum();
     ProjectConfig::BottomYPos = MapRules::BottomBound(top);
     ProjectConfig::TopYpos = 0;
-    if (MapRules::IsEnding(top)) {
+    if (MapRules::IsEnding(proxy->GetAllCompleteLevelNum())) {
         if (GameObject* end = GameObject::Find("cameraEndPos"))
             ProjectConfig::TopYpos = end->transform()->position().y;
         else

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GlobalDataProxy.h"
+#include "core/ProjectConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/mvc/Facade.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "map/LevelSelectPanelMediator.h"
+#include "play/EndlessPlay.h"
 #include "ui/SafeAreaInset.h"
 #include "ui/SysDefine.h"
 
@@ -59,6 +62,16 @@ void LevelSelectPanel::FindChildren() {
     starIcon = Child(t, "img_starIcon");
     starBg_ = Child(t, "img_starBg");
     topBand_ = Child(t, "img_topBand");
+    if (GameObject* g = Child(t, "button_daily")) {
+        button_daily = g->GetComponent<Button>();
+        if (GameObject* l = Child(g->transform(), "text_line"))
+            text_dailyLine = l->GetComponent<Text>();
+    }
+    if (GameObject* g = Child(t, "button_moreLevels")) {
+        button_moreLevels = g->GetComponent<Button>();
+        if (GameObject* l = Child(g->transform(), "text_line"))
+            text_moreLevelsLine = l->GetComponent<Text>();
+    }
     blackLineUp = Child(t, "img_balckLineUp");
     blackLineDown = Child(t, "img_balckLineDown");
     // The template places the bars where they stand while shown.
@@ -90,10 +103,20 @@ void LevelSelectPanel::LayOutTopArea() {
 }
 
 void LevelSelectPanel::RegisterComponent() {
+    Ref<LevelSelectPanel> self(this);
     if (Button* b = button_toStartPanel.get()) {
-        Ref<LevelSelectPanel> self(this);
         b->onClick.Add([self] {
             if (self) self->ToStartPanelOnClick();
+        });
+    }
+    if (Button* b = button_daily.get()) {
+        b->onClick.Add([self] {
+            if (self) self->DailyOnClick();
+        });
+    }
+    if (Button* b = button_moreLevels.get()) {
+        b->onClick.Add([self] {
+            if (self) self->MoreLevelsOnClick();
         });
     }
 }
@@ -104,6 +127,45 @@ GameObject* LevelSelectPanel::BackButton() const {
 
 void LevelSelectPanel::OnEnable() {
     UpdataStartNum();
+    UpdateEntries();
+}
+
+std::string LevelSelectPanel::DailyLine(bool doneToday, int streak) {
+    if (doneToday) return "Done! Streak " + std::to_string(streak);
+    return streak > 0 ? "Streak " + std::to_string(streak) : "A new puzzle every day";
+}
+
+void LevelSelectPanel::UpdateEntries() {
+    auto proxy = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    const std::vector<int> none;
+    const std::vector<int>& states = proxy ? proxy->GetGlobalData().LevelState : none;
+    auto complete = [&](int level) {
+        return level >= 1 && level <= static_cast<int>(states.size()) &&
+               states[static_cast<size_t>(level - 1)] == 3;
+    };
+    bool allForty = !states.empty();
+    for (int k = 1; k <= ProjectConfig::kLevelCount; ++k)
+        allForty = allForty && complete(k);
+    const bool daily = !barsIn_ && complete(EndlessPlay::kDailyAfterLevel);
+    const bool more = !barsIn_ && allForty;
+    EndlessPlay& endless = EndlessPlay::Get();
+    if (Button* b = button_daily.get()) {
+        b->gameObject()->SetActive(daily);
+        if (daily) {
+            const bool done = endless.DailyDoneToday();
+            // One puzzle a day: once it is won, the entry says so until tomorrow.
+            b->SetInteractable(!done);
+            if (Text* t = text_dailyLine.get()) t->text = DailyLine(done, endless.StreakToday());
+        }
+    }
+    if (Button* b = button_moreLevels.get()) {
+        b->gameObject()->SetActive(more);
+        if (more) {
+            if (Text* t = text_moreLevelsLine.get()) t->text = MoreLevelsLine(endless.NextLevel());
+            // Dealt while the player looks at the map, so the level is there when it is tapped.
+            endless.Prepare(endless.NextLevel());
+        }
+    }
 }
 
 void LevelSelectPanel::OnDestroy() {
@@ -178,6 +240,8 @@ void LevelSelectPanel::BarsHidden() {
 }
 
 void LevelSelectPanel::UiHide() {
+    barsIn_ = true;
+    UpdateEntries();
     if (GameObject* band = topBand_.get()) band->SetActive(false);
     if (GameObject* bg = starBg_.get()) bg->SetActive(false);
     if (Button* b = button_toStartPanel.get()) b->gameObject()->SetActive(false);
@@ -186,6 +250,8 @@ void LevelSelectPanel::UiHide() {
 }
 
 void LevelSelectPanel::UiShow() {
+    barsIn_ = false;
+    UpdateEntries();
     if (GameObject* band = topBand_.get()) {
         band->SetActive(true);
         FadeIn(band->GetComponent<Image>(), Color::White());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/CallbackList.h"
@@ -21,7 +23,10 @@ class LevelSelectPanel : public BaseUIForm {
     Ref<GameObject> starIcon;
     Ref<GameObject> blackLineUp;
     Ref<GameObject> blackLineDown;
-    CallbackList<> ToStartPanelAction;
+    // The entries past the forty, with the line under each title.
+    Ref<Button> button_daily, button_moreLevels;
+    Ref<Text> text_dailyLine, text_moreLevelsLine;
+    CallbackList<> ToStartPanelAction, DailyAction, MoreLevelsAction;
 
     // How far (canvas units: 1.5 world units) a bar travels between shown and tucked away.
     static constexpr float kBarTravel = 150;
@@ -34,6 +39,14 @@ class LevelSelectPanel : public BaseUIForm {
     void UiHide();
     void UiShow();
     void ToStartPanelOnClick() { ToStartPanelAction.Invoke(); }
+    void DailyOnClick() { DailyAction.Invoke(); }
+    void MoreLevelsOnClick() { MoreLevelsAction.Invoke(); }
+    // Shows the daily puzzle once level 10 is complete and more levels once all forty are,
+    // each with its line (the streak, the next level); both hidden while the bars are in.
+    void UpdateEntries();
+    // What the entries' lines say.
+    static std::string DailyLine(bool doneToday, int streak);
+    static std::string MoreLevelsLine(int next) { return "Level " + std::to_string(next); }
     // Back goes to the start screen, as the back button does.
     GameObject* BackButton() const override;
 
@@ -63,6 +76,7 @@ class LevelSelectPanel : public BaseUIForm {
     Ref<GameObject> topBand_;  // the leafy band behind all of them, likewise
     float upRest_ = 0, downRest_ = 0;
     bool topLaidOut_ = false;
+    bool barsIn_ = false;
 };
 
 }  // namespace rm

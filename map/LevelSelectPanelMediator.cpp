@@ -1,12 +1,15 @@
 #include "map/LevelSelectPanelMediator.h"
 
+#include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/mvc/Facade.h"
 #include "engine/render/Camera.h"
 #include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
 #include "map/LevelSelectPanel.h"
+#include "play/EndlessPlay.h"
 #include "ui/SysDefine.h"
 #include "ui/UIManager.h"
 
@@ -73,11 +76,17 @@ void LevelSelectPanelMediator::OnRegister() {
     if (LevelSelectPanel* p = Panel()) {
         // Taken off the list again when the mediator is removed.
         backHandle_ = p->ToStartPanelAction.Add([this] { ToStartPanelHandle(); });
+        dailyHandle_ = p->DailyAction.Add([this] { DailyHandle(); });
+        moreHandle_ = p->MoreLevelsAction.Add([this] { MoreLevelsHandle(); });
     }
 }
 
 void LevelSelectPanelMediator::OnRemove() {
-    if (LevelSelectPanel* p = Panel()) p->ToStartPanelAction.Remove(backHandle_);
+    if (LevelSelectPanel* p = Panel()) {
+        p->ToStartPanelAction.Remove(backHandle_);
+        p->DailyAction.Remove(dailyHandle_);
+        p->MoreLevelsAction.Remove(moreHandle_);
+    }
 }
 
 void LevelSelectPanelMediator::ToStartPanelHandle() {
@@ -97,6 +106,33 @@ void LevelSelectPanelMediator::ToStartPanelHandle() {
     }
     UiCameraSeesAll(false);
     AudioManager::PlayAudioEffectA(C::Audio_GeneralClick);
+}
+
+void LevelSelectPanelMediator::PlayGenerated(int levelNum) {
+    ProjectConfig::CurrentLevelNum = levelNum;
+    ProjectConfig::CurrentLevelState = 0;
+    EndlessPlay::Get().Prepare(levelNum);
+    AudioManager::PlayAudioEffectA(C::Audio_GeneralClick);
+    Facade::Instance().SendNotification(C::Reg_LoadLevelCommand);
+}
+
+bool LevelSelectPanelMediator::ShowHoldsTheMap() {
+    if (LeavesCtrl* map = Map(); map && !map->leavesClickable()) {
+        Log::Info("LevelSelectPanel: the map is playing a show; the level waits");
+        return true;
+    }
+    return false;
+}
+
+void LevelSelectPanelMediator::MoreLevelsHandle() {
+    if (ShowHoldsTheMap()) return;  // as for the leaves and the way back
+    PlayGenerated(EndlessPlay::Get().NextLevel());
+}
+
+void LevelSelectPanelMediator::DailyHandle() {
+    if (ShowHoldsTheMap()) return;
+    if (EndlessPlay::Get().DailyDoneToday()) return;  // one a day; the entry says so
+    PlayGenerated(EndlessPlay::kDailyLevelNum);
 }
 
 }  // namespace rm

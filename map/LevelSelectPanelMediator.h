@@ -24,12 +24,18 @@ class LevelSelectPanelMediator : public ViewMediator<Ref<LevelSelectPanel>> {
     void OnRemove() override;
 
     void ToStartPanelHandle();
+    // Into a generated level: the next endless level, or today's daily puzzle.
+    void MoreLevelsHandle();
+    void DailyHandle();
 
   private:
     LevelSelectPanel* Panel() const;
     // The map controller of the scene now (found by its tag each time), or null.
     static LeavesCtrl* Map();
-    uint64_t backHandle_ = 0;
+    static void PlayGenerated(int levelNum);
+    // A show holds the map from its first frame (the bars hide the entries only later).
+    static bool ShowHoldsTheMap();
+    uint64_t backHandle_ = 0, dailyHandle_ = 0, moreHandle_ = 0;
 };
 
 }  // namespace rm

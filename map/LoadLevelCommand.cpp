@@ -2,6 +2,7 @@
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
+#include "map/MapShow.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UICameraLayers.h"
 #include "ui/UIManager.h"
@@ -9,6 +10,8 @@
 namespace rm {
 
 void LoadLevelCommand::Execute(const INotification&) {
+    // A show still playing when the player leaves the map has been seen.
+    MapShow::LeavingMap();
     UIManager* ui = UIManager::GetInstance();
     UICameraDrawAllLayers();
     ui->UIPanleChange(UIManager::UIPanleChangeType::Bottom, GameObject::FindWithTag("MainCamera"));

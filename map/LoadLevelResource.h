@@ -4,8 +4,8 @@
 
 namespace rm {
 
-// In the level scene: builds the chosen level ("prefabs/Level/level" + CurrentLevelNum) at
-// the top of the scene when the scene starts.
+// In the level scene: builds the chosen level ("prefabs/Level/level" + CurrentLevelNum, or
+// the generated level dealt for it past the forty) at the top of the scene when it starts.
 class LoadLevelResource : public Component {
   public:
     void Start() override;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/GlobalDataProxy.h"
+#include "core/OnceOnly.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/io/Log.h"
-#include "engine/io/PrefStore.h"
+#include "engine/mvc/Facade.h"
+#include "play/EndlessPlay.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UICameraLayers.h"
 #include "ui/UIManager.h"
@@ -19,33 +22,32 @@ template <class List>
 bool Contains(const List& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
+
+std::vector<int> SavedStates() {
+    auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME);
+    return p ? p->GetGlobalData().LevelState : std::vector<int>{};
+}
+
+bool LoadUnderWay() {
+    auto* loading =
+        dynamic_cast<LoadingPanel*>(UIManager::GetInstance()->FindForm(C::LoadingPanel));
+    return loading && loading->IsLoading();
+}
 }  // namespace
 
 std::string LoadLevelSelectCommand::AnimationStateKey(int index) {
-    return "LevelAnimationState" + std::to_string(index);
+    return OnceOnly::ShowKey(index);
 }
 
-bool LoadLevelSelectCommand::TakeOnce(const std::string& key) {
-    PrefStore& prefs = PrefStore::Global();
-    if (!prefs.HasKey(key)) {
-        prefs.SetInt(key, 0);
-        prefs.Save();
-    }
-    if (prefs.GetInt(key) != 0) return false;
-    prefs.SetInt(key, 1);
-    prefs.Save();
-    return true;
-}
-
-int LoadLevelSelectCommand::CodeAfterWin() {
-    const int i = ProjectConfig::CurrentLevelNum - 1;
+int LoadLevelSelectCommand::CodeAfterWin(int i, const std::vector<int>& states) {
     const bool show = Contains(ProjectConfig::AnimationLevelNums, i);
     if (!show && !Contains(ProjectConfig::ReviewLevelNums, i)) {
         Log::Info("ProjectConfig.CurrentLevelNum:" + std::to_string(i));
         return LoadingPanel::kToLevelSelectAfterWin;
     }
-    if (show) return TakeOnce(AnimationStateKey(i)) ? i : LoadingPanel::kToLevelSelectAfterWin;
-    return TakeOnce(HasReviewKey) ? LoadingPanel::kToReview : LoadingPanel::kToLevelSelectAfterWin;
+    if (show) return OnceOnly::ShowDue(i, states) ? i : LoadingPanel::kToLevelSelectAfterWin;
+    return OnceOnly::ReviewDue(states) ? LoadingPanel::kToReview
+                                       : LoadingPanel::kToLevelSelectAfterWin;
 }
 
 bool LoadLevelSelectCommand::IsKnownBody(const std::string* body) {
@@ -56,7 +58,19 @@ bool LoadLevelSelectCommand::IsKnownBody(const std::string* body) {
 int LoadLevelSelectCommand::CodeFor(const std::string& body) {
     if (body == C::LevelSelectPanel) return LoadingPanel::kToLevelSelect;
     if (body == C::StartPanel) return LoadingPanel::kToStart;
-    return CodeAfterWin();
+    const int won = ProjectConfig::CurrentLevelNum;
+    if (EndlessPlay::IsGenerated(won)) {
+        // The daily puzzle is one a day: back to the map, where its streak shows. An endless
+        // level goes straight on to the next one (dealt since the win).
+        if (EndlessPlay::IsDaily(won)) return LoadingPanel::kToLevelSelectAfterWin;
+        ProjectConfig::CurrentLevelNum = EndlessPlay::Get().NextLevel();
+        ProjectConfig::CurrentLevelState = 0;
+        EndlessPlay::Get().Prepare(ProjectConfig::CurrentLevelNum);
+        Log::Info("LoadLevelSelectCommand: on to level " +
+                  std::to_string(ProjectConfig::CurrentLevelNum));
+        return LoadingPanel::kToLevel;
+    }
+    return CodeAfterWin(won - 1, SavedStates());
 }
 
 void LoadLevelSelectCommand::Execute(const INotification& n) {
@@ -68,11 +82,21 @@ void LoadLevelSelectCommand::Execute(const INotification& n) {
                      "\"; nothing changes");
         return;
     }
+    // The pause menu's way out was taken during the winning flight: the board's own return
+    // comes while that load runs and has nothing left to do (what the win earned is still
+    // due on the map).
+    if (LoadUnderWay()) {
+        Log::Info("LoadLevelSelectCommand: a load is already under way; \"" + *body +
+                  "\" is not needed");
+        return;
+    }
     UIManager* ui = UIManager::GetInstance();
     UICameraDrawAllLayers();
     ui->UIPanleChange(UIManager::UIPanleChangeType::Bottom);
     ui->CloseUIForms(C::LevelPanel);
-    ui->CloseUIForms(C::MenuPanel);
+    // Every pop-up of the level goes with it (the pause menu, a reward offer opened during
+    // the winning flight): none may come back over the map.
+    ui->CloseAllPopUps();
     ui->ShowUIForms(C::LoadingPanel);
     UICameraDrawUILayerOnly();
     SendNotification(C::Msg_LoadingScene, CodeFor(*body));

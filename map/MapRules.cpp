@@ -13,9 +13,14 @@ constexpr int kChainKeys[] = {9, 20, 30, 33, 35, 37, 39};
 }  // namespace
 
 MapRules::LeafLook MapRules::LeafDisplay(bool unlocked, int state) {
-    if (!unlocked || state == 0) return {true, false, false};
     if (state == 3) return {false, true, true};
+    if (state >= 4 && state <= 9) return {false, true, false};
+    if (!unlocked || state == 0) return {true, false, false};
     return {false, true, false};
+}
+
+bool MapRules::IsEnding(int completedCount) {
+    return completedCount >= ProjectConfig::kLevelCount;
 }
 
 std::vector<int> MapRules::ChainsHiddenAt(int topIndex) {
@@ -64,7 +69,6 @@ float MapRules::BottomBound(int topIndex) {
 
 std::vector<int> MapRules::BirdsAt(int topIndex) {
     std::vector<int> out;
-    if (IsEnding(topIndex)) return out;
     const auto& levels = ProjectConfig::AnimationBirdLevelNums;
     for (int n = static_cast<int>(levels.size()); n >= 1; --n)
         if (topIndex >= levels[static_cast<size_t>(n - 1)]) out.push_back(n);

@@ -14,7 +14,8 @@ class MapRules {
         bool star = false;      // "ui_star" shown
         bool operator==(const LeafLook&) const = default;
     };
-    // How leaf i looks for its star-unlock flag and saved state code.
+    // How leaf i looks for its star-unlock flag and saved state code. A level completed
+    // or started shows that, whatever the stars (a save may have them out of order).
     static LeafLook LeafDisplay(bool unlocked, int state);
 
     // The chain keys of the map (0-based level indices, 1000 for the big bird's chain).
@@ -28,11 +29,11 @@ class MapRules {
 
     // Bottom scroll bound for a top index; the top bound is 0 before the ending.
     static float BottomBound(int topIndex);
-    // From this top index on the map shows the end-of-game arrangement.
-    static constexpr int kEndingTopIndex = 39;
-    static bool IsEnding(int topIndex) { return topIndex >= kEndingTopIndex; }
-    // The resting birds shown for a top index, in the order they are placed (none at the
-    // ending, which places its own ten).
+    // The map shows the end-of-game arrangement once all forty levels are complete (level
+    // 40 complete alone is not the end: a save may have gaps below it).
+    static bool IsEnding(int completedCount);
+    // The resting birds shown at their start places for a top index, in the order they
+    // are placed (the ending places its own ten instead).
     static std::vector<int> BirdsAt(int topIndex);
 
     // The number at the end of a name made of `prefix` and digits ("leave12", "bird3(Clone)"),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GlobalDataProxy.h"
+#include "core/OnceOnly.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
@@ -62,6 +63,11 @@ struct Flight {
     int bird;
     float seconds;
 };
+std::weak_ptr<MapShow>& Playing() {
+    static std::weak_ptr<MapShow> show;
+    return show;
+}
+
 constexpr Flight kFlights[] = {{14, 10, 10}, {14.5, 9, 7}, {15, 8, 11},  {16, 7, 7}, {17.5, 6, 10},
                                {19, 5, 8},   {20, 4, 7},   {22.5, 3, 5}, {25, 2, 3}, {26, 1, 3}};
 
@@ -100,6 +106,9 @@ std::shared_ptr<MapShow> MapShow::Start(int levelNum) {
             "ShowAnimationCommand: the map has no camera tagged \"MainCamera\"; the show "
             "plays without camera moves");
     }
+    Playing() = show;
+    Log::Info("ShowAnimationCommand: the show of level index " + std::to_string(levelNum) +
+              " starts");
     int bird = 0;
     show->kind_ = KindFor(levelNum, &bird);
     switch (show->kind_) {
@@ -121,6 +130,33 @@ std::shared_ptr<MapShow> MapShow::Start(int levelNum) {
 
 bool MapShow::Running() const {
     return !ended_ && map_;
+}
+
+std::shared_ptr<MapShow> MapShow::Current() {
+    std::shared_ptr<MapShow> show = Playing().lock();
+    return show && show->Running() ? show : nullptr;
+}
+
+void MapShow::LeavingMap() {
+    if (std::shared_ptr<MapShow> show = Current()) {
+        show->SeenThrough();
+        show->End();
+    }
+}
+
+void MapShow::Last(double seconds) {
+    At(seconds, [](MapShow& s) {
+        s.SeenThrough();
+        s.End();
+    });
+}
+
+void MapShow::SeenThrough() {
+    if (seen_) return;
+    seen_ = true;
+    OnceOnly::Spend(OnceOnly::ShowKey(levelNum));
+    Log::Info("ShowAnimationCommand: the show of level index " + std::to_string(levelNum) +
+              " has been seen through");
 }
 
 void MapShow::At(double seconds, Step step) {
@@ -232,6 +268,7 @@ void MapShow::OpeningShow() {
         s.Resume();
         s.MusicOn();
     });
+    Last(14);
 }
 
 void MapShow::ChainShow() {
@@ -245,6 +282,7 @@ void MapShow::ChainShow() {
     At(4.5, [](MapShow& s) { s.BarsOut(); });
     At(5.5, [](MapShow& s) { s.Resume(); });
     At(6.5, [](MapShow& s) { s.MusicOn(); });
+    Last(6.5);
 }
 
 void MapShow::BirdShow(int n) {
@@ -275,6 +313,7 @@ void MapShow::BirdShow(int n) {
     At(5, [](MapShow& s) { s.BarsOut(); });
     At(6, [](MapShow& s) { s.Resume(); });
     At(7, [](MapShow& s) { s.MusicOn(); });
+    Last(7);
 }
 
 void MapShow::BirdLands() {
@@ -344,6 +383,7 @@ void MapShow::FinalShow() {
         s.MusicOn();
         AudioManager::PlayBackground(C::Bgm_mainBGM);
     });
+    Last(45);
 }
 
 void MapShow::ResetEnding() {

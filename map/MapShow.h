@@ -43,6 +43,11 @@ class MapShow : public std::enable_shared_from_this<MapShow> {
     Kind kind() const { return kind_; }
     // Whether the map is still here and the show has not ended.
     bool Running() const;
+    // The show running now, or null.
+    static std::shared_ptr<MapShow> Current();
+    // The player leaves the map while a show plays (after it gave the map back): the show
+    // counts as seen through and ends.
+    static void LeavingMap();
 
     std::shared_ptr<GlobalDataProxy> proxy;
     int levelNum = 0;
@@ -63,6 +68,9 @@ class MapShow : public std::enable_shared_from_this<MapShow> {
     std::function<void()> Later(Step step);
     // Stops everything still pending and gives the music back.
     void End();
+    // The show's last step at `seconds`: from then on it is spent for this player.
+    void Last(double seconds);
+    void SeenThrough();
 
     void OpeningShow();
     void ChainShow();
@@ -104,6 +112,7 @@ class MapShow : public std::enable_shared_from_this<MapShow> {
     std::optional<MusicSilence> silence_;
     std::vector<uint64_t> timers_;
     bool ended_ = false;
+    bool seen_ = false;
 };
 
 }  // namespace rm

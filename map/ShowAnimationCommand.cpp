@@ -21,6 +21,14 @@ void ShowAnimationCommand::Execute(const INotification& notification) {
                    " is outside 0-" + std::to_string(ProjectConfig::kLevelCount - 1) + "; no show");
         return;
     }
+    // One show at a time: the map entry that asks for a due show may come while that show
+    // still plays (the map was left for the start screen and entered again).
+    if (std::shared_ptr<MapShow> running = MapShow::Current()) {
+        Log::Info("ShowAnimationCommand: the show of level index " +
+                  std::to_string(running->levelNum) + " is playing; level index " +
+                  std::to_string(*levelNum) + " waits for the next map entry");
+        return;
+    }
     MapShow::Start(*levelNum);
 }
 

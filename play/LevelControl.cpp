@@ -8,6 +8,7 @@
 #include "engine/mvc/Facade.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/BirdState.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
 
@@ -86,6 +87,9 @@ int LevelControl::LevelCode() const {
 }
 
 void LevelControl::SaveLevelCode(int code) {
+    // Generated levels keep their progress in the endless file (on a win); Data.txt holds
+    // the forty only.
+    if (EndlessPlay::IsGenerated(ProjectConfig::CurrentLevelNum)) return;
     if (!proxy) return;
     proxy->SetLevelData(ProjectConfig::CurrentLevelNum - 1, code);
     proxy->SerializeData();

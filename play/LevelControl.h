@@ -18,6 +18,7 @@ namespace rm {
 class BoardModel;
 class GameObject;
 class GlobalDataProxy;
+class SpriteLoad;
 class SpriteRenderer;
 class Transform;
 class TreeData;
@@ -89,6 +90,9 @@ class LevelControl : public Component {
     // level is won or lost: taps are refused, and undo, restart, skip and the exchange do
     // nothing.
     bool boardLocked = false;
+    // The level is won (its last wave completed or skipped); it stays so until the level
+    // object goes.
+    bool levelWon = false;
     // Counts the times the play in progress was taken down (undo, restart, skip, a new wave,
     // the level's end). A flight or swap started before reads a newer count when it ends
     // and leaves the board alone.
@@ -199,6 +203,8 @@ class LevelControl : public Component {
     TempBirdData PopTempBirdData(int waveNum);
     void UndoButtonOnClick();
     void RestartButtonOnClick();
+    // Whether a restart asked for now is taken (the board is not locked).
+    bool CanRestart() const { return !boardLocked; }
     void Restart();
     void SkipLevel();
 
@@ -256,6 +262,9 @@ class LevelControl : public Component {
     static int TreeNumOf(const GameObject* tree);
     static int PerchNumOf(const Transform* perch);
     void RegisterMessages();
+    // The loading screen's picture, drawn on worker threads from the win on: the screen
+    // that comes two seconds later then shows without drawing it on the spot.
+    std::shared_ptr<SpriteLoad> loadingArt_;
 };
 
 }  // namespace rm

@@ -30,12 +30,18 @@ void LevelControl::OnPointerClick(PointerEventData& data) {
 
 void LevelControl::Refuse(int T, bool followUp) {
     Transform* tt = trees[T]->transform();
+    AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
+    Buzz::RefusedTap();
+    // A shake ends where it began: one begun while the tree slides in or shakes already would
+    // leave it out of its place for the rest of the wave.
+    if (IsTweening(tt)) {
+        if (followUp) UpdateBirdPos(T);
+        return;
+    }
     // Calm motion keeps the refusal's time (the board waits for it) but not its shaking.
     const float strength = CalmMotion::On() ? 0.0f : 0.1f;
     Tween tw = DOShakePosition(tt, 0.5f, strength, 10, 10, false, true);
     if (followUp) tw.OnComplete([this, T] { UpdateBirdPos(T); });
-    AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
-    Buzz::RefusedTap();
 }
 
 void LevelControl::OnPointerClick(int T) {

@@ -69,7 +69,7 @@ void LevelControl::UndoButtonOnClick() {
 }
 
 void LevelControl::RestartButtonOnClick() {
-    if (boardLocked) {
+    if (!CanRestart()) {
         Log::Info("RestartButtonOnClick: the board is locked");
         return;
     }

@@ -1,16 +1,26 @@
 // Tree completion, waves and the level's end.
 #include "play/LevelControl.h"
 
+#include <utility>
+
+#include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "fx/AudioManager.h"
 #include "fx/Buzz.h"
 #include "play/BirdState.h"
+#include "play/EndlessPlay.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
 
 namespace rm {
+
+namespace {
+// The loading screen's sky (content/LoadingPanelTemplate).
+constexpr const char* kLoadingArt = "icons/ui_loadingBg";
+}  // namespace
 
 using BoardRules::Perches;
 using levelcontrol::BirdOn;
@@ -124,13 +134,18 @@ void LevelControl::WinLevel(bool playWin) {
     DropPlay();
     boardLocked = true;  // for good: the level is over
     Buzz::Win();
+    levelWon = true;
     Invoke(
         "ShowClearText", [this] { ShowClearText(); }, 1.0f);
     Invoke(
         "AllBirdsJump", [this] { AllBirdsJump(); }, 0.2f);
     Invoke(
         "Clear", [this] { Clear(); }, 2.0f);
-    if (LevelCode() != 3) SaveLevelCode(3);
+    if (EndlessPlay::IsGenerated(ProjectConfig::CurrentLevelNum))
+        EndlessPlay::Get().Won(ProjectConfig::CurrentLevelNum);
+    else if (LevelCode() != 3)
+        SaveLevelCode(3);
+    loadingArt_ = Resources::LoadInBackground({kLoadingArt});
     TempBirdDatas.reset();
     AllTreesPause();
     if (playWin) Send(ProjectConsts::Msg_LevelPanelButtonsGrey);
@@ -149,6 +164,9 @@ void LevelControl::ShowClearText() {
 }
 
 void LevelControl::Clear() {
+    // Long drawn by now: this makes its texture (and waits for the workers if they are
+    // behind, so a headless run is the same on any machine).
+    if (auto art = std::exchange(loadingArt_, nullptr)) art->Wait();
     Send(ProjectConsts::Reg_LoadLevelSelectCommand,
          std::string(ProjectConsts::Msg_ToLevelSelectPanelAfterWin));
 }

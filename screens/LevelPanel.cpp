@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIColorEffect.h"
+#include "play/EndlessPlay.h"
 #include "screens/LevelPanelMediator.h"
 #include "ui/SafeAreaInset.h"
 #include "ui/SysDefine.h"
@@ -85,6 +86,7 @@ void LevelPanel::FindChildren() {
     button_stopExchange = Child<Button>(t, "Img_up/button_stopExchange");
     text_undoNum = Child<Text>(button_undo ? button_undo->transform() : nullptr, "text_undoNum");
     text_wave = Child<Text>(t, "text_wave");
+    text_levelName = Child<Text>(t, "Img_up/img_levelName/text_levelName");
     text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
     text_waveStartPoint = t->Find("text_waveStartPoint");
     text_waveEndPoint = t->Find("text_waveEndPoint");
@@ -164,6 +166,7 @@ void LevelPanel::OnEnable() {
     ResetSwapBar();
     Facade::Instance().SendNotification(ProjectConsts::Msg_LevelPanelButtonsCanClick);
     NotShowAll4Buttons();
+    ShowLevelName();
     ShowUndoNum();
     ShowExchangeNum();
     CheckUndoCanClick();
@@ -214,8 +217,28 @@ void LevelPanel::ShowCount(Text* text, int count) {
     if (auto* badge = text->GetComponent<Image>()) badge->SetEnabled(!text->text.empty());
 }
 
+std::string LevelPanel::LevelName(int levelNum, int streak) {
+    if (EndlessPlay::IsDaily(levelNum))
+        return streak > 0 ? "Daily · streak " + std::to_string(streak) : "Daily puzzle";
+    if (EndlessPlay::IsGenerated(levelNum)) return "Level " + std::to_string(levelNum);
+    return "";
+}
+
+void LevelPanel::ShowLevelName() {
+    Text* t = text_levelName.get();
+    if (!t) return;
+    const int num = ProjectConfig::CurrentLevelNum;
+    std::string name =
+        LevelName(num, EndlessPlay::IsDaily(num) ? EndlessPlay::Get().StreakToday() : 0);
+    t->text = name;
+    if (Transform* pill = t->transform()->parent()) pill->gameObject()->SetActive(!name.empty());
+}
+
 void LevelPanel::ShowUndoNum() {
     ShowCount(text_undoNum.get(), tempUndoNums);
+    // The button's look follows the count however it changed (a move, a refill, a
+    // restart).
+    CheckUndoCanClick();
 }
 
 void LevelPanel::ShowExchangeNum() {

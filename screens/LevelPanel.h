@@ -24,6 +24,7 @@ class LevelPanel : public BaseUIForm {
   public:
     Ref<Button> button_menu, button_restart, button_undo, buttpn_skip, button_stopExchange;
     Ref<Text> text_undoNum, text_wave, text_exchangeNum;
+    Ref<Text> text_levelName;  // a generated level's name ("Level 41", "Daily · streak 3")
     Ref<Transform> text_waveStartPoint, text_waveEndPoint;
 
     int tempUndoNums = 0;
@@ -37,6 +38,10 @@ class LevelPanel : public BaseUIForm {
     static bool RewardedAdLoaded() { return adLoaded() && adLoaded()(); }
 
     void ShowUndoNum();
+    // Shows the name of a generated level under the bar; hidden on the forty.
+    void ShowLevelName();
+    // "Level 41"; the daily puzzle with the streak it would carry on; "" on the forty.
+    static std::string LevelName(int levelNum, int streak = 0);
     void ShowExchangeNum();
     // The caption rises from below the middle and swells in with a little overshoot; on the
     // night sky it is drawn pale.

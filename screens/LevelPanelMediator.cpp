@@ -113,11 +113,20 @@ void LevelPanelMediator::MenuActionHandle() {
 }
 
 void LevelPanelMediator::RestartActionHandle() {
+    // A board that refuses the restart (locked during a wave change) keeps its buttons.
+    LevelControl* board = FindLevelBoard();
+    const bool taken = board && board->CanRestart();
     SendNotification(C::Reg_RestartCommand);
     Click();
+    if (!taken) return;
     All4ButtonCanNotClick();
-    // By name at the end: the mediator may have been replaced or removed meanwhile.
-    Timers::After(5, [] {
+    if (restartTimer_) Timers::Cancel(restartTimer_);
+    // The grey ends with this board's restart: a level won or left since keeps what it
+    // has. By name at the end: the mediator may have been replaced or removed meanwhile.
+    Ref<LevelControl> restarted(board);
+    restartTimer_ = Timers::After(5, [restarted] {
+        LevelControl* b = restarted.get();
+        if (!b || b->levelWon) return;
         if (auto m = Facade::Instance().RetrieveMediatorAs<LevelPanelMediator>(NAME))
             m->ButtonsCanClick();
     });
@@ -183,9 +192,8 @@ void LevelPanelMediator::ButtonsCanClick() {
     LevelPanel::ButtonNormal(p->button_menu.get());
     LevelPanel::ButtonNormal(p->button_restart.get());
     LevelPanel::ButtonNormal(p->buttpn_skip.get());
-    if (p->tempUndoNums > 0 || LevelPanel::RewardedAdLoaded())
-        LevelPanel::ButtonNormal(p->button_undo.get());
     p->allButtonChanging = false;
+    p->CheckUndoCanClick();
 }
 
 void LevelPanelMediator::All4ButtonNotShow() {

@@ -45,6 +45,7 @@ class LevelPanelMediator : public ViewMediator<Ref<LevelPanel>> {
     // Shows `only` of the four buttons and hides the other three.
     void OnlyShow(int only);
     uint64_t handles_[5] = {};
+    uint64_t restartTimer_ = 0;  // the grey of the last restart taken ends with it
 };
 
 }  // namespace rm

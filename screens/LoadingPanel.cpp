@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fx/AudioManager.h"
+#include "play/EndlessPlay.h"
+#include "screens/DueOnMap.h"
 #include "screens/LoadingPanelMediator.h"
 #include "screens/UICameraLayers.h"
 #include "ui/UIManager.h"
@@ -84,15 +87,35 @@ Routine LoadingPanel::Loading(int code) {
         SetLoadingPercentage(static_cast<float>(++displayProgress_));
         co_await EndOfFrame{};
     }
+    // A generated level is dealt on a worker while the count runs; only a deal slower than
+    // the count holds the full bar a little longer.
+    const int levelNum = ProjectConfig::CurrentLevelNum;
+    const bool generated = code == kToLevel && EndlessPlay::IsGenerated(levelNum);
+    if (generated && !EndlessPlay::Get().Ready(levelNum)) {
+        Log::Info("LoadingPanel: waiting for level " + std::to_string(levelNum) + " to be dealt");
+        EndlessPlay::Get().Prepare(levelNum);
+        while (!EndlessPlay::Get().Ready(levelNum))
+            co_await EndOfFrame{};
+    }
     load_->allowSceneActivation = true;
     load_.reset();
     loading_ = false;
     switch (code) {
         case kToLevelSelect:
         case kToLevelSelectAfterWin:
-            Invoke([this] { OpenLevelSelectPanel(); }, kOpenDelay);
+            Invoke(
+                [this] {
+                    OpenLevelSelectPanel();
+                    DueOnMap::Open();
+                },
+                kOpenDelay);
             break;
         case kToLevel:
+            if (generated && !EndlessPlay::Get().Level(levelNum)) {
+                // Nothing was dealt (logged): back to the map, not onto an empty board.
+                Invoke([this] { StartLoading(kToLevelSelect); }, kOpenDelay);
+                break;
+            }
             Invoke([this] { OpenLevelPanel(); }, kOpenDelay);
             break;
         case kToStart:

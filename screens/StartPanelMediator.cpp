@@ -6,6 +6,7 @@
 #include "engine/core/Timers.h"
 #include "engine/mvc/Facade.h"
 #include "fx/AudioManager.h"
+#include "screens/DueOnMap.h"
 #include "screens/StartPanel.h"
 #include "screens/VolumeToggle.h"
 #include "ui/UIManager.h"
@@ -62,6 +63,7 @@ void StartPanelMediator::StartActionHandle() {
         ui->UIPanleChange(UIManager::UIPanleChangeType::Bottom);
         ui->CloseUIForms(C::StartPanel);
         ui->ShowUIForms(C::LevelSelectPanel);
+        DueOnMap::Open();
         return;
     }
     ProjectConfig::CurrentLevelNum = 1;

@@ -15,7 +15,8 @@
 # A script's "#! save" line prepares its Data.txt with savetool: "new" leaves the folder empty
 # (a new player); "N" marks levels 1..N completed and level N+1 open; "L=S" then sets level L
 # to state S (4-9: the wave it is on); "#! exchange N" gives N swaps (default 2).
-# "#! level N" opens level N straight away.
+# "#! level N" opens level N straight away; "#! endless LINE" writes a line of its Endless.txt;
+# "#! seen N" spends the once-only shows of levels 1..N.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
@@ -62,6 +63,26 @@ play() {
     if [ -n "$save" ] && [ "$save" != new ]; then
         # shellcheck disable=SC2086
         "$savetool" write "$data/Data.txt" --levels "$(levels $save)" --exchange "${exchange:-2}" >/dev/null
+    fi
+    # "#! seen N": the once-only shows (and the review) of levels 1..N are spent, as for a
+    # player who won them in the game.
+    local seen
+    seen=$(sed -n 's/^#! seen //p' "$script")
+    if [ -n "$seen" ]; then
+        local ints="" i
+        for i in 0 1 3 7 9 11 14 18 20 22 25 27 28 30 33 35 37 39; do
+            ((i < seen)) && ints+="\"LevelAnimationState$i\": 1, "
+        done
+        ((seen >= 6)) && ints+='"hasReview": 1, '
+        printf '{"format": "roostmere-prefs", "version": 1, "ints": {%s}, "floats": {}, "strings": {}}\n' \
+            "${ints%, }" >"$data/prefs.json"
+    fi
+    # "#! endless LINE" lines make its Endless.txt; YESTERDAY in them is yesterday's day
+    # number (the daily puzzle's streak counts from it).
+    if grep -q '^#! endless ' "$script"; then
+        local yesterday
+        yesterday=$(( $(date -u -d "$(date -d yesterday +%F)" +%s) / 86400 ))
+        sed -n 's/^#! endless //p' "$script" | sed "s/YESTERDAY/$yesterday/" >"$data/Endless.txt"
     fi
     local args=(--headless --window "$window" --data-dir "$data" --script "$script")
     [ -n "$level" ] && args+=(--level "$level")

@@ -40,7 +40,7 @@ void BaseUIForm::Display() {
 void BaseUIForm::Hiding() {
     gameObject()->SetActive(false);
     if (_CurrentUIType.UIForms_Type != UIFormType::PopUp) return;
-    UIMaskMgr::GetInstance()->CancelMaskWindow();
+    UIMaskMgr::GetInstance()->CancelMaskWindow(gameObject());
     // Closed by a tap (with or without a slide): the rest of that gesture and a second tap
     // right behind it must not land on what lay under the pop-up.
     EventSystem& events = EventSystem::Get();

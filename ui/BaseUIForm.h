@@ -30,7 +30,7 @@ class BaseUIForm : public Component {
 
     // Visible; a pop-up also raises the modal mask behind it.
     virtual void Display();
-    // Invisible; a pop-up also drops the mask.
+    // Invisible; a pop-up also leaves the mask (which goes with the last pop-up shown).
     virtual void Hiding();
     // As Display.
     virtual void Redisplay();

@@ -265,6 +265,18 @@ void UIManager::ExitUIFormsAndDisplayOther(const std::string& uiFormName) {
         if (BaseUIForm* f = s->get()) f->Redisplay();
 }
 
+void UIManager::CloseAllPopUps() {
+    std::vector<std::string> popUps;
+    for (auto& [name, form] : _DicCurrentShowUIForms)
+        if (form && form->CurrentUIType().UIForms_Type == UIFormType::PopUp) popUps.push_back(name);
+    for (const std::string& name : popUps)
+        ExitUIForms(name);
+    auto stack = std::move(_StaCurrentUIForms);
+    _StaCurrentUIForms.clear();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (BaseUIForm* f = it->get()) f->Hiding();
+}
+
 bool UIManager::ClearStackArray() {
     if (_StaCurrentUIForms.empty()) return false;
     _StaCurrentUIForms.clear();

@@ -29,6 +29,9 @@ class UIManager : public Component {
 
     void ShowUIForms(const std::string& uiFormName);
     void CloseUIForms(const std::string& uiFormName);
+    // Closes every pop-up shown now, the stacked forms included (leaving a level takes
+    // its pop-ups with it).
+    void CloseAllPopUps();
     int ShowALLUIFormCount() const { return static_cast<int>(_DicALLUIForms.size()); }
     int ShowCurrentUIFormsCount() const { return static_cast<int>(_DicCurrentShowUIForms.size()); }
     int ShowCurrentStackUIFormsCount() const { return static_cast<int>(_StaCurrentUIForms.size()); }

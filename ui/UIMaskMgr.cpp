@@ -46,13 +46,22 @@ void UIMaskMgr::SetUp() {
 
 void UIMaskMgr::SetMaskWindow(GameObject* goDisplayUIForms, UIFormLucenyType lucenyType) {
     if (GameObject* top = _GoTopPanel.get()) top->transform()->SetAsLastSibling();
+    std::erase_if(shown_, [goDisplayUIForms](const Shown& s) {
+        return !s.form || s.form.get() == goDisplayUIForms;
+    });
+    shown_.push_back({goDisplayUIForms, lucenyType});
+    MaskTop();
+}
+
+void UIMaskMgr::MaskTop() {
+    const Shown& top = shown_.back();
     GameObject* mask = _GoMaskPanel.get();
     auto showAs = [mask](float rgb, float a) {
         if (!mask) return;
         mask->SetActive(true);
         if (auto* img = mask->GetComponent<Image>()) img->color = Color(rgb, rgb, rgb, a);
     };
-    switch (lucenyType) {
+    switch (top.type) {
         case UIFormLucenyType::Lucency:
             showAs(SysDefine::SYS_UIMASK_LUCENCY_COLOR_RGB,
                    SysDefine::SYS_UIMASK_LUCENCY_COLOR_RGB_A);
@@ -72,11 +81,24 @@ void UIMaskMgr::SetMaskWindow(GameObject* goDisplayUIForms, UIFormLucenyType luc
             break;
     }
     if (mask) mask->transform()->SetAsLastSibling();
-    if (goDisplayUIForms) goDisplayUIForms->transform()->SetAsLastSibling();
-    if (Camera* c = _UICamera.get()) c->depth += 100;
+    if (GameObject* form = top.form.get()) form->transform()->SetAsLastSibling();
+    if (Camera* c = _UICamera.get())
+        c->depth = _OriginalUICameralDepth + 100.0f * static_cast<float>(shown_.size());
+}
+
+void UIMaskMgr::CancelMaskWindow(GameObject* goHiddenUIForms) {
+    // A pop-up hidden some other way (its object switched off) no longer counts either.
+    std::erase_if(shown_, [goHiddenUIForms](const Shown& s) {
+        return !s.form || s.form.get() == goHiddenUIForms || !s.form->activeSelf();
+    });
+    if (shown_.empty())
+        CancelMaskWindow();
+    else
+        MaskTop();
 }
 
 void UIMaskMgr::CancelMaskWindow() {
+    shown_.clear();
     if (GameObject* top = _GoTopPanel.get()) top->transform()->SetAsFirstSibling();
     GameObject* mask = _GoMaskPanel.get();
     if (mask && mask->activeSelf()) mask->SetActive(false);

@@ -41,17 +41,24 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
     auto tex = device_.CreateTexture(dst, false);
     SDL_FreeSurface(dst);
     if (!tex) return nullptr;
-    entries_[key] = Entry{source, tex, clock_};
+    const size_t bytes = size_t(tex->width()) * size_t(tex->height()) * 4;
+    entries_[key] = Entry{source, tex, clock_, bytes};
+    bytes_ += bytes;
     Evict();
     return tex;
 }
 
 void EffectCache::Evict() {
-    std::erase_if(entries_, [](const auto& kv) { return kv.second.source.expired(); });
-    while (entries_.size() > limit_) {
+    std::erase_if(entries_, [this](const auto& kv) {
+        if (!kv.second.source.expired()) return false;
+        bytes_ -= kv.second.bytes;
+        return true;
+    });
+    while (bytes_ > limit_ && entries_.size() > 1) {
         auto oldest = entries_.begin();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        bytes_ -= oldest->second.bytes;
         entries_.erase(oldest);
     }
 }

@@ -16,8 +16,10 @@ class RenderDevice;
 
 // Textures derived from a source texture's pixels by an effect (grey-scale, dissolve at a
 // threshold, an alpha mask), kept per (source, effect, parameter step) so an effect costs a
-// pixel pass only when its parameter moves to a new step. The least recently used entries
-// go when the cache grows past its limit, and entries of freed sources go with them.
+// pixel pass only when its parameter moves to a new step. The cache is bounded by the bytes
+// of its pixels: the least recently used entries go when it grows past its limit, and
+// entries of freed sources go with them. A dissolve steps through its frames once, so a
+// small budget loses nothing but keeps a chain's sixty-four frames from outliving it.
 class EffectCache {
   public:
     // Fills `dst` (RGBA32, the size of the source) from `src` (RGBA32).
@@ -34,16 +36,25 @@ class EffectCache {
                                  const Maker& make);
 
     size_t size() const { return entries_.size(); }
+    // Bytes of pixels the cached textures hold.
+    size_t bytes() const { return bytes_; }
     // Passes of `make` so far (tests check that a cached step costs none).
     uint64_t builds() const { return builds_; }
-    void Clear() { entries_.clear(); }
-    void SetLimit(size_t entries) { limit_ = entries; }
+    void Clear() {
+        entries_.clear();
+        bytes_ = 0;
+    }
+    // The budget in bytes of pixels (the newest entry stays even when it alone is over it).
+    void SetLimit(size_t bytes) { limit_ = bytes; }
+    size_t limit() const { return limit_; }
+    static constexpr size_t kDefaultLimit = 8u << 20;
 
   private:
     struct Entry {
         std::weak_ptr<Texture> source;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse = 0;
+        size_t bytes = 0;
     };
     using Key = std::tuple<uint64_t, int, int>;
     void Evict();
@@ -51,7 +62,8 @@ class EffectCache {
     RenderDevice& device_;
     std::map<Key, Entry> entries_;
     std::map<uint64_t, bool> warned_;
-    size_t limit_ = 256;
+    size_t limit_ = kDefaultLimit;
+    size_t bytes_ = 0;
     uint64_t clock_ = 0;
     uint64_t builds_ = 0;
 };

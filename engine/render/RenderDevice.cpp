@@ -359,9 +359,9 @@ bool RenderDevice::BlitDirect(const Texture& texture, const SDL_FRect* dst, cons
         // Upright: the rectangle SDL's copy would fill (it truncates the corner and the size).
         SDL_Rect to{static_cast<int>(dst->x), static_cast<int>(dst->y), static_cast<int>(dst->w),
                     static_cast<int>(dst->h)};
-        return SoftwareBlitter::DrawUpright(headlessSurface_, clip, pixels, to, src,
-                                            (flip & SDL_FLIP_HORIZONTAL) != 0,
-                                            (flip & SDL_FLIP_VERTICAL) != 0, tint, rowSpans);
+        return SoftwareBlitter::DrawUpright(
+            headlessSurface_, clip, pixels, to, src, (flip & SDL_FLIP_HORIZONTAL) != 0,
+            (flip & SDL_FLIP_VERTICAL) != 0, tint, rowSpans, texture.opaqueRuns());
     }
     Vec2 size(static_cast<float>(pixels->w), static_cast<float>(pixels->h));
     auto texel = [&](Vec2 uv) { return Vec2(uv.x * size.x, uv.y * size.y); };
@@ -373,7 +373,7 @@ bool RenderDevice::BlitDirect(const Texture& texture, const SDL_FRect* dst, cons
     q.uvRight = texel(v[2].uv);
     q.uvDown = texel(v[0].uv);
     q.tint = tint;
-    return SoftwareBlitter::Draw(headlessSurface_, clip, pixels, q, rowSpans);
+    return SoftwareBlitter::Draw(headlessSurface_, clip, pixels, q, rowSpans, texture.opaqueRuns());
 }
 
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +21,8 @@ inline uint32_t Div255(uint32_t x) {
 // A source pixel (RGBA32 in memory) with SDL's colour and alpha modulation, as ARGB.
 struct Modulate {
     uint32_t r, g, b, a;
+    // An opaque texel comes out opaque, whatever is under it: it needs no blending.
+    bool KeepsOpaque() const { return a == 255; }
     void Apply(uint32_t& sr, uint32_t& sg, uint32_t& sb, uint32_t& sa) const {
         sr = Div255(sr * r);
         sg = Div255(sg * g);
@@ -46,6 +49,7 @@ struct Modulate {
 };
 
 struct Plain {
+    bool KeepsOpaque() const { return true; }
     void Apply(uint32_t&, uint32_t&, uint32_t&, uint32_t&) const {}
 #if defined(__SSE2__)
     __m128i Apply16(__m128i s) const {
@@ -62,6 +66,49 @@ struct Plain {
 inline uint16_t Mix(uint16_t a, uint16_t b, uint16_t c) {
     uint16_t t = static_cast<uint16_t>(a * b + c * (255 - b) + 128);
     return static_cast<uint16_t>((t + (t >> 8)) >> 8);
+}
+
+#if defined(__SSE2__)
+// RGBA32 to ARGB: red and blue change places.
+inline __m128i SwapRedBlue(__m128i s) {
+    __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00ff00ff));
+    return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
+                        _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+}
+
+// Four opaque texels as the pixels they make when the colour keeps them opaque: what a
+// blend over anything gives, without reading what is under them.
+template <class Colour>
+inline __m128i Convert(__m128i s, Colour colour) {
+    s = SwapRedBlue(s);
+    if constexpr (std::is_same_v<Colour, Plain>) {
+        return s;
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(colour.Apply16(_mm_unpacklo_epi8(s, zero)),
+                                colour.Apply16(_mm_unpackhi_epi8(s, zero)));
+    }
+}
+#endif
+
+// Opaque texels onto pixels, read one after another (Step 1) or backwards (Step -1), for a
+// colour that keeps them opaque: the pixels are replaced, never blended.
+template <int Step, class Colour>
+void Copy(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        __m128i s;
+        if constexpr (Step > 0)
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        else
+            s = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
+                                  _MM_SHUFFLE(0, 1, 2, 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Convert(s, colour));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = colour(src[Step * i]);
 }
 
 // A run of texels read one after another (Step 1) or backwards (Step -1) over a run of
@@ -83,6 +130,8 @@ void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour
         t = _mm_add_epi16(t, _mm_set1_epi16(128));
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const bool keepsOpaque = colour.KeepsOpaque();
     for (; i + 4 <= n; i += 4) {
         __m128i s;
         if constexpr (Step > 0)
@@ -90,10 +139,16 @@ void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour
         else
             s = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
                                   _MM_SHUFFLE(0, 1, 2, 3));
-        // RGBA32 to ARGB: red and blue change places.
-        __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00ff00ff));
-        s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
-                         _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+        // Four clear texels leave the pixels as they are; four opaque ones replace them.
+        const int alphas =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), zero)) == 0xffff)
+            continue;
+        if (alphas == 0xffff && keepsOpaque) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Convert(s, colour));
+            continue;
+        }
+        s = SwapRedBlue(s);
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -127,10 +182,39 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
 // One row: `n` target pixels from texels at 16.16 positions (u, v) stepping (du, dv),
 // clamped to the texel box [x0, x1) x [y0, y1). A step of exactly one texel along a row
 // reads the row straight.
+// Pixels [begin, end) of a 1:1 row whose pixel i reads texel tx + step * i of `row`: the
+// opaque runs copied, the rest blended.
+template <int Step, class Colour>
+void Straight(uint32_t* dst, const uint32_t* row, int tx, int begin, int end,
+              const SoftwareBlitter::OpaqueRuns* opaque, int ty, Colour colour) {
+    auto blend = [&](int a, int b) {
+        if (b > a) Run<Step>(dst + a, row + tx + Step * a, b - a, colour);
+    };
+    if (!opaque || !colour.KeepsOpaque()) {
+        blend(begin, end);
+        return;
+    }
+    const uint32_t k0 = opaque->rowStart[ty], k1 = opaque->rowStart[ty + 1];
+    int at = begin;
+    for (uint32_t j = 0; j < k1 - k0 && at < end; ++j) {
+        // Runs in the order the pixels meet them.
+        const uint32_t k = Step > 0 ? k0 + j : k1 - 1 - j;
+        const int f = opaque->runs[2 * k], e = opaque->runs[2 * k + 1];
+        int pf = Step > 0 ? f - tx : tx - e + 1, pe = Step > 0 ? e - tx : tx - f + 1;
+        pf = std::max(pf, at);
+        pe = std::min(pe, end);
+        if (pe <= pf) continue;
+        blend(at, pf);
+        Copy<Step>(dst + pf, row + tx + Step * pf, pe - pf, colour);
+        at = pe;
+    }
+    blend(at, end);
+}
+
 template <class Colour>
 void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pitch, int64_t u,
          int64_t v, int64_t du, int64_t dv, int x0, int y0, int x1, int y1, const uint16_t* spans,
-         Colour colour) {
+         const SoftwareBlitter::OpaqueRuns* opaque, Colour colour) {
     if (dv == 0 && (du == 65536 || du == -65536)) {
         int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
         int tx = static_cast<int>(u >> 16), step = du > 0 ? 1 : -1;
@@ -143,13 +227,12 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
                 begin = step > 0 ? std::max(0, f - tx) : std::max(0, tx - e + 1);
                 end = step > 0 ? std::min(n, e - tx) : std::min(n, tx - f + 1);
             }
-            const auto* row = reinterpret_cast<const uint32_t*>(src + ty * pitch) + tx;
-            row += step * begin;
+            const auto* row = reinterpret_cast<const uint32_t*>(src + ty * pitch);
             if (end <= begin) return;
             if (step > 0)
-                Run<1>(dst + begin, row, end - begin, colour);
+                Straight<1>(dst, row, tx, begin, end, opaque, ty, colour);
             else
-                Run<-1>(dst + begin, row, end - begin, colour);
+                Straight<-1>(dst, row, tx, begin, end, opaque, ty, colour);
             return;
         }
     }
@@ -214,6 +297,32 @@ bool Supported(const SDL_Surface* target, const SDL_Surface* source) {
 }
 }  // namespace
 
+SoftwareBlitter::OpaqueRuns SoftwareBlitter::FindOpaqueRuns(const SDL_Surface& source) {
+    OpaqueRuns out;
+    if (source.format->format != SDL_PIXELFORMAT_RGBA32 || source.w > 0xffff) return out;
+    out.rowStart.reserve(static_cast<size_t>(source.h) + 1);
+    for (int y = 0; y < source.h; ++y) {
+        out.rowStart.push_back(static_cast<uint32_t>(out.runs.size() / 2));
+        const auto* row = static_cast<const uint8_t*>(source.pixels) + y * source.pitch;
+        for (int x = 0; x < source.w;) {
+            if (row[4 * x + 3] != 255) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < source.w && row[4 * e + 3] == 255)
+                ++e;
+            if (e - x >= kMinOpaqueRun) {
+                out.runs.push_back(static_cast<uint16_t>(x));
+                out.runs.push_back(static_cast<uint16_t>(e));
+            }
+            x = e;
+        }
+    }
+    out.rowStart.push_back(static_cast<uint32_t>(out.runs.size() / 2));
+    return out;
+}
+
 bool SoftwareBlitter::Fill(SDL_Surface* target, const SDL_Rect& rect, SDL_Color c) {
     if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target))
         return false;
@@ -235,7 +344,7 @@ constexpr int kAhead = 3;
 bool SoftwareBlitter::DrawUpright(SDL_Surface* target, const SDL_Rect& clip,
                                   const SDL_Surface* source, const SDL_Rect& dst,
                                   const SDL_Rect& src, bool flipX, bool flipY, SDL_Color tint,
-                                  const uint16_t* rowSpans) {
+                                  const uint16_t* rowSpans, const OpaqueRuns* opaque) {
     if (!Supported(target, source)) return false;
     SDL_Rect box{0, 0, source->w, source->h}, texels;
     if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&src, &box, &texels)) return true;
@@ -266,16 +375,16 @@ bool SoftwareBlitter::DrawUpright(SDL_Surface* target, const SDL_Rect& clip,
 #endif
         if (modulate)
             Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
-                src.y + src.h, rowSpans, Modulate{tint.r, tint.g, tint.b, tint.a});
+                src.y + src.h, rowSpans, opaque, Modulate{tint.r, tint.g, tint.b, tint.a});
         else
             Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
-                src.y + src.h, rowSpans, Plain{});
+                src.y + src.h, rowSpans, opaque, Plain{});
     }
     return true;
 }
 
 bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                           const Quad& in, const uint16_t* rowSpans) {
+                           const Quad& in, const uint16_t* rowSpans, const OpaqueRuns* opaque) {
     if (!Supported(target, source)) return false;
     const Quad& q = in;
     double det = double(q.right.x) * q.down.y - double(q.right.y) * q.down.x;
@@ -348,10 +457,10 @@ bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_
         int n = last - first;
         if (modulate)
             Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
-                Modulate{tint.r, tint.g, tint.b, tint.a});
+                opaque, Modulate{tint.r, tint.g, tint.b, tint.a});
         else
             Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
-                Plain{});
+                opaque, Plain{});
     }
     return true;
 }

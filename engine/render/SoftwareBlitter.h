@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace rm {
@@ -27,6 +30,16 @@ class SoftwareBlitter {
         SDL_Color tint{255, 255, 255, 255};
     };
 
+    // Where a source (RGBA32) is fully opaque: per row, runs of columns [first, end) long
+    // enough to be worth copying. Found once per texture; an opaque run drawn 1:1 is a copy
+    // (with the colour applied) and only the pixels around it are blended.
+    struct OpaqueRuns {
+        std::vector<uint32_t> rowStart;  // row y's runs are runs[rowStart[y] .. rowStart[y + 1])
+        std::vector<uint16_t> runs;      // first, end pairs, left to right
+    };
+    static OpaqueRuns FindOpaqueRuns(const SDL_Surface& source);
+    static constexpr int kMinOpaqueRun = 8;
+
     // Fills `rect` (cut to the target) with one colour, no blending. SDL's own fill
     // writes past the caches, so the sprites drawn next would find none of the frame there.
     static bool Fill(SDL_Surface* target, const SDL_Rect& rect, SDL_Color c);
@@ -37,12 +50,14 @@ class SoftwareBlitter {
     // this does not handle.
     static bool DrawUpright(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
                             const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY,
-                            SDL_Color tint, const uint16_t* rowSpans = nullptr);
+                            SDL_Color tint, const uint16_t* rowSpans = nullptr,
+                            const OpaqueRuns* opaque = nullptr);
     // False (and nothing drawn) when the surfaces are of a kind this does not handle.
     // `rowSpans` (may be null): per source row, the columns [first, end) that hold any
     // colour (see Texture::rowSpans).
     static bool Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                     const Quad& q, const uint16_t* rowSpans = nullptr);
+                     const Quad& q, const uint16_t* rowSpans = nullptr,
+                     const OpaqueRuns* opaque = nullptr);
 };
 
 }  // namespace rm

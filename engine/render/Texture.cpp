@@ -49,4 +49,10 @@ const std::vector<uint16_t>& Texture::rowSpans() const {
     return rowSpans_;
 }
 
+const SoftwareBlitter::OpaqueRuns* Texture::opaqueRuns() const {
+    if (!pixels_) return nullptr;
+    if (!opaqueRuns_) opaqueRuns_ = SoftwareBlitter::FindOpaqueRuns(*pixels_);
+    return opaqueRuns_->rowStart.empty() ? nullptr : &*opaqueRuns_;
+}
+
 }  // namespace rm

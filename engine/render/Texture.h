@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/render/SoftwareBlitter.h"
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -37,6 +40,9 @@ class Texture {
     // fully transparent (first == end: the row is empty). Worked out on first use; empty
     // without a CPU copy. The software blitter skips what lies outside.
     const std::vector<uint16_t>& rowSpans() const;
+    // The fully opaque runs of the CPU copy's rows, which the software blitter copies
+    // instead of blending. Worked out on first use; null without a CPU copy.
+    const SoftwareBlitter::OpaqueRuns* opaqueRuns() const;
 
   private:
     friend class RenderDevice;
@@ -49,6 +55,7 @@ class Texture {
     bool pixelsAreTexture_;
     uint64_t id_;
     mutable std::vector<uint16_t> rowSpans_;
+    mutable std::optional<SoftwareBlitter::OpaqueRuns> opaqueRuns_;
 };
 
 }  // namespace rm

@@ -1,5 +1,7 @@
 #include "engine/ui/AdOverlay.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,6 +12,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/GlyphRunCache.h"
@@ -165,6 +168,7 @@ void AdOverlay::Uninstall() {
         Keyboard::SetBlocked(false);
     }
     coverId_ = captureId_ = 0;
+    still_.reset();
 }
 
 AdOverlay::Layout AdOverlay::LayoutFor(int width, int height) {
@@ -222,7 +226,43 @@ void AdOverlay::Draw(RenderDevice& device) {
     const int width = device.width(), height = device.height();
     const Layout l = LayoutFor(width, height);
     const float u = l.unit;
-    device.FillRect(0, 0, width, height, kBackground);
+    Vec2 safeMin, safeMax;
+    SafeRect(width, height, &safeMin, &safeMax);
+    // On the headless software screen the picture but for the bar's fill and the number is
+    // drawn once and kept: a full screen of soft-edged shapes through SDL's triangle filler
+    // costs tens of milliseconds a frame at 1080 x 1920, a copy of the kept pixels one or two.
+    const bool keep = device.headless() && device.software();
+    const bool kept = keep && still_ && stillDevice_ == device.serial() && stillW_ == width &&
+                      stillH_ == height && stillSafeMin_ == safeMin && stillSafeMax_ == safeMax;
+    if (kept) {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const Vec2 corners[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
+        device.DrawQuad(still_.get(), corners, 0, 0, w, h, kWhite);
+    } else {
+        DrawStill(device, l);
+        still_.reset();
+        if (keep)
+            if (SDL_Surface* pixels = device.ReadPixels()) {
+                still_ = device.CreateTexture(pixels, true);
+                SDL_FreeSurface(pixels);
+                stillDevice_ = device.serial();
+                stillW_ = width;
+                stillH_ = height;
+                stillSafeMin_ = safeMin;
+                stillSafeMax_ = safeMax;
+            }
+    }
+    // How much is watched (over the track), and the whole seconds left.
+    double watched = totalSeconds_ > 0 ? 1.0 - secondsLeft_ / totalSeconds_ : 1.0;
+    float fill = static_cast<float>(std::clamp(watched, 0.0, 1.0)) * l.barSize.x;
+    if (fill >= l.barSize.y)
+        FillConvex(device, RoundedRect(l.barMin, {fill, l.barSize.y}, l.barSize.y / 2), kAccent);
+    Label(device, std::to_string(countdown()), 160 * u, l.numberCentre, kWhite);
+}
+
+void AdOverlay::DrawStill(RenderDevice& device, const Layout& l) {
+    const float u = l.unit;
+    device.FillRect(0, 0, device.width(), device.height(), kBackground);
 
     // The sample video: a card with a play mark.
     const Vec2 cardMin = l.cardMin, cardSize = l.cardSize;
@@ -239,14 +279,10 @@ void AdOverlay::Draw(RenderDevice& device) {
         kWhite);
     Label(device, "Sample video", 56 * u, {play.x, cardMin.y + cardSize.y * 0.78f}, kWhite);
 
-    // How much is watched, and the whole seconds left.
+    // The bar's track and its caption; the fill and the number go over them each frame (they
+    // touch nothing else drawn here).
     FillConvex(device, RoundedRect(l.barMin, l.barSize, l.barSize.y / 2), kTrack);
-    double watched = totalSeconds_ > 0 ? 1.0 - secondsLeft_ / totalSeconds_ : 1.0;
-    float fill = static_cast<float>(std::clamp(watched, 0.0, 1.0)) * l.barSize.x;
-    if (fill >= l.barSize.y)
-        FillConvex(device, RoundedRect(l.barMin, {fill, l.barSize.y}, l.barSize.y / 2), kAccent);
     Label(device, "Reward in", 48 * u, l.captionCentre, kCaption);
-    Label(device, std::to_string(countdown()), 160 * u, l.numberCentre, kWhite);
 
     // The "Ad" mark and the close button, clear of the notch.
     FillConvex(device, RoundedRect(l.badgeMin, l.badgeSize, l.badgeSize.y / 2), kAccent);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/input/EventSystem.h"
@@ -10,6 +11,7 @@
 namespace rm {
 
 class RenderDevice;
+class Texture;
 
 // The simulated ad as the player sees it: an opaque dark screen with a sample video card,
 // the whole seconds left, a progress bar and a round close button in the top corner, kept
@@ -55,6 +57,8 @@ class AdOverlay : public AdOverlayPresenter {
     bool OnPointer(EventSystem::PointerPhase phase, Vec2 screen);
     bool OnCloseButton(Vec2 screen) const;
     void Uninstall();
+    // What does not change while the video plays: all but the bar's fill and the number.
+    void DrawStill(RenderDevice& device, const Layout& l);
 
     std::function<void()> onClose_;
     double secondsLeft_ = 0;
@@ -63,6 +67,12 @@ class AdOverlay : public AdOverlayPresenter {
     bool pressedClose_ = false;
     uint64_t coverId_ = 0;
     uint64_t captureId_ = 0;
+    // DrawStill's pixels on the headless software screen, for the device, size and safe
+    // area they were drawn at; dropped when the overlay goes.
+    std::shared_ptr<Texture> still_;
+    uint64_t stillDevice_ = 0;
+    int stillW_ = 0, stillH_ = 0;
+    Vec2 stillSafeMin_, stillSafeMax_;
 };
 
 }  // namespace rm

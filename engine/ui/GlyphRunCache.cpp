@@ -50,4 +50,10 @@ const GlyphRunCache::Run* GlyphRunCache::Find(RenderDevice& device, TTF_Font* fo
     return &(runs_[std::move(key)] = std::move(run));
 }
 
+void GlyphRunCache::Release(RenderDevice& device, const std::string& fontFile, int pixelSize,
+                            const std::string& text) {
+    auto it = runs_.find(Key{device.serial(), fontFile, pixelSize, text});
+    if (it != runs_.end() && it->second.lastUsed != Time::frameCount()) runs_.erase(it);
+}
+
 }  // namespace rm

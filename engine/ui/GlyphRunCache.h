@@ -32,6 +32,9 @@ class GlyphRunCache {
     // One line in white, rendered now or reused; null (logged) on failure or empty text.
     const Run* Find(RenderDevice& device, TTF_Font* font, const std::string& fontFile,
                     int pixelSize, std::string_view text);
+    // Drops a run at once unless it was drawn in this frame (by another label, say).
+    void Release(RenderDevice& device, const std::string& fontFile, int pixelSize,
+                 const std::string& text);
     void Clear() { runs_.clear(); }
     size_t size() const { return runs_.size(); }
     // Lines rendered so far (not served from the cache); tests check that labels are reused.

@@ -72,6 +72,12 @@ void Text::DrawUI(const UIDrawContext& ctx) {
     Rect r = rt->rect();
     int maxW = wrap ? static_cast<int>(std::floor(r.width * dpu + 0.5f)) : 0;
     const std::vector<std::string>& lines = LinesFor(f, file, px, maxW);
+    if (changesOften) {
+        if (drawn_.lines != lines || drawn_.font != file || drawn_.px != px)
+            for (const std::string& old : drawn_.lines)
+                cache.Release(*ctx.device, drawn_.font, drawn_.px, old);
+        drawn_ = layout_;
+    }
     float lineH = TTF_FontLineSkip(f) * lineSpacing / dpu;  // canvas units
     float blockH = lineH * lines.size();
     float top = r.yMax() - (r.height - blockH) * VerticalFraction(alignment);

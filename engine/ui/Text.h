@@ -26,6 +26,9 @@ class Text : public Graphic {
     std::string font;
     // Multiplies the font's line height.
     float lineSpacing = 1;
+    // For a label whose text keeps changing (a count in percent): the picture of a value it
+    // no longer shows is let go at once instead of idling in the cache with all the others.
+    bool changesOften = false;
 
     // The size the text needs in canvas units: the widest line and the block's height,
     // wrapped to the rect's width when wrapping is on. Zero when the font is missing.
@@ -43,6 +46,8 @@ class Text : public Graphic {
     const std::vector<std::string>& LinesFor(TTF_Font* f, const std::string& file, int px,
                                              int maxWidth);
     Layout layout_;
+    // What was last drawn (changesOften), to let its pictures go when the text moves on.
+    Layout drawn_;
 };
 
 }  // namespace rm

@@ -5,6 +5,9 @@
 # 2. The same folder again, everything complete: exit 0 once the finished map shows.
 # 3. Only level 1 left as a new player has it: the tutorial by its guide, then the map.
 # -DROOSTMERE=<program> -DSAVETOOL=<savetool> -DOUT=<scratch folder> [-DCALM=1: calm motion on]
+# Each save comes with the shows of its complete levels seen (SeenPrefs.cmake), as a player
+# who won them has it.
+include(${CMAKE_CURRENT_LIST_DIR}/SeenPrefs.cmake)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data)
 set(run ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${ROOSTMERE} --headless
@@ -23,6 +26,7 @@ execute_process(COMMAND ${SAVETOOL} write ${OUT}/data/Data.txt --levels ${levels
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "savetool write exited with ${rc}: ${out}${err}")
 endif()
+rm_write_seen_prefs(${OUT}/data/prefs.json 38)
 
 execute_process(COMMAND ${run} WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
@@ -66,6 +70,7 @@ execute_process(COMMAND ${SAVETOOL} write ${OUT}/tutorial/Data.txt --levels ${le
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "savetool write exited with ${rc}: ${out}${err}")
 endif()
+rm_write_seen_prefs(${OUT}/tutorial/prefs.json 40 2)
 string(REPLACE "${OUT}/data" "${OUT}/tutorial" run "${run}")
 execute_process(COMMAND ${run} WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)

@@ -41,6 +41,8 @@ TEST(CommandLineTest, DefaultsOfTheRunLength) {
     EXPECT_EQ(Parse({"--headless"}).options->frameWidth(), 1080);
     EXPECT_EQ(Parse({}).options->frameHeight(), 960);
     EXPECT_TRUE(Parse({"--help"}).options->help);
+    EXPECT_FALSE(Parse({"--monkey", "5"}).options->monkeyWin);
+    EXPECT_TRUE(Parse({"--monkey", "5", "--monkey-win"}).options->monkeyWin);
 }
 
 TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
@@ -91,6 +93,8 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--monkey", "5", "--seed", "-1"}, "--seed needs a whole number"},
         {{"--monkey", "5", "--seed", "4294967296"}, "--seed needs a whole number"},
         {{"--seed", "3"}, "need --monkey"},
+        {{"--monkey-win"}, "need --monkey"},
+        {{"--monkey", "5", "--monkey-win=1"}, "--monkey-win takes no value"},
         {{"--monkey", "5", "--script", "a.script"}, "--monkey ends the run itself"},
         {{"--speed"}, "--speed needs a factor from 0.1 to 100"},
         {{"--speed", "0"}, "--speed needs a factor"},
@@ -103,6 +107,11 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedOptions) {
         {{"--autoplay", "--art-sheet", "a.png"}, "leave out --script, --monkey"},
         {{"--autoplay", "--script", "a.script"}, "--autoplay plays from the start screen"},
         {{"--autoplay", "--monkey", "5"}, "ends the run itself"},
+        {{"--endless", "3"}, "--endless needs --autoplay"},
+        {{"--autoplay", "--endless", "-1"}, "--endless needs a whole number from 0"},
+        {{"--autoplay", "--endless", "many"}, "--endless needs a whole number from 0"},
+        {{"--autoplay", "--endless", "10001"}, "--endless needs a whole number from 0"},
+        {{"--autoplay", "--endless"}, "--endless needs a whole number from 0"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
@@ -137,6 +146,10 @@ TEST(CommandLineTest, SpeedScalesGameTimeForAnyRunAndAutoplayStandsAlone) {
     EXPECT_DOUBLE_EQ(Parse({"--script", "a.script", "--speed", "100"}).options->timeScale(), 100);
     EXPECT_DOUBLE_EQ(Parse({}).options->timeScale(), 1);
     EXPECT_FALSE(Parse({}).options->autoplay);
+    // Past the ending: the endless levels to play on.
+    EXPECT_EQ(Parse({"--autoplay", "--endless", "30"}).options->endless, 30);
+    EXPECT_EQ(Parse({"--autoplay", "--endless=0"}).options->endless, 0);
+    EXPECT_FALSE(r.options->endless);
 }
 
 // --seconds bounds a monkey or an autoplay run too (they end themselves, but not always soon).
@@ -165,8 +178,8 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
     std::string usage = CommandLine::Usage();
     for (const char* opt :
          {"--headless", "--window", "--data-dir", "--screenshot", "--at", "--seconds", "--ads",
-          "--safe-top", "--level", "--script", "--monkey", "--seed", "--monkey-allow", "--autoplay",
-          "--speed", "--calm-motion", "--art-sheet", "--help"})
+          "--safe-top", "--level", "--script", "--monkey", "--seed", "--monkey-allow",
+          "--monkey-win", "--autoplay", "--speed", "--calm-motion", "--art-sheet", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

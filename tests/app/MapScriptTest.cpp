@@ -11,6 +11,7 @@
 #include "core/ProjectConfig.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
+#include "support/SeenShows.h"
 
 namespace rm {
 namespace {
@@ -38,6 +39,7 @@ class MapScriptTest : public ::testing::Test {
         r.exchangeNum = 2;
         auto bytes = GlobalDataCodec::Write(r);
         AtomicFile::Write(dir_ / "data" / "Data.txt", std::string(bytes.begin(), bytes.end()));
+        test::MarkShowsSeen(dir_ / "data", complete);
         fs::path file = dir_ / "map.script";
         std::ofstream(file) << script;
         AppOptions o;

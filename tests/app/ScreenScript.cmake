@@ -6,6 +6,8 @@
 # run must match]  [-DPREFS=re: a pattern prefs.json must match at the end]
 # [-DSHOTS=a.png|b.png: shots the script takes]  [-DEXCHANGE=N: swap items in that save]
 # [-DSAVED=re: a pattern `savetool show` of Data.txt must match at the end]
+# A save with levels cleared comes with their shows seen, as a player who won them has it.
+include(${CMAKE_CURRENT_LIST_DIR}/SeenPrefs.cmake)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data)
 if(DEFINED CLEARED)
@@ -28,6 +30,7 @@ if(DEFINED CLEARED)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "savetool write failed (${rc}): ${err}")
   endif()
+  rm_write_seen_prefs(${OUT}/data/prefs.json ${CLEARED})
 endif()
 set(args --window 540x960 --data-dir ${OUT}/data --script ${SCRIPT})
 if(DEFINED LEVEL)

@@ -15,6 +15,8 @@ fail() { echo "FAILED: $*"; exit 1; }
 stop() {
   local sig="$1" line="$2" code="$3"; shift 3
   rm -rf "$out/data"
+  # Emptied here, not by the game's redirection: the wait below must not find the last run's line.
+  : >"$out/log"
   "$game" --headless --window 216x384 --data-dir "$out/data" "$@" >"$out/log" 2>&1 &
   local pid=$!
   for _ in $(seq 600); do grep -q -- "$line" "$out/log" && break; kill -0 "$pid" || break; sleep 0.1; done

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ads/GoogleInAppReview.h"
+#include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +49,11 @@ class PromptsTest : public test::AdsFixture {
         UIManager::GetInstance()->CloseUIForms(C::StartPanel);
         game.OpenLevel(6);
         game.Seconds(1);
+        // Won: saved complete, as the board saves it before it sends the player back.
+        if (auto p = Facade::Instance().RetrieveProxyAs<GlobalDataProxy>(GlobalDataProxy::NAME)) {
+            p->SetLevelData(5, 3);
+            p->SerializeData();
+        }
         Facade::Instance().SendNotification(C::Reg_LoadLevelSelectCommand,
                                             std::string(C::Msg_ToLevelSelectPanelAfterWin));
         game.Frames(2);
@@ -89,7 +95,8 @@ TEST_F(PromptsTest, TheFirstWinOfLevelSixAsksForARatingOnceAndLocksTheMap) {
     EXPECT_EQ(Sent("Msg_LoadingScene(1004)"), 1);
     ASSERT_TRUE(Open(C::ReviewPanel));
     EXPECT_TRUE(Open(C::LevelSelectPanel) || At("Normal/LevelSelectPanel(Clone)"));
-    EXPECT_EQ(PrefStore::Global().GetInt("hasReview"), 1);
+    // Asked, not yet answered: a kill now would ask again at the next map entry.
+    EXPECT_EQ(PrefStore::Global().GetInt("hasReview"), 0);
     EXPECT_TRUE(Screenshot("review_panel"));
     ASSERT_TRUE(Drag());
     EXPECT_FALSE(Drag()->enabled());
@@ -98,6 +105,7 @@ TEST_F(PromptsTest, TheFirstWinOfLevelSixAsksForARatingOnceAndLocksTheMap) {
     game.log().Clear();
     Tap("PopUp/ReviewPanel(Clone)/msg/button_review");
     EXPECT_FALSE(Open(C::ReviewPanel));
+    EXPECT_EQ(PrefStore::Global().GetInt("hasReview"), 1);
     EXPECT_FALSE(Sliding());  // closed without a slide
     EXPECT_TRUE(Drag()->enabled());
     game.Frames(3);  // the flow starts on its first frame; the desktop store answers a frame later
@@ -144,6 +152,7 @@ TEST_F(PromptsTest, ClosingTheReviewSlidesAndUnlocksTheMap) {
     Tap("PopUp/ReviewPanel(Clone)/button_close");
     EXPECT_TRUE(Sliding());
     EXPECT_FALSE(Open(C::ReviewPanel));
+    EXPECT_EQ(PrefStore::Global().GetInt("hasReview"), 1);
     EXPECT_TRUE(Drag()->enabled());
     game.Frames(3);
     EXPECT_TRUE(urls->Opened().empty());

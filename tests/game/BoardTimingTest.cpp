@@ -309,6 +309,25 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
     }
 }
 
+// A shake ends where it began, so one begun while the tree moves would leave it out of line.
+TEST_F(BoardTimingTest, TapsRefusedWhileATreeShakesLeaveItInItsPlace) {
+    Open(9);
+    LevelControl& b = board();
+    Transform* tree = b.trees[3]->transform();
+    Transform* show = (b.Tree(3)->IsUp ? b.UpTreeShowPos : b.DownTreeShowPos).get();
+    ASSERT_NE(show, nullptr);
+    b.Tree(3)->CanBeClicked = false;
+    for (double gap : {0.2, 0.15, 0.1}) {
+        ASSERT_TRUE(game.TapTree(3));
+        game.Seconds(gap);
+    }
+    game.Seconds(1);
+    EXPECT_EQ(PlayedCount("Roostmere_negative"), 3);
+    EXPECT_NEAR(tree->position().y, show->position().y, 1e-3f);
+    b.Tree(3)->CanBeClicked = true;
+    EXPECT_TRUE(b.AtRest());
+}
+
 TEST_F(BoardTimingTest, StartWithoutAnItemSpendsNothing) {
     Open(3);
     Progress()->AddExchangeItem(-Progress()->ExchangeNum());

@@ -50,7 +50,9 @@ TEST(LevelMap, LeafDisplayFollowsStarUnlockAndState) {
     // on not.
     std::vector<int32_t> s(40, 0);
     s[0] = 3, s[1] = 3, s[2] = 1, s[3] = 4;  // unlocked: done, done, open, in progress
-    s[30] = 3, s[31] = 2, s[32] = 5;         // locked whatever their state
+    // Locked by stars: an open one stays closed; a completed or started one (an edited or
+    // older save) shows its own state.
+    s[30] = 3, s[31] = 2, s[32] = 5;
     MapGame m(&s);
     struct Row {
         int leaf;
@@ -58,11 +60,11 @@ TEST(LevelMap, LeafDisplayFollowsStarUnlockAndState) {
         bool tappable, star;
     };
     const Row rows[] = {
-        {1, MaterialKind::Default, true, true},      {2, MaterialKind::Default, true, true},
+        {1, MaterialKind::Default, true, true},   {2, MaterialKind::Default, true, true},
         {3, MaterialKind::Shine, true, false},  // the lowest unfinished level shines
-        {4, MaterialKind::Default, true, false},     {5, MaterialKind::GreyScale, false, false},
-        {31, MaterialKind::GreyScale, false, false}, {32, MaterialKind::GreyScale, false, false},
-        {33, MaterialKind::GreyScale, false, false}, {40, MaterialKind::GreyScale, false, false},
+        {4, MaterialKind::Default, true, false},  {5, MaterialKind::GreyScale, false, false},
+        {31, MaterialKind::Default, true, true},  {32, MaterialKind::GreyScale, false, false},
+        {33, MaterialKind::Default, true, false}, {40, MaterialKind::GreyScale, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("leaf " + std::to_string(r.leaf));

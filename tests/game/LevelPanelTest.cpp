@@ -205,6 +205,67 @@ TEST_F(LevelPanelTest, RestartKeepsTheButtonsGreyForFiveSeconds) {
     EXPECT_FALSE(hud().allButtonChanging);
 }
 
+TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {
+    Open(3);  // two waves
+    const std::vector<Ref<Button>> four = {hud().button_menu, hud().button_restart,
+                                           hud().button_undo, hud().buttpn_skip};
+    game.Board()->BeginnerWin();  // wave 1 done: the board locks for the change
+    game.Seconds(0.5);
+    ASSERT_TRUE(game.Board()->boardLocked);
+    Tap("button_restart");
+    EXPECT_TRUE(game.log().Contains("RestartButtonOnClick: the board is locked"));
+    for (const auto& b : four)
+        EXPECT_FALSE(Grey(b));
+    game.Seconds(3.5);  // the next wave is playable, and so are its buttons
+    EXPECT_FALSE(game.Board()->boardLocked);
+    for (const auto& b : four)
+        EXPECT_FALSE(Grey(b));
+}
+
+TEST_F(LevelPanelTest, TheRestartsGreyDoesNotEndOverAWonLevel) {
+    Open(2);  // one wave
+    const std::vector<Ref<Button>> four = {hud().button_menu, hud().button_restart,
+                                           hud().button_undo, hud().buttpn_skip};
+    Tap("button_restart");
+    for (const auto& b : four)
+        EXPECT_TRUE(Grey(b));
+    game.Seconds(3.2);  // rebuilt and open again
+    ASSERT_FALSE(game.Board()->boardLocked);
+    game.Board()->BeginnerWin();
+    ASSERT_TRUE(game.Board()->levelWon);
+    game.Seconds(2.5);  // past the restart's 5 s: the won level keeps its grey
+    for (const auto& b : four)
+        EXPECT_TRUE(Grey(b));
+    EXPECT_TRUE(hud().allButtonChanging);
+}
+
+TEST_F(LevelPanelTest, TheUndoButtonFollowsItsCountWhicheverWayItChanged) {
+    Open(2);
+    // Out of undos with a video ready: the button offers it.
+    LevelPanel::SetRewardedAdLoaded([] { return true; });
+    hud().tempUndoNums = 0;
+    hud().ShowUndoNum();
+    EXPECT_FALSE(Grey(hud().button_undo));
+    // The video plays (no ad loaded meanwhile): the periodic check greys the button.
+    LevelPanel::SetRewardedAdLoaded([] { return false; });
+    game.Seconds(5.1);
+    EXPECT_TRUE(Grey(hud().button_undo));
+    // The reward refills the badge; the button is usable at once, as at a level's start.
+    Facade::Instance().SendNotification(C::Msg_AddItem);
+    EXPECT_EQ(hud().text_undoNum->text, "5");
+    EXPECT_FALSE(Grey(hud().button_undo));
+    // Counting down to 0 greys it at once too.
+    hud().tempUndoNums = 0;
+    hud().ShowUndoNum();
+    EXPECT_TRUE(Grey(hud().button_undo));
+    // While the four are held grey the count changes nothing; their release applies it.
+    Facade::Instance().SendNotification(C::Msg_LevelPanelButtonsGrey);
+    Facade::Instance().SendNotification(C::Msg_AddItem);
+    EXPECT_TRUE(Grey(hud().button_undo));
+    Facade::Instance().SendNotification(C::Msg_LevelPanelButtonsCanClick);
+    EXPECT_FALSE(Grey(hud().button_undo));
+}
+
 TEST_F(LevelPanelTest, SwapModeAndBack) {
     Open(2);
     Tap("buttpn_skip");

@@ -25,6 +25,7 @@
 #include "map/LevelSelectPanel.h"
 #include "map/MapShow.h"
 #include "play/BirdState.h"
+#include "support/SeenShows.h"
 #include "ui/UIManager.h"
 
 namespace rm {
@@ -333,6 +334,7 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
 // up the map and 0.1 s later the chain show; a second win comes back without one.
 TEST(MapShow, FirstWinOfLevelTenPlaysItsShowOnTheLoadedMap) {
     ShowRun r(10);
+    test::MarkShowsSeen(PrefStore::Global(), 9);
     auto winAndReturn = [&r] {
         ProjectConfig::CurrentLevelNum = 10;
         r.m.game.OpenLevel(10);

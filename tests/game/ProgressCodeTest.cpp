@@ -15,6 +15,7 @@
 #include "engine/mvc/Facade.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Button.h"
+#include "play/EndlessPlay.h"
 #include "screens/ProgressCodePanel.h"
 #include "support/GameHarness.h"
 #include "ui/SysDefine.h"
@@ -204,6 +205,8 @@ TEST_F(ProgressImportTest, ExportThenImportThroughThePopUp) {
     EXPECT_EQ(File("Data.txt.bak"), dataBefore);
     EXPECT_EQ(File("Endless.txt.bak"), endlessBefore);
     EXPECT_EQ(File("Endless.txt"), Sample(true).endless);
+    EXPECT_EQ(EndlessPlay::Get().Progress().levelVersions.count(41), 1u)
+        << "the endless series reads the imported progress";
 
     // The new progress is what the next run reads.
     game.Restart();

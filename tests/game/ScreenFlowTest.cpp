@@ -262,6 +262,12 @@ TEST(ScreenFlow, AWonLevelReturnsToTheMapWithItsCodeOnce) {
         EXPECT_FALSE(Shown(C::LevelPanel));
         EXPECT_EQ(b.Music(), C::Bgm_mainBGM);
         EXPECT_EQ(b.game.sent().Count(C::Reg_ShowAnimationCommand), c.code < 1000 ? 1 : 0);
+        // What came is seen through: the show to its end, the review answered.
+        if (c.code < 1000) b.game.Seconds(8);
+        if (c.code == LoadingPanel::kToReview) {
+            ASSERT_TRUE(Shown(C::ReviewPanel));
+            UIManager::GetInstance()->CloseUIForms(C::ReviewPanel);
+        }
     }
     EXPECT_EQ(PrefStore::Global().GetInt(LoadLevelSelectCommand::AnimationStateKey(1)), 1);
     EXPECT_EQ(PrefStore::Global().GetInt(LoadLevelSelectCommand::HasReviewKey), 1);

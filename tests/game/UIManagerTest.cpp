@@ -352,22 +352,33 @@ TEST_F(UIManagerTest, MaskColoursByLucencyType) {
     }
 }
 
-TEST_F(UIManagerTest, PopUpsRaiseTheUICameraAndOneHideRestoresIt) {
+TEST_F(UIManagerTest, PopUpsRaiseTheUICameraAndTheMaskGoesWithTheLast) {
     UIManager* ui = UIManager::GetInstance();
     Camera* cam = CanvasChild("UICamera")->gameObject()->GetComponent<Camera>();
     const float original = cam->depth;
-    Form(N, {false, UIFormType::PopUp, UIFormShowMode::Normal, UIFormLucenyType::ImPenetrable});
+    Form(N, {false, UIFormType::PopUp, UIFormShowMode::Normal, UIFormLucenyType::Translucence});
     ui->ShowUIForms(P1);
     GameObject* mask = UIMaskMgr::GetInstance()->maskPanel();
     EXPECT_TRUE(mask->activeSelf());
     EXPECT_FLOAT_EQ(cam->depth, original + 100);
     ui->ShowUIForms(N);
     EXPECT_FLOAT_EQ(cam->depth, original + 200);
-    // Hiding either one drops the mask for both and restores the depth of the set-up.
+    // Closing the older one keeps the mask behind the newer, in the newer one's colour.
+    const auto& siblings = CanvasChild("PopUp")->gameObject()->children();
     ui->CloseUIForms(P1);
+    EXPECT_TRUE(mask->activeSelf());
+    EXPECT_FLOAT_EQ(mask->GetComponent<Image>()->color.a, 50 / 255.0f);
+    EXPECT_FLOAT_EQ(cam->depth, original + 100);
+    EXPECT_EQ(siblings.back().get(), Probe(N)->gameObject());
+    // Shown again, closing the newer one puts the mask back behind the older one.
+    ui->ShowUIForms(P1);
+    ui->CloseUIForms(P1);
+    EXPECT_TRUE(mask->activeSelf());
+    EXPECT_EQ(siblings[siblings.size() - 2].get(), mask);
+    // The last one takes the mask with it and restores the depth of the set-up.
+    ui->CloseUIForms(N);
     EXPECT_FLOAT_EQ(cam->depth, original);
     EXPECT_FALSE(mask->activeSelf());
-    EXPECT_TRUE(Probe(N)->gameObject()->activeSelf());
 
     // A Pentrate pop-up hides the mask an earlier one showed.
     ui->ShowUIForms(P1);
@@ -375,6 +386,27 @@ TEST_F(UIManagerTest, PopUpsRaiseTheUICameraAndOneHideRestoresIt) {
     ui->ShowUIForms(P2);
     EXPECT_FALSE(mask->activeSelf());
     EXPECT_TRUE(Probe(P2)->gameObject()->activeSelf());
+}
+
+TEST_F(UIManagerTest, ClosingAllPopUpsTakesTheStackAndTheMaskAndLeavesTheScreens) {
+    UIManager* ui = UIManager::GetInstance();
+    Form(R1,
+         {false, UIFormType::PopUp, UIFormShowMode::ReverseChange, UIFormLucenyType::ImPenetrable});
+    ui->ShowUIForms(H2);
+    ui->ShowUIForms(N);
+    ui->ShowUIForms(P1);
+    ui->ShowUIForms(R1);
+    ASSERT_EQ(Visible(), (std::set<std::string>{H2, N, P1, R1}));
+    ui->CloseAllPopUps();
+    EXPECT_EQ(Visible(), (std::set<std::string>{H2, N}));
+    EXPECT_EQ(ui->ShowCurrentUIFormsCount(), 2);
+    EXPECT_EQ(ui->ShowCurrentStackUIFormsCount(), 0);
+    EXPECT_FALSE(UIMaskMgr::GetInstance()->maskPanel()->activeSelf());
+    // Closed for real: showing one again displays it.
+    const int before = Probe(P1)->displays;
+    ui->ShowUIForms(P1);
+    EXPECT_EQ(Probe(P1)->displays, before + 1);
+    EXPECT_TRUE(UIMaskMgr::GetInstance()->maskPanel()->activeSelf());
 }
 
 TEST_F(UIManagerTest, WithoutAUICameraTheMaskStillWorks) {

@@ -31,6 +31,24 @@ std::shared_ptr<Texture> Pattern(RenderDevice& device) {
     return device.CreateTexture(s.get(), true);
 }
 
+// 12 x 6 with what sprites are mostly made of: opaque runs (copied rather than blended)
+// that meet soft and clear texels on either side or end at the texture's edge, a soft row
+// and a clear one. The cases read its left eight columns, or its right ones.
+std::shared_ptr<Texture> Blocky(RenderDevice& device) {
+    Pixels s(SDL_CreateRGBSurfaceWithFormat(0, 12, 6, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+            p[0] = static_cast<uint8_t>(20 * x + 10);
+            p[1] = static_cast<uint8_t>(200 - 30 * y);
+            p[2] = static_cast<uint8_t>(60 + 15 * x);
+            const int alpha[6] = {
+                20 * x, x < 2 ? 128 : 255, 255, x >= 3 && x < 11 ? 255 : 0, x < 10 ? 255 : 0, 0};
+            p[3] = static_cast<uint8_t>(alpha[y]);
+        }
+    return device.CreateTexture(s.get(), true);
+}
+
 struct BlitCase {
     const char* name;
     float x, y, w, h;      // target pixels, y down
@@ -54,49 +72,58 @@ TEST(SoftwareBlitterTest, UprightRectanglesMatchSdlsSoftwareRenderer) {
         {"part, upside down", 1, 1, 12, 9, 2, 4, 4, -3, Color(0.5f, 1, 1, 1), {}},
         {"over the top-left edge", -3.5f, -2.2f, 8, 6, 0, 0, 8, 6, Color::White(), {}},
         {"clipped", 2, 2, 24, 18, 0, 0, 8, 6, Color::White(), {6, 5, 10, 9}},
+        {"native, mirrored", 9, 8, 8, 6, 8, 0, -8, 6, Color::White(), {}},
+        {"native, tinted opaque", 9, 8, 8, 6, 0, 0, 8, 6, Color(0.5f, 0.8f, 0.3f, 1), {}},
+        {"native, mirrored and tinted", 9, 8, 8, 6, 8, 0, -8, 6, Color(0.9f, 0.2f, 1, 1), {}},
+        {"native, cut by a clip", 9, 8, 8, 6, 0, 0, 8, 6, Color::White(), {12, 0, 3, 30}},
+        {"native, the right part", 9, 8, 8, 6, 4, 0, 8, 6, Color::White(), {}},
+        {"native, the right part mirrored", 9, 8, 8, 6, 12, 0, -8, 6, Color::White(), {}},
+        {"native, the right part tinted", 9, 8, 8, 6, 4, 0, 8, 6, Color(0.3f, 1, 0.6f, 1), {}},
     };
     constexpr int W = 40, H = 30;
     auto device = RenderDevice::CreateHeadless(W, H);
     ASSERT_TRUE(device);
-    auto texture = Pattern(*device);
     auto target = device->CreateRenderTarget(W, H);
-    ASSERT_TRUE(texture && target);
+    ASSERT_TRUE(target);
     const Color back(0.2f, 0.3f, 0.4f, 1);
-    for (const BlitCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Vec2 corners[4] = {
-            {c.x, c.y + c.h}, {c.x + c.w, c.y + c.h}, {c.x + c.w, c.y}, {c.x, c.y}};
-        Pixels drawn[2];
-        for (int i = 0; i < 2; ++i) {
-            device->SetTarget(i == 0 ? nullptr : target.get());
-            device->SetClip(0, 0, 0, 0);
-            device->FillRect(0, 0, W, H, back);
-            if (i == 0) device->SetClip(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
-            device->DrawQuad(texture.get(), corners, c.sx, c.sy, c.sw, c.sh, c.tint);
-            drawn[i].reset(device->ReadPixels());
-            ASSERT_TRUE(drawn[i]);
-        }
-        device->SetClip(0, 0, 0, 0);
-        device->SetTarget(nullptr);
-        int differing = 0, changed = 0;
-        std::string first;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                auto* a = static_cast<uint8_t*>(drawn[0]->pixels) + y * drawn[0]->pitch + 4 * x;
-                const uint8_t* b =
-                    static_cast<uint8_t*>(drawn[1]->pixels) + y * drawn[1]->pitch + 4 * x;
-                SDL_Point p{x, y};
-                const uint8_t backBytes[3] = {51, 77, 102};
-                if (c.clip.w > 0 && !SDL_PointInRect(&p, &c.clip)) b = backBytes;
-                int d = 0;
-                for (int k = 0; k < 3; ++k)
-                    d = std::max(d, std::abs(a[k] - b[k]));
-                if (a[0] != 51 || a[1] != 77 || a[2] != 102) ++changed;
-                if (d > 2 && differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    for (const auto& texture : {Pattern(*device), Blocky(*device)})
+        for (const BlitCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(texture);
+            const Vec2 corners[4] = {
+                {c.x, c.y + c.h}, {c.x + c.w, c.y + c.h}, {c.x + c.w, c.y}, {c.x, c.y}};
+            Pixels drawn[2];
+            for (int i = 0; i < 2; ++i) {
+                device->SetTarget(i == 0 ? nullptr : target.get());
+                device->SetClip(0, 0, 0, 0);
+                device->FillRect(0, 0, W, H, back);
+                if (i == 0) device->SetClip(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+                device->DrawQuad(texture.get(), corners, c.sx, c.sy, c.sw, c.sh, c.tint);
+                drawn[i].reset(device->ReadPixels());
+                ASSERT_TRUE(drawn[i]);
             }
-        EXPECT_EQ(differing, 0) << "first at " << first;
-        EXPECT_GT(changed, 0) << "nothing was drawn";
-    }
+            device->SetClip(0, 0, 0, 0);
+            device->SetTarget(nullptr);
+            int differing = 0, changed = 0;
+            std::string first;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    auto* a = static_cast<uint8_t*>(drawn[0]->pixels) + y * drawn[0]->pitch + 4 * x;
+                    const uint8_t* b =
+                        static_cast<uint8_t*>(drawn[1]->pixels) + y * drawn[1]->pitch + 4 * x;
+                    SDL_Point p{x, y};
+                    const uint8_t backBytes[3] = {51, 77, 102};
+                    if (c.clip.w > 0 && !SDL_PointInRect(&p, &c.clip)) b = backBytes;
+                    int d = 0;
+                    for (int k = 0; k < 3; ++k)
+                        d = std::max(d, std::abs(a[k] - b[k]));
+                    if (a[0] != 51 || a[1] != 77 || a[2] != 102) ++changed;
+                    if (d > 2 && differing++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y);
+                }
+            EXPECT_EQ(differing, 0) << "first at " << first;
+            EXPECT_GT(changed, 0) << "nothing was drawn";
+        }
 }
 
 }  // namespace

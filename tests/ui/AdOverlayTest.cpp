@@ -230,5 +230,41 @@ TEST_F(AdOverlayTest, APressHeldWhenTheAdOpensIsCancelled) {
     EXPECT_EQ(game, (std::vector<std::string>{"down", "up", "down", "up", "click"}));
 }
 
+// The picture kept on the headless screen gives the very pixels a full draw gives, frame by
+// frame as the bar fills and the number counts down, and is drawn again for a new notch.
+TEST_F(AdOverlayTest, TheKeptPictureIsTheFullDrawPixelForPixel) {
+    Open();
+    auto frame = [&](AdOverlay& o) {
+        renderSys->RenderFrame();  // under the cover: the red camera and the green canvas
+        o.Draw(*device);
+        return device->ReadPixels();
+    };
+    auto same = [&](SDL_Surface* a, SDL_Surface* b) {
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                differing += PixelAt(a, x, y) != PixelAt(b, x, y);
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        return differing;
+    };
+    AdOverlay kept;
+    kept.Show(5, nullptr);
+    for (double left : {5.0, 4.2, 3.0, 1.6, 0.4}) {
+        for (int safeTop : {0, 120}) {
+            SCOPED_TRACE(std::to_string(left) + " s left, safe top " + std::to_string(safeTop));
+            PlatformServices::Screen().SetSafeTopOverride(safeTop);
+            kept.SetSecondsLeft(left);
+            AdOverlay fresh;  // draws everything
+            fresh.Show(5, nullptr);
+            fresh.SetSecondsLeft(left);
+            SDL_Surface* a = frame(kept);
+            EXPECT_EQ(same(a, frame(fresh)), 0);
+            fresh.Hide();
+        }
+    }
+    kept.Hide();
+}
+
 }  // namespace
 }  // namespace rm

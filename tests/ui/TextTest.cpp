@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/io/Log.h"
@@ -118,6 +120,23 @@ TEST_F(TextTest, PreferredSizeGrowsWithWrappedLinesAndMissingFontsAreLogged) {
     EXPECT_EQ(t->PreferredSize(), (Vec2{0, 0}));
     Frames();
     EXPECT_EQ(log.Count("cannot open font"), 1);
+}
+
+// A label that changes often keeps only the picture of what it shows, and one another
+// label shows too stays for that one.
+TEST_F(TextTest, ACountingLabelKeepsOnlyThePictureOfItsValue) {
+    Text* count = Label("0%", 84);
+    count->changesOften = true;
+    Label("100%", 84);
+    auto& cache = GlyphRunCache::Get();
+    for (int n = 0; n <= 100; ++n) {
+        count->text = std::to_string(n) + "%";
+        Frames();
+        EXPECT_EQ(cache.size(), n == 100 ? 1u : 2u) << n;
+    }
+    count->text = "Done";
+    Frames(2);
+    EXPECT_EQ(cache.size(), 2u);
 }
 
 }  // namespace
