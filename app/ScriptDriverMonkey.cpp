@@ -31,8 +31,7 @@ constexpr int kWarmUpFrames = 60;
 constexpr long kDataFileEvery = 30;
 // How many of the last actions a failure report lists.
 constexpr size_t kRecent = 24;
-const char* const kKeys[] = {"Space", "Escape", "AC Back", "H",      "1", "2", "3",
-                             "Left",  "Right",  "Up",      "Return", "U", "S"};
+const char* const kKeys[] = {"Space", "Escape", "AC Back", "H"};
 // The range of the whole-number draws, which pick lengths by remainder.
 constexpr int kSpan = 1 << 20;
 
