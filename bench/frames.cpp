@@ -113,6 +113,41 @@ void BM_Level40Frames(benchmark::State& state) {
 }
 BENCHMARK(BM_Level40Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The two ends of a level, timed from the last tap: level 2's win (the cheer, the hop, the
+// CLEAR lettering with its line, until the map is asked for at 2 s) and level 12's lost wave
+// (its boom bursting among birds, the Failed lettering, the restart).
+void BM_WinAndFailFrames(benchmark::State& state) {
+    rm::Log::SetEcho(false);
+    struct Move {
+        int from, to;
+    };
+    const bool fail = state.range(0) == 1;
+    // Level 2's shortest solution; for level 12, five moves that leave its boom's tree alone.
+    const std::vector<Move> moves = fail ? std::vector<Move>{{1, 0}, {3, 2}, {3, 1}, {0, 3}, {0, 3}}
+                                         : std::vector<Move>{{2, 0}, {1, 2}, {1, 2}, {1, 0}};
+    for (auto _ : state) {
+        FrameTimes t;
+        rm::test::GameHarness h;
+        Phone(h);
+        h.Start();
+        h.Frames(2);
+        h.OpenLevel(fail ? 12 : 2);
+        h.Frames(200);  // the level is built and its trees have come in: not timed
+        for (size_t i = 0; i < moves.size(); ++i) {
+            h.TapTree(moves[i].from);
+            h.Frames(6);
+            h.TapTree(moves[i].to);
+            if (i + 1 < moves.size()) h.Frames(60);
+        }
+        // The win: from the last tap to just before the map is asked for (the last bird lands
+        // about 0.3 s after it, the map 2 s later); the fail: the burst, the lettering and the
+        // restart.
+        t.Frames(h, fail ? 150 : 135);
+        t.Report(state);
+    }
+}
+BENCHMARK(BM_WinAndFailFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The game fixes glibc's mmap threshold (app/main.cpp), so freed pixel buffers go back to the
 // system; without it the peak memory here would follow glibc's threshold, not the game's.
 const bool kGameMallocThreshold = [] {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/LevelPanel.h"
+#include "ui/DisplayText.h"
 
 namespace rm {
 
@@ -75,6 +76,25 @@ void BuildLevelPanel(GameObject& root) {
     stop->GetComponent<Button>()->disabledColor = Color(0.85f, 0.85f, 0.85f, 0.7f);
     stop->SetActive(false);
 
+    // Along the bottom edge, over the trunks' feet and clear of every bird and of the bar:
+    // which level and wave this is and how many trees the wave still needs; in swap mode,
+    // what to do instead. Neither takes taps.
+    auto smallLine = [&](const char* name) {
+        GameObject* g = Node(name, rt, {0.5f, 0}, {0, 48}, {1000, 60});
+        auto* t = g->AddComponent<Text>();
+        t->fontSize = 38;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->wrap = false;
+        t->raycastTarget = false;
+        t->color = Color::White();
+        t->outline = 5;
+        t->outlineColor = Color(0.18f, 0.13f, 0.19f, 1);
+        return g;
+    };
+    smallLine("text_levelInfo");
+    GameObject* swapHint = smallLine("text_swapHint");
+    swapHint->GetComponent<Text>()->text = "Tap two birds to swap them";
+    swapHint->SetActive(false);
     // A generated level's name on a cream pill under the bar (the forty have theirs on the
     // map's leaves); the form fills it in and hides it on the forty.
     // It hangs from the bar's wavy edge between the middle buttons, clear of the upper
@@ -94,11 +114,21 @@ void BuildLevelPanel(GameObject& root) {
     Node("text_waveStartPoint", rt, {0.5f, 0.5f}, {0, -520}, {10, 10});
     Node("text_waveEndPoint", rt, {0.5f, 0.5f}, {0, 160}, {10, 10});
     GameObject* wave = Node("text_wave", rt, {0.5f, 0.5f}, {0, 160}, {1000, 220});
-    auto* caption = wave->AddComponent<Text>();
-    caption->fontSize = 130;
+    auto* caption = wave->AddComponent<DisplayText>();
+    caption->fontSize = 120;
     caption->alignment = TextAnchor::MiddleCenter;
     caption->wrap = false;
     caption->raycastTarget = false;
+    caption->SetStyle(DisplayText::Style::Caption);
+    GameObject* line = Node("text_waveLine", wave->transform(), {0.5f, 0.5f}, {0, 150}, {900, 90});
+    auto* words = line->AddComponent<Text>();
+    words->fontSize = 64;
+    words->alignment = TextAnchor::MiddleCenter;
+    words->wrap = false;
+    words->raycastTarget = false;
+    words->outline = 6;
+    words->outlineColor = Color(0.18f, 0.13f, 0.19f, 1);
+    line->SetActive(false);
     wave->SetActive(false);
 
     root.AddComponent<LevelPanel>();

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "screens/StartPanel.h"
+#include "ui/DisplayText.h"
 
 namespace rm {
 
@@ -26,7 +27,9 @@ constexpr int kBirdKind[4] = {4, 1, 2, 7};
 constexpr float kBird = 150;
 // A bird's sprite has its feet 65 units under its centre.
 constexpr float kBirdAboveFeet = 65;
-// Where the settings trees stand when the row is open (the form drops them 10 units).
+// Where the settings trees stand when the row is open (the form drops them 10 units, and
+// stands them on the ground for the screen's shape when it is first shown); side by side, clear
+// of the title tree's trunk and of the screen's edge.
 constexpr float kRowY = -700;
 
 // A bird of `kind` awake, facing right, made of its body and its open eyes.
@@ -60,10 +63,20 @@ void BuildStartPanel(GameObject& root) {
     FullScreenRoot(root);
     // The sky covers the map and keeps its taps away while the start screen is up.
     // Held only while shown: a level has no use for its 8 MB of pixels.
-    KeepArtWhileShown(*Picture(Fill("img_bg", t), "icons/ui_startBg", true), "icons/ui_startBg");
+    Image* bg = Picture(Fill("img_bg", t), "icons/ui_startBg", true);
+    // Cropped, never stretched: a taller screen loses sky at the sides, a wider one sky above.
+    bg->cover = true;
+    bg->coverPivot = {0.5f, 0};
+    KeepArtWhileShown(*bg, "icons/ui_startBg");
 
     GameObject* name = Node("text_gameName", t, {0.5f, 1}, {0, -330}, {1000, 260});
-    Label(name, 170, Color(0.19607843f, 0.19607843f, 0.19607843f, 1), "Roostmere");
+    auto* title = name->AddComponent<DisplayText>();
+    title->text = "Roostmere";
+    title->fontSize = 120;
+    title->alignment = TextAnchor::MiddleCenter;
+    title->wrap = false;
+    title->raycastTarget = false;
+    title->SetStyle(DisplayText::Style::Title);
 
     GameObject* tree = Node("tree_start", t, kMiddle, {0, -40}, {900, 800});
     Picture(tree, "icons/ui_titleTree", false);
@@ -77,21 +90,21 @@ void BuildStartPanel(GameObject& root) {
     GameObject* start = Node("button_start", tt, kMiddle, {0, -190}, {420, 150});
     MakeButton(start, "icons/ui_buttonWide");
     Picture(Node("icon", start->transform(), kMiddle, {0, 4}, {110, 110}), "icons/ui_start", false);
-    IconsButton("button_setting", tt, {-400, -760}, 150,
+    IconsButton("button_setting", tt, {-400, -600}, 150,
                 {{"img_setting", "icons/ui_setting"}, {"img_close", "icons/ui_close"}});
 
     // The row of settings trees, each with its button in the crown.
-    GameObject* sound = SettingTree("tree_sound", t, -110);
+    GameObject* sound = SettingTree("tree_sound", t, -165);
     IconsButton(
         "button_sound", sound->transform(), {0, 70}, 140,
         {{"soundIcon_open", "icons/ui_soundOpen"}, {"soundIcon_close", "icons/ui_soundClose"}});
-    GameObject* music = SettingTree("tree_music", t, 160);
+    GameObject* music = SettingTree("tree_music", t, 125);
     IconsButton(
         "button_music", music->transform(), {0, 70}, 140,
         {{"musicIcon_open", "icons/ui_musicOpen"}, {"musicIcon_close", "icons/ui_musicClose"}});
     // Calm motion rides above the row on the middle tree, so it comes and goes with it.
     ComfortButtons::CalmSwitch(music->transform(), {0, 238}, {520, 92});
-    GameObject* more = SettingTree("tree_moreGame", t, 430);
+    GameObject* more = SettingTree("tree_moreGame", t, 405);
     IconsButton("button_moreGame", more->transform(), {0, 70}, 140,
                 {{"moreGameIcon", "icons/ui_moreGame"}});
 

@@ -144,8 +144,10 @@ void MakeWorldCanvas(GameObject& g) {
     canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = Camera::main();
     canvas->planeDistance = 5;
-    // Over the birds and their effects, under the hand.
-    canvas->sortingLayer = SortingLayers::ls_effect + 1;
+    // Over the trees, under every bird: a bird lifted into the band or flying across it
+    // passes in front of a card or a hint, never behind it.
+    canvas->sortingLayer = SortingLayers::ls_box;
+    canvas->sortingOrder = 90;
     auto* scaler = g.AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     g.AddComponent<SetCanvasScaler>();

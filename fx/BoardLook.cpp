@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TapArea.h"
 #include "engine/io/CalmMotion.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "fx/Rng.h"
 #include "play/BirdState.h"
 #include "play/LevelControl.h"
 #include "play/Loop.h"
@@ -28,11 +32,21 @@ constexpr Color kDimmed{0.72f, 0.72f, 0.78f, 1};
 constexpr float kBreath = 0.028f;
 constexpr float kBreathRate = 2.2f;  // radians a second
 constexpr float kFeetY = -0.66f;
+// How far a bird of the hanging row turns its body from hanging head down: on its side,
+// head a little above its tail.
+constexpr float kClingDegrees = -105;
 // Crowns rock up to this many degrees either way about a point this far under their centre.
 constexpr float kSwayDegrees = 1.6f;
 constexpr float kCrownBase = 0.75f;
 // Runs a second of each loop chevron along its side of the ring.
 constexpr float kChevronRate = 0.45f;
+
+// Whether the perch's tree hangs from the top of the screen.
+bool HangsFrom(Transform* perch) {
+    Transform* tree = perch ? perch->parent() : nullptr;
+    const TreeData* data = tree ? tree->GetComponent<TreeData>() : nullptr;
+    return data && data->IsUp;
+}
 
 GameObject* BirdAt(Transform* perch) {
     Transform* b = perch ? perch->Find("bird") : nullptr;
@@ -68,15 +82,47 @@ void MoonRim(Transform* body) {
     rim->SetColor({1, 1, 1, 0.85f});
 }
 
-void Burst(Transform* leafPoint) {
-    GameObject* g = GameObject::Create("treeBurst", leafPoint);
-    auto* r = g->AddComponent<SpriteRenderer>();
-    r->sprite = Resources::LoadSprite("board/tree_burst");
-    r->sortingLayer = SortingLayers::ls_effect;
-    g->transform()->SetLocalScale({0.5f, 0.5f, 1});
-    DOScale(g->transform(), Vec3{1.5f, 1.5f, 1}, BoardLook::kBurstTime).SetEase(Ease::OutQuad);
-    DOFade(r, 0, BoardLook::kBurstTime).SetEase(Ease::InQuad);
-    Destroy(g, BoardLook::kBurstTime);
+// Each kind's own colour, from its body art: a completed tree throws leaves of its kind.
+// Soot's charcoal is lifted to slate so its leaves still show on the night sky.
+Color KindColor(int kind) {
+    static const Color kColors[] = {
+        {0.42f, 0.75f, 0.36f, 1},  // none known: leaf green
+        {0.73f, 0.11f, 0.15f, 1}, {0.10f, 0.27f, 0.62f, 1}, {0.97f, 0.80f, 0.24f, 1},
+        {0.11f, 0.54f, 0.37f, 1}, {0.75f, 0.35f, 0.09f, 1}, {0.33f, 0.15f, 0.58f, 1},
+        {0.89f, 0.49f, 0.50f, 1}, {0.91f, 0.88f, 0.83f, 1}, {0.36f, 0.38f, 0.46f, 1},
+        {0.35f, 0.80f, 0.80f, 1},
+    };
+    return kColors[kind >= 1 && kind <= 10 ? kind : 0];
+}
+
+// The kind of the bird on `perch`, read off its body's art ("bird7_body"); 0 when none.
+int KindOn(Transform* perch) {
+    GameObject* bird = BirdAt(perch);
+    Transform* body = bird ? bird->transform()->Find(BirdState::kBody) : nullptr;
+    auto* r = body ? body->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    if (!r || !r->sprite) return 0;
+    const std::string& n = r->sprite->name;
+    if (n.rfind("bird", 0) != 0) return 0;
+    int kind = std::atoi(n.c_str() + 4);
+    return kind >= 1 && kind <= 10 ? kind : 0;
+}
+
+// Leaves in the kind's colour fly out of the crown, and gold sparkles turn the other way.
+void Burst(Transform* leafPoint, Color kind) {
+    auto piece = [&](const char* sprite, Color tint, float from, float to, float turn) {
+        GameObject* g = GameObject::Create("treeBurst", leafPoint);
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = Resources::LoadSprite(sprite);
+        r->sortingLayer = SortingLayers::ls_effect;
+        r->SetColor(tint);
+        g->transform()->SetLocalScale({from, from, 1});
+        DOScale(g->transform(), Vec3{to, to, 1}, BoardLook::kBurstTime).SetEase(Ease::OutQuad);
+        DORotate(g->transform(), {0, 0, turn}, BoardLook::kBurstTime).SetEase(Ease::OutQuad);
+        DOFade(r, 0, BoardLook::kBurstTime).SetEase(Ease::InQuad);
+        Destroy(g, BoardLook::kBurstTime);
+    };
+    piece("board/tree_burst", kind, 0.5f, 1.5f, 25);
+    piece("board/tree_sparks", Color::White(), 0.6f, 1.8f, -35);
 }
 
 }  // namespace
@@ -87,6 +133,7 @@ void BoardLook::LateUpdate() {
     // Calm motion: the idle motion holds still at its rest pose (the clock stops for it).
     idle_ = CalmMotion::On() ? 0.0f : 1.0f;
     CheerCompletedTrees(*lc);
+    CheerTheWin(*lc);
     SettleLandings(*lc);
     ShowSwapMode(*lc);
     SkyLife(*lc);
@@ -255,8 +302,13 @@ void BoardLook::Breathe(LevelControl& lc) {
             scale = {1 - 0.4f * kBreath * b, 1 + kBreath * b, 1};
             lift.y = kFeetY * (scale.y - 1);  // the feet stay on the perch
         }
+        // A bird of the hanging row turns on its side, beak up, so it reads as perched and
+        // alive rather than dangling head down. It turns about its own middle, so what is
+        // drawn stays over its perch and inside its tree's tap area.
+        const float cling = resting && HangsFrom(perch) ? kClingDegrees : 0;
         body->SetLocalScale(scale);
         body->SetLocalPosition(lift);
+        body->SetLocalEulerAngles({0, 0, cling});
     });
 }
 
@@ -286,13 +338,64 @@ void BoardLook::CheerCompletedTrees(LevelControl& lc) {
         const auto& d = lc.allTreeDatas[t];
         bool full = d.TreeBirdsIsFull;
         if (full && !full_[t] && d.leafPoint) {
-            Burst(d.leafPoint.get());
+            Burst(d.leafPoint.get(), KindColor(KindOn(d.BirdPoint(1))));
             ForEachCrown(d.leafPoint.get(), [](Transform* c) {
                 if (!IsTweening(c)) DOPunchScale(c, {0.14f, 0.14f, 0}, 0.4f, 5, 0.5f);
             });
         }
         full_[t] = full;
     }
+}
+
+void BoardLook::CheerTheWin(LevelControl& lc) {
+    if (cheered_ || lc.NeedFullTreeNums.empty()) return;
+    const int wave = lc.currentWaveNum;
+    if (wave != static_cast<int>(lc.NeedFullTreeNums.size()) - 1) return;
+    std::vector<Color> colors;
+    for (auto& d : lc.allTreeDatas)
+        if (d.TreeBirdsIsFull) colors.push_back(KindColor(KindOn(d.BirdPoint(1))));
+    if (colors.empty() || static_cast<int>(colors.size()) < lc.NeedFullTreeNums[wave]) return;
+    cheered_ = true;
+    Camera* cam = Camera::main();
+    const Vec2 view = cam ? cam->viewSize() : Vec2{10.8f, 19.2f};
+    const Vec3 c = cam ? cam->transform()->position() : Vec3{};
+    Rng rng(0x5eed + static_cast<std::uint32_t>(lc.allTreeDatas.size()));
+    // Confetti falls from above the top edge to below the middle, turning as it goes.
+    for (int i = 0; i < 36; ++i) {
+        GameObject* g = GameObject::Create("confetti", transform());
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = Resources::LoadSprite("board/confetti");
+        r->sortingLayer = SortingLayers::ls_effect;
+        r->sortingOrder = 20;
+        r->SetColor(colors[static_cast<size_t>(i) % colors.size()]);
+        Transform* t = g->transform();
+        const float x = c.x + rng.Range(-0.48f, 0.48f) * view.x;
+        const float y0 = c.y + view.y * 0.5f + rng.Range(0.2f, 2.5f);
+        t->SetPosition({x, y0, 0});
+        t->SetLocalEulerAngles({0, 0, rng.Range(0, 360)});
+        const float s = rng.Range(0.7f, 1.2f);
+        t->SetLocalScale({s, s, 1});
+        const float fall = view.y * rng.Range(0.45f, 0.8f);
+        DOMove(t, {x + rng.Range(-1.2f, 1.2f), y0 - fall, 0}, kCheerTime).SetEase(Ease::Linear);
+        DORotate(t, {0, 0, rng.Range(-540, 540)}, kCheerTime, RotateMode::FastBeyond360)
+            .SetEase(Ease::Linear);
+        DOFade(r, 0, 0.5f).SetDelay(kCheerTime - 0.5f);
+        Destroy(g, kCheerTime);
+    }
+    // The level's star rises from the middle of the board to just under the top bar.
+    GameObject* star = GameObject::Create("winStar", transform());
+    auto* sr = star->AddComponent<SpriteRenderer>();
+    sr->sprite = Resources::LoadSprite("icons/ui_star");
+    sr->sortingLayer = SortingLayers::ls_effect;
+    sr->sortingOrder = 30;
+    Transform* st = star->transform();
+    st->SetPosition({c.x, c.y, 0});
+    st->SetLocalScale({0.4f, 0.4f, 1});
+    DOScale(st, Vec3{1.3f, 1.3f, 1}, 0.4f).SetEase(Ease::OutBack);
+    DOMove(st, {c.x, c.y + view.y * 0.5f - 2.6f, 0}, 1.0f).SetDelay(0.45f).SetEase(Ease::InOutQuad);
+    DOScale(st, Vec3{0.6f, 0.6f, 1}, 1.0f).SetDelay(0.45f);
+    DOFade(sr, 0, 0.4f).SetDelay(kCheerTime - 0.4f);
+    Destroy(star, kCheerTime);
 }
 
 void BoardLook::SettleLandings(LevelControl& lc) {

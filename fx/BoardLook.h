@@ -23,13 +23,16 @@ class Transform;
 // across, and on the night theme stars twinkle. A loop tree's chevrons run along its ring the
 // way it turns. While the sky stands empty (the level's first second and a half, the gap
 // between two waves) a small flock of the wave's kinds flies across it, behind the board and
-// with no tap area, so it blocks and times nothing.
+// with no tap area, so it blocks and times nothing. The win gets confetti and a star, gone
+// before the map comes.
 class BoardLook : public Component {
   public:
     void LateUpdate() override;
 
     // How long a completed tree's burst lives, in seconds.
     static constexpr float kBurstTime = 0.5f;
+    // The win's confetti and star are gone by then (the map comes 2 s after the win).
+    static constexpr float kCheerTime = 1.9f;
 
   private:
     struct BirdSeen {
@@ -39,6 +42,9 @@ class BoardLook : public Component {
     };
 
     void CheerCompletedTrees(LevelControl& lc);
+    // Once the last wave's trees are all complete: confetti in the completed kinds' colours
+    // falls over the board and a star flies up to the top.
+    void CheerTheWin(LevelControl& lc);
     void SettleLandings(LevelControl& lc);
     void ShowSwapMode(LevelControl& lc);
     void Dim(LevelControl& lc, bool on);
@@ -52,6 +58,7 @@ class BoardLook : public Component {
     void FlyFlock();
 
     std::vector<bool> full_;
+    bool cheered_ = false;
     std::vector<BirdSeen> birds_;
     std::vector<Ref<GameObject>> rings_;
     std::vector<Ref<SpriteRenderer>> dimmed_;

@@ -136,7 +136,13 @@ void LevelControl::WinLevel(bool playWin) {
     Buzz::Win();
     levelWon = true;
     Invoke(
-        "ShowClearText", [this] { ShowClearText(); }, 1.0f);
+        "ShowClearText",
+        [this] {
+            // The tip card of the last wave steps aside: nothing covers the win.
+            CloseGuide();
+            ShowClearText();
+        },
+        1.0f);
     Invoke(
         "AllBirdsJump", [this] { AllBirdsJump(); }, 0.2f);
     Invoke(

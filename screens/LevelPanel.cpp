@@ -1,5 +1,6 @@
 #include "screens/LevelPanel.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -20,15 +21,18 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIColorEffect.h"
 #include "play/EndlessPlay.h"
+#include "play/LevelBoard.h"
+#include "play/LevelControl.h"
 #include "screens/LevelPanelMediator.h"
+#include "ui/DisplayText.h"
 #include "ui/SafeAreaInset.h"
 #include "ui/SysDefine.h"
 
 namespace rm {
 
 namespace {
-const Color kCaption(0.19607843f, 0.19607843f, 0.19607843f, 1);
-const Color kNightCaption(0.96f, 0.93f, 0.84f, 1);
+// The line with the end of a level's lettering: white with the lettering's dark rim.
+const Color kLineInk(1, 1, 1, 1);
 constexpr float kMove = 0.5f;
 
 template <class T>
@@ -86,6 +90,9 @@ void LevelPanel::FindChildren() {
     button_stopExchange = Child<Button>(t, "Img_up/button_stopExchange");
     text_undoNum = Child<Text>(button_undo ? button_undo->transform() : nullptr, "text_undoNum");
     text_wave = Child<Text>(t, "text_wave");
+    text_waveLine = Child<Text>(t, "text_wave/text_waveLine");
+    text_levelInfo = Child<Text>(t, "text_levelInfo");
+    text_swapHint = Child<Text>(t, "text_swapHint");
     text_levelName = Child<Text>(t, "Img_up/img_levelName/text_levelName");
     text_exchangeNum = Child<Text>(t, "Img_up/buttpn_skip/text_changeNum");
     text_waveStartPoint = t->Find("text_waveStartPoint");
@@ -254,32 +261,80 @@ void LevelPanel::CheckUndoCanClick() {
         ButtonCanNotClick(button_undo.get());
 }
 
-void LevelPanel::ShowText(const std::string& text, bool night) {
-    Text* t = text_wave.get();
+void LevelPanel::ShowText(const std::string& text) {
+    auto* t = dynamic_cast<DisplayText*>(text_wave.get());
     Transform* from = text_waveStartPoint.get();
     Transform* to = text_waveEndPoint.get();
     if (!t || !from || !to) return;
     // A new caption replaces one still on its way, whose end would hide the new one.
     caption_.Kill();
     t->gameObject()->SetActive(true);
-    const Color ink = night ? kNightCaption : kCaption;
-    t->color = ink;
+    // The end of a level gets its own colours and a line under or over the ribbon: which
+    // level was won, or that the board comes back for another go.
+    const bool won = text == "CLEAR", lost = text == "Failed";
+    t->SetStyle(won    ? DisplayText::Style::Clear
+                : lost ? DisplayText::Style::Failed
+                       : DisplayText::Style::Caption);
     t->text = text;
+    Text* line = text_waveLine.get();
+    if (line) {
+        line->gameObject()->SetActive(won || lost);
+        line->text = won ? "Level " + std::to_string(ProjectConfig::CurrentLevelNum) : "try again";
+        if (auto* rt = line->rectTransform()) rt->SetAnchoredPosition({0, won ? 150.0f : -150.0f});
+        line->color = kLineInk;
+    }
+    // Above the rest of the panel: nothing of it covers the lettering.
+    t->transform()->SetAsLastSibling();
     Transform* tt = t->transform();
     tt->SetPosition(from->position());
     tt->SetLocalScale({0, 0, 0});
     Ref<Text> keep(t);
-    Color clear = ink;
+    Ref<Text> keepLine(line);
+    Color clear = t->color;
     clear.a = 0;
-    caption_ = NewSequence()
-                   .Append(DOMove(tt, to->position(), kMove).SetEase(Ease::OutCubic))
-                   .Join(DOScale(tt, 1.0f, kMove).SetEase(Ease::OutBack))
-                   .AppendInterval(0.5f)
-                   .Append(DOColor(t, clear, kMove))
-                   .SetTarget(t)
-                   .OnComplete([keep] {
-                       if (Text* done = keep.get()) done->gameObject()->SetActive(false);
-                   });
+    Sequence s = NewSequence()
+                     .Append(DOMove(tt, to->position(), kMove).SetEase(Ease::OutCubic))
+                     .Join(DOScale(tt, 1.0f, kMove).SetEase(Ease::OutBack))
+                     .AppendInterval(0.5f)
+                     .Append(DOColor(t, clear, kMove));
+    if (line) {
+        Color lineClear = kLineInk;
+        lineClear.a = 0;
+        s.Join(DOColor(line, lineClear, kMove));
+    }
+    caption_ = s.SetTarget(t).OnComplete([keep] {
+        if (Text* done = keep.get()) done->gameObject()->SetActive(false);
+    });
+}
+
+std::string LevelPanel::LevelInfo(int level, int wave, int waves, int treesLeft) {
+    std::string s = "Level " + std::to_string(level);
+    if (waves > 1) s += "  \u00b7  Wave " + std::to_string(wave) + " / " + std::to_string(waves);
+    if (treesLeft > 0)
+        s += "  \u00b7  " + std::to_string(treesLeft) + (treesLeft == 1 ? " tree" : " trees") +
+             " to go";
+    return s;
+}
+
+void LevelPanel::LateUpdate() {
+    Text* info = text_levelInfo.get();
+    if (!info) return;
+    const LevelControl* board = FindLevelBoard();
+    // The tutorial's own hints say what to do there.
+    // Swap mode's line takes its place while it is open.
+    const Text* swap = text_swapHint.get();
+    const bool shown = board && !IsTutorial() && !board->NeedFullTreeNums.empty() &&
+                       !(swap && swap->gameObject()->activeSelf());
+    if (info->gameObject()->activeSelf() != shown) info->gameObject()->SetActive(shown);
+    if (!shown) return;
+    const int waves = static_cast<int>(board->NeedFullTreeNums.size());
+    const int wave = std::clamp(board->currentWaveNum, 0, waves - 1);
+    int full = 0;
+    for (const auto& d : board->allTreeDatas)
+        if (d.TreeBirdsIsFull) ++full;
+    const int left = std::max(0, board->NeedFullTreeNums[wave] - full);
+    std::string line = LevelInfo(ProjectConfig::CurrentLevelNum, wave + 1, waves, left);
+    if (info->text != line) info->text = std::move(line);
 }
 
 void LevelPanel::UndoButtonShake() {
@@ -337,6 +392,7 @@ Sequence LevelPanel::MoveFour(Sequence s, float dy) const {
 
 void LevelPanel::ShowStopExchangeButton() {
     Button* stop = button_stopExchange.get();
+    if (Text* hint = text_swapHint.get()) hint->gameObject()->SetActive(true);
     // Whichever move started last wins: the other one stops here, completion and all, so a
     // quick show-then-close cannot hide the buttons the close brought back.
     closeStop_.Kill();
@@ -359,6 +415,7 @@ void LevelPanel::ShowStopExchangeButton() {
 
 void LevelPanel::CloseStopExchangeButton() {
     Button* stop = button_stopExchange.get();
+    if (Text* hint = text_swapHint.get()) hint->gameObject()->SetActive(false);
     showStop_.Kill();
     closeStop_.Kill();
     Sequence s = NewSequence();

@@ -24,6 +24,12 @@ class LevelPanel : public BaseUIForm {
   public:
     Ref<Button> button_menu, button_restart, button_undo, buttpn_skip, button_stopExchange;
     Ref<Text> text_undoNum, text_wave, text_exchangeNum;
+    // The small line with the end of a level's lettering ("Level N", "try again").
+    Ref<Text> text_waveLine;
+    // Along the bottom: "Level N · Wave x / y · k trees to go"; in swap mode, what to do.
+    Ref<Text> text_levelInfo, text_swapHint;
+    // The level line for a board: its level, wave and the trees the wave still needs.
+    static std::string LevelInfo(int level, int wave, int waves, int treesLeft);
     Ref<Text> text_levelName;  // a generated level's name ("Level 41", "Daily · streak 3")
     Ref<Transform> text_waveStartPoint, text_waveEndPoint;
 
@@ -43,9 +49,9 @@ class LevelPanel : public BaseUIForm {
     // "Level 41"; the daily puzzle with the streak it would carry on; "" on the forty.
     static std::string LevelName(int levelNum, int streak = 0);
     void ShowExchangeNum();
-    // The caption rises from below the middle and swells in with a little overshoot; on the
-    // night sky it is drawn pale.
-    void ShowText(const std::string& text, bool night = false);
+    // The caption rises from below the middle and swells in with a little overshoot, in the
+    // display lettering on its ribbon; "CLEAR" and "Failed" get their own colours and a line.
+    void ShowText(const std::string& text);
     void CheckUndoCanClick();
     void UndoButtonShake();
     static void ButtonCanNotClick(Button* button);
@@ -78,6 +84,7 @@ class LevelPanel : public BaseUIForm {
     GameObject* BackButton() const override;
 
     void Awake() override;
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -58,10 +58,7 @@ void LevelPanelMediator::HandleNotification(const INotification& n) {
     if (!panel) return;
     const std::string& name = n.GetName();
     if (name == C::Msg_ShowText) {
-        if (const std::string* text = n.BodyString()) {
-            const LevelControl* board = FindLevelBoard();
-            panel->ShowText(*text, board && board->ThemeColor == 3);
-        }
+        if (const std::string* text = n.BodyString()) panel->ShowText(*text);
     } else if (name == C::Msg_AddItem) {
         panel->tempUndoNums = 5;
         panel->ShowUndoNum();

@@ -1,5 +1,7 @@
 #include "screens/StartPanel.h"
 
+#include <algorithm>
+
 #include "core/ProjectConsts.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "fx/AudioManager.h"
 #include "screens/StartPanelMediator.h"
+#include "ui/DisplayText.h"
 #include "ui/SysDefine.h"
 #include "ui/UIManager.h"
 
@@ -23,6 +26,15 @@ namespace {
 using C = ProjectConsts;
 constexpr float kSettingDrop = 10;  // world units below the screen while the row is closed
 constexpr float kBird1Drop = 1.5f;
+// The start screen's background art and where on it the trees' feet go (from its bottom):
+// the title tree on the middle hill, the settings row on the front one.
+constexpr Vec2 kBgSize{1080, 1920};
+constexpr float kTrunkFoot = 360, kRowFoot = 40;
+constexpr float kTitleTreeHalf = 400, kSettingTreeHalf = 190;
+
+Transform* t_find(Transform* root, std::string_view path) {
+    return root ? root->Find(path) : nullptr;
+}
 
 template <class T>
 T* Child(Transform* root, std::string_view path) {
@@ -93,6 +105,7 @@ void StartPanel::InitPanel() {
     img_setting = Child<Image>(t, "tree_start/button_setting/img_setting");
     img_close = Child<Image>(t, "tree_start/button_setting/img_close");
     SetShown(img_close, false);
+    StandOnTheGround();
     // The row waits below the screen until the settings button raises it.
     for (const Ref<GameObject>& tree : {tree_sound, tree_music, tree_moreGame})
         if (GameObject* g = tree.get()) {
@@ -118,8 +131,7 @@ void StartPanel::InitPanel() {
         SetActive(b, false);
 
     text_gameName = Child<Text>(t, "text_gameName");
-    if (Text* name = text_gameName.get())
-        name->color = Color(0.19607843f, 0.19607843f, 0.19607843f, 0);
+    if (Text* name = text_gameName.get()) name->color.a = 0;
     if (Button* start = button_start.get()) start->SetInteractable(false);
 
     Invoke([this] { InitBirdsPos(); }, 0.1f);
@@ -169,6 +181,24 @@ void StartPanel::InitBirdsPos() {
         SetActive(b, true);
 }
 
+void StartPanel::StandOnTheGround() {
+    auto* root = dynamic_cast<RectTransform*>(transform());
+    if (!root) return;
+    Rect r = root->rect();
+    if (r.width <= 0 || r.height <= 0) return;
+    // The background covers the screen at its own proportions, cropped from the top: its
+    // hills sit this high over the screen's bottom however tall or wide the screen is.
+    const float s = std::max(r.width / kBgSize.x, r.height / kBgSize.y);
+    const float bottom = -r.height / 2;
+    if (auto* tree = dynamic_cast<RectTransform*>(t_find(transform(), "tree_start")))
+        tree->SetAnchoredPosition({0, bottom + kTrunkFoot * s + kTitleTreeHalf});
+    for (const Ref<GameObject>& g : {tree_sound, tree_music, tree_moreGame})
+        if (GameObject* tree = g.get())
+            if (auto* rt = dynamic_cast<RectTransform*>(tree->transform()))
+                rt->SetAnchoredPosition(
+                    {rt->anchoredPosition().x, bottom + kRowFoot * s + kSettingTreeHalf});
+}
+
 void StartPanel::Bird1Move() {
     if (Transform* b = bird1.get()) DOMoveY(b, WorldY(bird1EndPos), 0.5f).SetEase(Ease::OutBack);
 }
@@ -179,7 +209,10 @@ void StartPanel::Bird2Move() {
     Ref<Text> name = text_gameName;
     DOMoveY(b, WorldY(bird2EndPos), 1).OnComplete([name] {
         AudioManager::PlayAudioEffectB(C::Audio_OneTreeWin);
-        if (Text* t = name.get()) DOFade(t, 1, 1);
+        if (Text* t = name.get()) {
+            DOFade(t, 1, 0.4f);
+            DisplayText::PopIn(t->transform(), 0.45f);
+        }
     });
 }
 

@@ -62,6 +62,9 @@ class StartPanel : public BaseUIForm {
 
   private:
     void MoveSettingTrees(float by, bool outBack);
+    // The title tree and the settings row stand on the background's hills, which sit higher
+    // or lower as the background is cropped to the screen's shape.
+    void StandOnTheGround();
 };
 
 }  // namespace rm

@@ -8,6 +8,8 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Log.h"
+#include "engine/tween/ColorTweens.h"
+#include "engine/ui/Graphic.h"
 
 namespace rm {
 
@@ -31,12 +33,33 @@ void GuideControl::ShowGuide(int levelNum, int waveNum) {
         }
         card->transform()->SetParent(transform(), true);
         card->transform()->SetLocalPosition({0, 0, 0});
+        Fade(card, true);
         return;
     }
 }
 
+void GuideControl::Fade(GameObject* card, bool in) {
+    for (Graphic* g : card->GetComponentsInChildren<Graphic>(true)) {
+        Color to = g->color;
+        if (in) {
+            Color from = to;
+            from.a = 0;
+            g->color = from;
+            DOFade(g, to.a, kFade);
+        } else {
+            DOFade(g, 0, kFade);
+        }
+    }
+}
+
 void GuideControl::CloseGuide() {
-    if (transform()->childCount() > 0) Destroy(transform()->GetChild(0)->gameObject());
+    if (transform()->childCount() == 0) return;
+    GameObject* card = transform()->GetChild(0)->gameObject();
+    // It fades out beside the guide root, so a card shown meanwhile is the one a later close
+    // finds.
+    card->transform()->SetParent(transform()->parent(), true);
+    Fade(card, false);
+    Destroy(card, kFade);
 }
 
 }  // namespace rm

@@ -39,6 +39,18 @@ Rect Image::DrawRect(Rect* uvOut) const {
             r.width = w;
         }
     }
+    if (cover && !preserveAspect && sprite && sprite->size.x > 0 && sprite->size.y > 0 &&
+        r.width > 0 && r.height > 0) {
+        float spriteRatio = sprite->size.x / sprite->size.y;
+        float rectRatio = r.width / r.height;
+        if (spriteRatio > rectRatio) {
+            uv.width = rectRatio / spriteRatio;
+            uv.x = (1 - uv.width) * Clamp01(coverPivot.x);
+        } else {
+            uv.height = spriteRatio / rectRatio;
+            uv.y = (1 - uv.height) * Clamp01(coverPivot.y);
+        }
+    }
     if (type == Type::Filled) {
         float f = Clamp01(fillAmount);
         if (fillMethod == FillMethod::Horizontal) {

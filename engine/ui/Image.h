@@ -15,6 +15,11 @@ class Image : public Graphic {
     SpritePtr sprite;
     // Fit the sprite inside the rect without stretching it.
     bool preserveAspect = false;
+    // Fills the rect with the sprite at its own proportions, cropping what overflows; the
+    // point of the sprite that stays in view (0..1 from its bottom-left) is `coverPivot`, so
+    // a background can keep its ground and lose sky. Not with preserveAspect.
+    bool cover = false;
+    Vec2 coverPivot{0.5f, 0.5f};
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // 0: fill from the left (bottom); 1: from the right (top).

@@ -86,29 +86,61 @@ void Text::DrawUI(const UIDrawContext& ctx) {
     const Mat4& m = rt->localToWorldMatrix();
     // Axis-aligned text lands on whole device pixels, which keeps the glyphs sharp.
     bool snap = ctx.bx == 0 && ctx.ay == 0 && m.m[1][0] == 0 && m.m[0][1] == 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const GlyphRunCache::Run* run = cache.Find(*ctx.device, f, file, px, lines[i]);
-        if (!run) continue;
-        float w = run->width / dpu, h = run->height / dpu;
-        float x = r.xMin() + (r.width - w) * hx;
-        float yTop = top - lineH * i;
-        Vec2 tl = ctx.ToDevice(m.MultiplyPoint({x, yTop, 0}));
-        Vec2 corners[4];
-        if (snap) {
-            tl = {std::round(tl.x), std::round(tl.y)};
-            float dw = static_cast<float>(run->width), dh = static_cast<float>(run->height);
-            corners[0] = {tl.x, tl.y + dh};
-            corners[1] = {tl.x + dw, tl.y + dh};
-            corners[2] = {tl.x + dw, tl.y};
-            corners[3] = tl;
-        } else {
-            corners[0] = ctx.ToDevice(m.MultiplyPoint({x, yTop - h, 0}));
-            corners[1] = ctx.ToDevice(m.MultiplyPoint({x + w, yTop - h, 0}));
-            corners[2] = ctx.ToDevice(m.MultiplyPoint({x + w, yTop, 0}));
-            corners[3] = tl;
+    // Passes drawn under the fill, offsets in device pixels: the shadow, then the rim as
+    // copies round a circle (twelve keep a thick rim round without gaps at this size).
+    struct Pass {
+        Vec2 offset;
+        Color color;
+    };
+    std::vector<Pass> passes;
+    auto faded = [&](Color k) {
+        k.a *= c.a;
+        return k;
+    };
+    float rim = outline * dpu;
+    if (shadowColor.a > 0 && (shadow.x != 0 || shadow.y != 0)) {
+        Vec2 d = ctx.ToDevice(m.MultiplyVector({shadow.x, shadow.y, 0})) - ctx.ToDevice({0, 0, 0});
+        passes.push_back({d, faded(shadowColor)});
+        if (rim > 0)
+            for (int k = 0; k < 12; ++k) {
+                float a = static_cast<float>(k) * 0.5235988f;
+                passes.push_back(
+                    {{d.x + rim * std::cos(a), d.y + rim * std::sin(a)}, faded(shadowColor)});
+            }
+    }
+    if (rim > 0)
+        for (int k = 0; k < 12; ++k) {
+            float a = static_cast<float>(k) * 0.5235988f;
+            passes.push_back({{rim * std::cos(a), rim * std::sin(a)}, faded(outlineColor)});
         }
-        ctx.device->DrawQuad(run->texture.get(), corners, 0, 0, static_cast<float>(run->width),
-                             static_cast<float>(run->height), c);
+    passes.push_back({{0, 0}, c});
+
+    for (const Pass& pass : passes) {
+        if (pass.color.a <= 0) continue;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const GlyphRunCache::Run* run = cache.Find(*ctx.device, f, file, px, lines[i]);
+            if (!run) continue;
+            float w = run->width / dpu, h = run->height / dpu;
+            float x = r.xMin() + (r.width - w) * hx;
+            float yTop = top - lineH * i;
+            Vec2 tl = ctx.ToDevice(m.MultiplyPoint({x, yTop, 0}));
+            Vec2 corners[4];
+            if (snap) {
+                tl = {std::round(tl.x + pass.offset.x), std::round(tl.y + pass.offset.y)};
+                float dw = static_cast<float>(run->width), dh = static_cast<float>(run->height);
+                corners[0] = {tl.x, tl.y + dh};
+                corners[1] = {tl.x + dw, tl.y + dh};
+                corners[2] = {tl.x + dw, tl.y};
+                corners[3] = tl;
+            } else {
+                corners[0] = ctx.ToDevice(m.MultiplyPoint({x, yTop - h, 0})) + pass.offset;
+                corners[1] = ctx.ToDevice(m.MultiplyPoint({x + w, yTop - h, 0})) + pass.offset;
+                corners[2] = ctx.ToDevice(m.MultiplyPoint({x + w, yTop, 0})) + pass.offset;
+                corners[3] = tl + pass.offset;
+            }
+            ctx.device->DrawQuad(run->texture.get(), corners, 0, 0, static_cast<float>(run->width),
+                                 static_cast<float>(run->height), pass.color);
+        }
     }
 }
 

@@ -29,6 +29,12 @@ class Text : public Graphic {
     // For a label whose text keeps changing (a count in percent): the picture of a value it
     // no longer shows is let go at once instead of idling in the cache with all the others.
     bool changesOften = false;
+    // A rim round every glyph, this many canvas units wide (0: none), and a copy of the
+    // glyphs under them moved by `shadow` (canvas units, y up); both fade with the text.
+    float outline = 0;
+    Color outlineColor = Color::Black();
+    Vec2 shadow{0, 0};
+    Color shadowColor{0, 0, 0, 0};
 
     // The size the text needs in canvas units: the widest line and the block's height,
     // wrapped to the rect's width when wrapping is on. Zero when the font is missing.

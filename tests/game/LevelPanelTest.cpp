@@ -16,6 +16,7 @@
 #include "play/LevelControl.h"
 #include "screens/LevelPanel.h"
 #include "support/GameHarness.h"
+#include "ui/DisplayText.h"
 #include "ui/UIManager.h"
 
 namespace rm {
@@ -205,6 +206,36 @@ TEST_F(LevelPanelTest, RestartKeepsTheButtonsGreyForFiveSeconds) {
     EXPECT_FALSE(hud().allButtonChanging);
 }
 
+TEST(LevelPanelLine, SaysTheLevelTheWaveAndTheTreesToGo) {
+    struct Case {
+        int level, wave, waves, left;
+        const char* line;
+    } cases[] = {
+        {12, 1, 2, 3, "Level 12  \u00b7  Wave 1 / 2  \u00b7  3 trees to go"},
+        {12, 2, 2, 1, "Level 12  \u00b7  Wave 2 / 2  \u00b7  1 tree to go"},
+        {2, 1, 1, 2, "Level 2  \u00b7  2 trees to go"},  // one wave: no wave count
+        {40, 6, 6, 0, "Level 40  \u00b7  Wave 6 / 6"},   // the wave is done
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelPanel::LevelInfo(c.level, c.wave, c.waves, c.left), c.line);
+}
+
+// The line follows the board: it counts down as trees complete. Level 2 has one wave of two
+// trees to fill; its first shortest move fills none, its last fills the second.
+TEST_F(LevelPanelTest, TheLevelLineCountsTheTreesDown) {
+    Open(2);
+    game.Seconds(3);
+    ASSERT_TRUE(hud().text_levelInfo);
+    EXPECT_TRUE(hud().text_levelInfo->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hud().text_levelInfo->text, "Level 2  \u00b7  2 trees to go");
+    for (auto [from, to] : {std::pair{2, 0}, {1, 2}, {1, 2}}) {
+        game.TapTree(from);
+        game.TapTree(to);
+        game.Seconds(1);
+    }
+    EXPECT_EQ(hud().text_levelInfo->text, "Level 2  \u00b7  1 tree to go");
+}
+
 TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {
     Open(3);  // two waves
     const std::vector<Ref<Button>> four = {hud().button_menu, hud().button_restart,
@@ -281,8 +312,13 @@ TEST_F(LevelPanelTest, SwapModeAndBack) {
         EXPECT_FALSE(Shown(b)) << b;
     EXPECT_NEAR(hud().button_stopExchange->transform()->position().y, hud().stopExchangeInitY,
                 1e-3f);
+    // Swap mode says what it wants while it is open, and only then.
+    ASSERT_TRUE(hud().text_swapHint);
+    EXPECT_TRUE(hud().text_swapHint->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hud().text_swapHint->text, "Tap two birds to swap them");
 
     Tap("button_stopExchange");
+    EXPECT_FALSE(hud().text_swapHint->gameObject()->activeInHierarchy());
     EXPECT_EQ(Sent(C::Reg_ExchangeCommand + std::string("(stop)")), 1);
     EXPECT_EQ(Clicks(), 2);
     EXPECT_EQ(hud().text_exchangeNum->text, "2");
@@ -465,7 +501,13 @@ TEST_F(LevelPanelTest, TheCaptionFliesInHoldsAndFades) {
     game.Seconds(0.5);  // holding at the middle, fully opaque
     EXPECT_NEAR(t->transform()->position().y, to.y, 1e-3f);
     EXPECT_FLOAT_EQ(t->color.a, 1);
-    EXPECT_NEAR(t->color.r, 0.19607843f, 1e-6f);
+    // The end of a level wears its own lettering, with the level it was on above it.
+    auto* lettering = dynamic_cast<DisplayText*>(t);
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->style(), DisplayText::Style::Clear);
+    ASSERT_TRUE(hud().text_waveLine);
+    EXPECT_TRUE(hud().text_waveLine->gameObject()->activeSelf());
+    EXPECT_EQ(hud().text_waveLine->text, "Level 2");
     game.Seconds(0.5);
     EXPECT_GT(t->color.a, 0);
     EXPECT_LT(t->color.a, 1);
@@ -474,18 +516,30 @@ TEST_F(LevelPanelTest, TheCaptionFliesInHoldsAndFades) {
     game.Seconds(0.6);
     EXPECT_TRUE(t->gameObject()->activeSelf());
     EXPECT_EQ(t->text, "Failed");
+    EXPECT_EQ(lettering->style(), DisplayText::Style::Failed);
+    EXPECT_EQ(hud().text_waveLine->text, "try again");
     game.Seconds(1);
     EXPECT_FALSE(t->gameObject()->activeSelf());
 }
 
-// The dark caption would vanish into the night sky (level 17): there it is pale.
-TEST_F(LevelPanelTest, OnTheNightSkyTheCaptionIsPale) {
+// A wave's caption has no extra line, on the night sky too (level 17) its light letters sit
+// on their opaque ribbon, and the line of a level's end before it does not linger.
+TEST_F(LevelPanelTest, AWaveCaptionIsPlainLetteringOnItsRibbon) {
     Open(17);
     Text* t = hud().text_wave.get();
+    Facade::Instance().SendNotification(C::Msg_ShowText, std::string("Failed"));
     Facade::Instance().SendNotification(C::Msg_ShowText, std::string("Wave 2"));
     game.Seconds(0.6);
+    auto* lettering = dynamic_cast<DisplayText*>(t);
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->style(), DisplayText::Style::Caption);
+    EXPECT_TRUE(lettering->plate);
     EXPECT_GT(t->color.r, 0.8f);
     EXPECT_GT(t->color.g, 0.8f);
+    EXPECT_GT(lettering->outline, 0);
+    EXPECT_FALSE(hud().text_waveLine->gameObject()->activeSelf());
+    // The ribbon is wider than the words it carries.
+    EXPECT_GT(lettering->PlateRect().width, t->PreferredSize().x);
 }
 
 }  // namespace

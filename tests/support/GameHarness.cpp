@@ -157,4 +157,10 @@ bool GameHarness::Screenshot(const std::filesystem::path& file) {
     return device_->SavePNG(file.string());
 }
 
+SDL_Surface* GameHarness::ReadFrame() {
+    if (!device_) return nullptr;
+    DrawFrameNow();
+    return device_->ReadPixels();
+}
+
 }  // namespace rm::test

@@ -12,6 +12,8 @@
 #include "engine/io/Log.h"
 #include "engine/mvc/NotificationRecorder.h"
 
+struct SDL_Surface;
+
 namespace rm {
 class GameObject;
 class LevelControl;
@@ -61,6 +63,8 @@ class GameHarness {
     };
     // Writes the last rendered frame as a PNG.
     bool Screenshot(const std::filesystem::path& file);
+    // Draws the frame and reads its pixels (RGBA32); the caller frees it. Null headless-less.
+    SDL_Surface* ReadFrame();
 
     // The clips the audio manager gets at the next Start.
     std::vector<AudioClipPtr> clips;
