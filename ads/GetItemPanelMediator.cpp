@@ -4,7 +4,7 @@
 
 #include "ads/GetItemPanel.h"
 #include "core/ProjectConsts.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

@@ -4,7 +4,7 @@
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/services/PlatformServices.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

@@ -5,7 +5,7 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

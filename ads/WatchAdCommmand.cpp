@@ -9,7 +9,7 @@
 #include "core/ProjectConsts.h"
 #include "engine/mvc/Facade.h"
 #include "engine/services/RewardedAd.h"
-#include "fx/MusicSilence.h"
+#include "sound/MusicSilence.h"
 #include "ui/UIManager.h"
 
 namespace rm {

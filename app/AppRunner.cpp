@@ -38,7 +38,7 @@
 #include "engine/render/Screen.h"
 #include "engine/services/SimulatedAdSdk.h"
 #include "engine/time/Time.h"
-#include "fx/SoundBank.h"
+#include "sound/SoundBank.h"
 
 namespace rm {
 

@@ -1,11 +1,11 @@
 // The sound bank's start-up cost: every clip synthesised from nothing.
 #include <benchmark/benchmark.h>
 
-#include "fx/BirdCallSynth.h"
-#include "fx/EffectSynth.h"
-#include "fx/MusicComposer.h"
-#include "fx/MusicRenderer.h"
-#include "fx/SoundBank.h"
+#include "sound/BirdCallSynth.h"
+#include "sound/EffectSynth.h"
+#include "sound/MusicComposer.h"
+#include "sound/MusicRenderer.h"
+#include "sound/SoundBank.h"
 
 namespace {
 

@@ -1,12 +1,16 @@
-# rm_module(NAME DIRS dir... LINKS lib...)
-# A static library from every .cpp under the given folders. Folders with no
-# sources yet give an interface library, so later layers can already link it.
+# rm_module(NAME DIRS dir... [EXCLUDE file...] LINKS lib...)
+# A static library from every .cpp under the given folders but the excluded ones (paths
+# from the source root: files another library already builds). Folders with no sources
+# yet give an interface library, so later layers can already link it.
 function(rm_module name)
-  cmake_parse_arguments(M "" "" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;EXCLUDE;LINKS" ${ARGN})
   set(srcs)
   foreach(d ${M_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${s})
+  endforeach()
+  foreach(f ${M_EXCLUDE})
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/${f})
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
@@ -17,15 +21,4 @@ function(rm_module name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${M_LINKS})
   endif()
-endfunction()
-
-function(rm_executable name)
-  cmake_parse_arguments(M "" "" "DIRS;LINKS" ${ARGN})
-  set(srcs)
-  foreach(d ${M_DIRS})
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
-    list(APPEND srcs ${s})
-  endforeach()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${M_LINKS})
 endfunction()

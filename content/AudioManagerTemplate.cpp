@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

@@ -5,6 +5,7 @@
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
 #include "content/DeadEndBannerTemplate.h"
+#include "content/GameStart.h"
 #include "content/LevelPanelTemplate.h"
 #include "content/LevelScene.h"
 #include "content/LevelSelectPanelTemplate.h"
@@ -16,7 +17,6 @@
 #include "content/ProgressCodePanelTemplate.h"
 #include "content/SceneSprites.h"
 #include "content/StartPanelTemplate.h"
-#include "core/GameStart.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
@@ -31,10 +31,10 @@
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/RenderSystem.h"
-#include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
 #include "play/EndlessPlay.h"
 #include "screens/LevelPanel.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "content/BigBird.h"
+#include "content/GameStart.h"
 #include "content/MapLayout.h"
 #include "content/SceneCameras.h"
-#include "core/GameStart.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TapArea.h"

@@ -25,7 +25,6 @@ class ProjectConfig {
     // Saved state code of that level when it was chosen.
     static inline int CurrentLevelState = 0;
     static inline int InitUndoNums = 5;
-    static inline int MaxStackCount = 20;  // the undo history has no bound
     static inline float BGMvolumn = 1.0f;
     static inline float AudioEffectVolumn = 1.0f;
     // Lowest and highest camera heights on the level map.
@@ -35,7 +34,6 @@ class ProjectConfig {
     static inline std::array<int, kLevelCount> UnlockLevelNeedStar = {
         0,  1,  2,  3,  4,  4,  6,  6,  8,  9,  10, 11, 12, 12, 14, 15, 15, 15, 18, 19,
         20, 20, 22, 23, 23, 25, 26, 26, 28, 29, 30, 31, 31, 33, 34, 35, 36, 37, 38, 39};
-    static inline bool HasTransitionAnimation = false;
     static inline int AnimationLevelNum = 0;
     // Level indexes whose first win is followed by a map show.
     static inline std::array<int, 18> AnimationLevelNums = {0, 9, 20, 30, 33, 35, 37, 39, 1,
@@ -43,14 +41,12 @@ class ProjectConfig {
     // Level indexes whose show brings one more bird; entry k brings bird k+1.
     static inline std::array<int, 10> AnimationBirdLevelNums = {1,  3,  7,  11, 14,
                                                                 18, 22, 25, 27, 28};
-    static inline bool IsShowingAnimation = false;
     static inline std::array<int, 1> ReviewLevelNums = {5};
     // Level and wave indexes of the four guide steps.
     static inline std::array<int, 4> GuideLevelNum = {3, 3, 10, 21};
     static inline std::array<int, 4> GuideWaveNum = {0, 1, 0, 0};
     static inline int ChangeItemInitNum = 2;
     static inline float DesignWidth = 1080.0f;
-    static inline float DesignHeigth = 1920.0f;
     static inline int Version = 13;
 
     // Rewarded-ad unit identifiers and the store page of the more-games panel. Not

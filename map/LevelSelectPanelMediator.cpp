@@ -6,10 +6,10 @@
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/Camera.h"
-#include "fx/AudioManager.h"
 #include "map/LeavesCtrl.h"
 #include "map/LevelSelectPanel.h"
 #include "play/EndlessPlay.h"
+#include "sound/AudioManager.h"
 #include "ui/SysDefine.h"
 #include "ui/UIManager.h"
 

@@ -16,12 +16,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
-#include "fx/AudioManager.h"
 #include "map/BirdYoyo.h"
 #include "map/CameraMove.h"
 #include "map/LeavesCtrl.h"
 #include "map/MapRules.h"
 #include "play/BirdState.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 namespace {

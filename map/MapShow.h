@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
-#include "fx/MusicSilence.h"
+#include "sound/MusicSilence.h"
 
 namespace rm {
 

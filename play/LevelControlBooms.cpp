@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/time/Scheduler.h"
-#include "fx/AudioManager.h"
 #include "play/Boom.h"
 #include "play/TreeData.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

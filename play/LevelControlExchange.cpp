@@ -10,11 +10,11 @@
 #include "engine/input/TapArea.h"
 #include "engine/io/Log.h"
 #include "engine/tween/Tweens.h"
-#include "fx/AudioManager.h"
 #include "play/BirdState.h"
 #include "play/Boom.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

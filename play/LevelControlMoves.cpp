@@ -10,11 +10,11 @@
 #include "engine/io/Log.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
-#include "fx/AudioManager.h"
-#include "fx/Buzz.h"
 #include "play/BirdState.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
+#include "sound/AudioManager.h"
+#include "sound/Buzz.h"
 
 namespace rm {
 

@@ -8,12 +8,12 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
-#include "fx/AudioManager.h"
-#include "fx/Buzz.h"
 #include "play/BirdState.h"
 #include "play/EndlessPlay.h"
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
+#include "sound/AudioManager.h"
+#include "sound/Buzz.h"
 
 namespace rm {
 

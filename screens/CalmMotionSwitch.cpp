@@ -6,7 +6,7 @@
 #include "engine/io/CalmMotion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

@@ -7,9 +7,9 @@
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
 #include "engine/ui/Button.h"
-#include "fx/AudioManager.h"
 #include "play/LevelBoard.h"
 #include "screens/LevelPanel.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

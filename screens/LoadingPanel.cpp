@@ -10,11 +10,11 @@
 #include "engine/mvc/Facade.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "fx/AudioManager.h"
 #include "play/EndlessPlay.h"
 #include "screens/DueOnMap.h"
 #include "screens/LoadingPanelMediator.h"
 #include "screens/UICameraLayers.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

@@ -5,8 +5,8 @@
 #include "engine/mvc/Facade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "fx/AudioManager.h"
 #include "screens/MenuPanelMediator.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

@@ -1,9 +1,9 @@
 #include "screens/MenuPanelMediator.h"
 
 #include "core/ProjectConsts.h"
-#include "fx/AudioManager.h"
 #include "screens/MenuPanel.h"
 #include "screens/VolumeToggle.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

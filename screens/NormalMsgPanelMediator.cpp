@@ -1,8 +1,8 @@
 #include "screens/NormalMsgPanelMediator.h"
 
 #include "core/ProjectConsts.h"
-#include "fx/AudioManager.h"
 #include "screens/NormalMsgPanel.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

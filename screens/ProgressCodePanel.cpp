@@ -1,6 +1,5 @@
 #include "screens/ProgressCodePanel.h"
 
-#include "core/ProgressTransfer.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -9,7 +8,8 @@
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "fx/AudioManager.h"
+#include "screens/ProgressTransfer.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

@@ -5,10 +5,10 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/Timers.h"
 #include "engine/mvc/Facade.h"
-#include "fx/AudioManager.h"
 #include "screens/DueOnMap.h"
 #include "screens/StartPanel.h"
 #include "screens/VolumeToggle.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

@@ -2,7 +2,7 @@
 
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

@@ -19,8 +19,8 @@ class GameObject;
 class Transform;
 
 // Base of every behaviour attached to a GameObject. The lifecycle calls follow the frame
-// order in docs/ARCHITECTURE.md: Awake and OnEnable when the object becomes live, Start
-// before the first Update, Update and LateUpdate every frame while enabled and active,
+// order in docs/arch-core.md ("Lifecycle", "The frame"): Awake and OnEnable when the object becomes
+// live, Start before the first Update, Update and LateUpdate every frame while enabled and active,
 // OnDisable and OnDestroy on the way out.
 class Component : public Object {
   public:

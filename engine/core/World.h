@@ -17,7 +17,7 @@ class GameObject;
 class Scene;
 
 // The running game: scenes, the objects kept across loads, and the per-frame work, in the
-// order of docs/ARCHITECTURE.md ("The frame"). One per process.
+// order of docs/arch-core.md ("The frame"). One per process.
 class World {
   public:
     static World& Get();
@@ -27,7 +27,9 @@ class World {
     // Runs one frame that advances time by `realDelta` seconds (clamped).
     void Step(double realDelta);
 
-    // Hooks that the media layer fills: input (first step) and rendering (eighth step).
+    // Input (first step) and rendering (eighth step), filled from above: the game's input
+    // hook (content/GameSetup) runs the keyboard, then the event system; EventSystem::Install
+    // alone gives the event system only. The render system installs the render hook.
     std::function<void()> inputHook;
     std::function<void()> renderHook;
 

@@ -17,9 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIColorEffect.h"
-#include "fx/AudioManager.h"
 #include "game/AdsFixture.h"
 #include "screens/LevelPanel.h"
+#include "sound/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace rm {

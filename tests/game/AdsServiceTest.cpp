@@ -8,8 +8,8 @@
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/services/RewardedAd.h"
-#include "fx/AudioManager.h"
 #include "game/AdsFixture.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/PrefStore.h"
-#include "fx/AudioManager.h"
-#include "fx/MusicSilence.h"
+#include "sound/AudioManager.h"
+#include "sound/MusicSilence.h"
 #include "support/GameHarness.h"
 
 namespace rm {

@@ -19,12 +19,12 @@
 #include "engine/services/RecordingUrlOpener.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "fx/AudioManager.h"
 #include "fx/ValueChange.h"
 #include "map/CameraMove.h"
 #include "map/LevelSelectPanel.h"
 #include "map/MapShow.h"
 #include "play/BirdState.h"
+#include "sound/AudioManager.h"
 #include "support/SeenShows.h"
 #include "ui/UIManager.h"
 

@@ -19,7 +19,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "fx/AudioManager.h"
 #include "game/MapFixture.h"
 #include "map/LoadLevelSelectCommand.h"
 #include "play/LevelBoard.h"
@@ -28,6 +27,7 @@
 #include "screens/MenuPanel.h"
 #include "screens/NormalMsgPanel.h"
 #include "screens/StartPanel.h"
+#include "sound/AudioManager.h"
 #include "ui/SysDefine.h"
 #include "ui/UIManager.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/mvc/Facade.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "support/GameHarness.h"
 
 namespace rm {

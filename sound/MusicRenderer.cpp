@@ -1,4 +1,4 @@
-#include "fx/MusicRenderer.h"
+#include "sound/MusicRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "fx/Dsp.h"
-#include "fx/Instrument.h"
-#include "fx/Reverb.h"
-#include "fx/Rng.h"
-#include "fx/Wavetable.h"
+#include "sound/Dsp.h"
+#include "sound/Instrument.h"
+#include "sound/Reverb.h"
+#include "sound/Rng.h"
+#include "sound/Wavetable.h"
 
 namespace rm {
 namespace {

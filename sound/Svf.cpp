@@ -1,10 +1,10 @@
-#include "fx/Svf.h"
+#include "sound/Svf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "fx/Dsp.h"
+#include "sound/Dsp.h"
 
 namespace rm {
 

@@ -1,11 +1,11 @@
-#include "fx/BirdCallSynth.h"
+#include "sound/BirdCallSynth.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/io/Log.h"
-#include "fx/Dsp.h"
-#include "fx/Wavetable.h"
+#include "sound/Dsp.h"
+#include "sound/Wavetable.h"
 
 namespace rm {
 namespace {

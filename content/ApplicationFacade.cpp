@@ -1,4 +1,4 @@
-#include "core/ApplicationFacade.h"
+#include "content/ApplicationFacade.h"
 
 #include <memory>
 

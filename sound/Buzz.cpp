@@ -1,7 +1,7 @@
-#include "fx/Buzz.h"
+#include "sound/Buzz.h"
 
 #include "engine/services/PlatformServices.h"
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 
 namespace rm::Buzz {
 

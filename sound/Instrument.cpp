@@ -1,11 +1,11 @@
-#include "fx/Instrument.h"
+#include "sound/Instrument.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-#include "fx/Dsp.h"
+#include "sound/Dsp.h"
 
 namespace rm {
 

@@ -1,6 +1,6 @@
-#include "core/GameStart.h"
+#include "content/GameStart.h"
 
-#include "core/ApplicationFacade.h"
+#include "content/ApplicationFacade.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"

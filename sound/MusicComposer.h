@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fx/Song.h"
+#include "sound/Song.h"
 
 namespace rm {
 

@@ -1,4 +1,4 @@
-#include "fx/SoundBank.h"
+#include "sound/SoundBank.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <span>
 
-#include "fx/Dsp.h"
+#include "sound/Dsp.h"
 
 namespace rm {
 namespace {

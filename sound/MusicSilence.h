@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 
 namespace rm {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "fx/Dsp.h"
+#include "sound/Dsp.h"
 
 namespace rm {
 

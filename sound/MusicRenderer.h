@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fx/Song.h"
+#include "sound/Song.h"
 
 namespace rm {
 

@@ -1,6 +1,6 @@
-#include "fx/MusicComposer.h"
+#include "sound/MusicComposer.h"
 
-#include "fx/Instrument.h"
+#include "sound/Instrument.h"
 
 namespace rm {
 

@@ -1,4 +1,4 @@
-#include "fx/SynthClip.h"
+#include "sound/SynthClip.h"
 
 namespace rm {
 

@@ -1,4 +1,4 @@
-#include "fx/SoundBank.h"
+#include "sound/SoundBank.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "engine/io/Log.h"
-#include "fx/BirdCallSynth.h"
-#include "fx/Dsp.h"
-#include "fx/EffectSynth.h"
-#include "fx/MusicComposer.h"
-#include "fx/MusicRenderer.h"
-#include "fx/SoundFileLoader.h"
+#include "sound/BirdCallSynth.h"
+#include "sound/Dsp.h"
+#include "sound/EffectSynth.h"
+#include "sound/MusicComposer.h"
+#include "sound/MusicRenderer.h"
+#include "sound/SoundFileLoader.h"
 
 namespace rm {
 namespace {

@@ -44,7 +44,7 @@ class AudioManager : public Component {
     // touched or stored by these, so quitting mid-way loses nothing. Silences nest: the
     // music returns when the last one is restored. Music started while silenced starts
     // quiet; a volume set while silenced is stored and heard on restore; GetBGMVolumns
-    // reports the player's setting meanwhile. MusicSilence (fx/MusicSilence.h) holds one.
+    // reports the player's setting meanwhile. MusicSilence (sound/MusicSilence.h) holds one.
     static void SilenceMusic();
     static void RestoreMusic();
     static bool MusicSilenced();

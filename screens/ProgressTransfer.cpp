@@ -1,4 +1,4 @@
-#include "core/ProgressTransfer.h"
+#include "screens/ProgressTransfer.h"
 
 #include <filesystem>
 #include <memory>

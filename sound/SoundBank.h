@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "fx/SynthClip.h"
+#include "sound/SynthClip.h"
 
 namespace rm {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/io/Log.h"
-#include "fx/SoundBank.h"
+#include "sound/SoundBank.h"
 
 namespace rm {
 namespace {

@@ -1,4 +1,4 @@
-#include "fx/AudioManager.h"
+#include "sound/AudioManager.h"
 
 #include "core/ProjectConfig.h"
 #include "engine/io/Log.h"

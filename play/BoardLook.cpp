@@ -1,4 +1,4 @@
-#include "fx/BoardLook.h"
+#include "play/BoardLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
-#include "fx/Rng.h"
 #include "play/BirdState.h"
 #include "play/LevelControl.h"
 #include "play/Loop.h"
 #include "play/SortingLayers.h"
 #include "play/TreeData.h"
+#include "sound/Rng.h"
 
 namespace rm {
 

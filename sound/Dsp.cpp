@@ -1,6 +1,6 @@
-#include "fx/Dsp.h"
+#include "sound/Dsp.h"
 
-#include "fx/Wavetable.h"
+#include "sound/Wavetable.h"
 
 #include <algorithm>
 #include <array>

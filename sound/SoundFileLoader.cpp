@@ -1,4 +1,4 @@
-#include "fx/SoundFileLoader.h"
+#include "sound/SoundFileLoader.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "fx/Wavetable.h"
+#include "sound/Wavetable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "fx/EffectSynth.h"
+#include "sound/EffectSynth.h"
 
 #include <cmath>
 
-#include "fx/Dsp.h"
-#include "fx/Instrument.h"
-#include "fx/Reverb.h"
-#include "fx/Rng.h"
-#include "fx/Svf.h"
-#include "fx/Wavetable.h"
+#include "sound/Dsp.h"
+#include "sound/Instrument.h"
+#include "sound/Reverb.h"
+#include "sound/Rng.h"
+#include "sound/Svf.h"
+#include "sound/Wavetable.h"
 
 namespace rm {
 namespace {

@@ -1,10 +1,10 @@
-#include "fx/Reverb.h"
+#include "sound/Reverb.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "fx/DelayLine.h"
+#include "sound/DelayLine.h"
 
 namespace rm {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "fx/Dsp.h"
-#include "fx/Instrument.h"
-#include "fx/MusicComposer.h"
-#include "fx/MusicRenderer.h"
+#include "sound/Dsp.h"
+#include "sound/Instrument.h"
+#include "sound/MusicComposer.h"
+#include "sound/MusicRenderer.h"
 
 namespace rm {
 namespace {
