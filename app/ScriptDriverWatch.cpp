@@ -11,6 +11,7 @@
 #include "engine/mvc/Facade.h"
 #include "map/LeavesCtrl.h"
 #include "map/LoadLevelSelectCommand.h"
+#include "map/MapShow.h"
 
 namespace rm {
 
@@ -46,6 +47,9 @@ void ScriptDriverWatch::OnSend(const INotification& n) {
     } else if (name == C::Reg_ShowAnimationCommand) {
         std::optional<int> i = n.BodyInt();
         if (!i || *i < 0 || *i >= kLevels) return;
+        // One show at a time: a map entry asking while the last show's closing steps still run
+        // (the leaves already given back) is refused by the command and begins nothing.
+        if (MapShow::Current()) return;
         ++started_;
         shows_[static_cast<size_t>(*i)] = Show::Playing;
         playing_ = *i;
