@@ -50,6 +50,8 @@ struct AppOptions {
     // --autoplay: plays the whole game from the progress file by taps, to the final show; it
     // ends the run.
     bool autoplay = false;
+    // --calm-motion: this run plays with calm motion on, whatever the preferences say.
+    bool calmMotion = false;
     // --endless K: the autoplay goes on past the ending into K endless levels and today's
     // daily puzzle.
     std::optional<int> endless;

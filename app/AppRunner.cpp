@@ -28,6 +28,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Keyboard.h"
 #include "engine/io/Application.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Excerpt.h"
 #include "engine/io/Log.h"
@@ -177,6 +178,7 @@ bool AppRunner::Boot() {
     // A headless monkey draws now and then (MonkeyDraws): its frames are for nobody's eyes.
     o.drawEveryFrame = !MonkeyDraws();
     SetUpGame(o);
+    CalmMotion::HoldForRun(options_.calmMotion);
     // Game time runs faster, each frame stepping further; the frame rate stays.
     Time::SetTimeScale(static_cast<float>(options_.timeScale()));
     gameRunning_ = true;

@@ -101,12 +101,18 @@ std::string CommandLine::Usage() {
            "                         from the map with the shortest solution, the final show;\n"
            "                         exits 0 once the ending has played, 1 when it gets stuck\n"
            "                         (what it was waiting for is logged)\n"
+           "  --calm-motion          play this run with calm motion on (twice as fast moves, no\n"
+           "                         idle motion or shakes, fades for wipes); not saved\n"
            "  --endless K            with --autoplay: after the ending, also K levels past the\n"
            "                         forty and today's daily puzzle\n"
            "  --speed N              run game time N times as fast (0.1 to 100, default 1); the\n"
            "                         frame rate stays, each frame steps N times as far\n"
            "  --art-sheet FILE       save a sheet of every sprite as a PNG and exit\n"
-           "  --help                 show this and exit\n";
+           "  --help                 show this and exit\n"
+           "keys in the game: 1-9 and 0 tap the trees left to right, upper row first; arrows\n"
+           "  move the focus ring and Enter taps its tree (Space too while the ring shows;\n"
+           "  otherwise Space is the swap button); S swap, U undo, R restart, H hint,\n"
+           "  Escape back\n";
 }
 
 CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
@@ -210,6 +216,8 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> args) {
             if (auto r = flag(o.monkeyWin)) return *r;
         } else if (name == "--autoplay") {
             if (auto r = flag(o.autoplay)) return *r;
+        } else if (name == "--calm-motion") {
+            if (auto r = flag(o.calmMotion)) return *r;
         } else if (name == "--endless") {
             std::optional<long long> n;
             if (!take(&v) || !(n = ParseLong(v)) || *n < 0 || *n > AppOptions::kMaxEndless)

@@ -1,6 +1,8 @@
 #include "app/PlatformSetup.h"
 
+#include "engine/services/Clipboard.h"
 #include "engine/services/DesktopReviewService.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/services/SdlUrlOpener.h"
 #include "engine/services/SimulatedAdSdk.h"
@@ -17,6 +19,12 @@ PlatformSetup::PlatformSetup(const AppOptions& options) {
     PlatformServices::SetAds(ads_);
     PlatformServices::SetReview(review_);
     PlatformServices::SetUrls(std::make_shared<SdlUrlOpener>());
+    // Headless runs keep the stand-ins: the dummy video driver has no clipboard, and a
+    // scripted run must not rumble a pad on the desk.
+    if (!options.headless) {
+        PlatformServices::SetClipboard(std::make_shared<SdlClipboard>());
+        PlatformServices::SetHaptics(std::make_shared<SdlHaptics>());
+    }
     PlatformServices::Screen().SetSafeTopOverride(options.safeTop.value_or(0));
 }
 

@@ -24,6 +24,8 @@
 #include "play/LevelLoader.h"
 #include "play/SortingLayers.h"
 #include "play/TreeData.h"
+#include "tutorial/BoardKeys.h"
+#include "tutorial/DeadEndWatch.h"
 #include "tutorial/GuideControl.h"
 #include "tutorial/HintControl.h"
 
@@ -224,6 +226,8 @@ void BuildLevelFrom(GameObject& root, const LevelData& L, int levelNum) {
     lc->NeedFullTreeNums = L.NeedFullTreeNums;
     root.AddComponent<BoardLook>();
     root.AddComponent<HintControl>();
+    root.AddComponent<DeadEndWatch>();
+    root.AddComponent<BoardKeys>();
     // The tutorial script comes after the board, so the board's tap handlers come first.
     if (levelNum == 1) {
         BuildBeginnerContent(root, L);

@@ -4,6 +4,7 @@
 #include "content/AudioManagerTemplate.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
+#include "content/DeadEndBannerTemplate.h"
 #include "content/GameStart.h"
 #include "content/LevelPanelTemplate.h"
 #include "content/LevelScene.h"
@@ -13,6 +14,7 @@
 #include "content/MenuPanelTemplate.h"
 #include "content/NormalMsgPanelTemplate.h"
 #include "content/OfferPanelTemplates.h"
+#include "content/ProgressCodePanelTemplate.h"
 #include "content/SceneSprites.h"
 #include "content/StartPanelTemplate.h"
 #include "core/GlobalDataProxy.h"
@@ -94,11 +96,13 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterBoardTemplates(o.assetsDir.empty() ? AssetPaths::Root() : o.assetsDir);
     RegisterCanvasTemplate();
     RegisterLevelPanelTemplate();
+    RegisterDeadEndBannerTemplate();
     RegisterLevelSelectPanelTemplate();
     RegisterStartPanelTemplate();
     RegisterLoadingPanelTemplate();
     RegisterMenuPanelTemplate();
     RegisterNormalMsgPanelTemplate();
+    RegisterProgressCodePanelTemplate();
     RegisterOfferPanelTemplates();
     // The first screen: start-up shows it once, on the start object that survives.
     GameStart::SetShowStartPanel(

@@ -1,5 +1,6 @@
 #include "content/MenuPanelTemplate.h"
 
+#include "content/ComfortButtons.h"
 #include "content/FormNodes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -25,17 +26,17 @@ void Caption(Transform* msg, Vec2 pos, const char* text) {
 
 void BuildMenuPanel(GameObject& root) {
     FullScreenRoot(root);
-    Transform* msg = WoodPanel(root.transform(), {900, 760}, "Paused")->transform();
-    IconButton("button_music", msg, {-170, 120}, "icons/ui_musicOpen");
-    Caption(msg, {-170, 0}, "Music");
-    IconButton("button_sound", msg, {170, 120}, "icons/ui_soundOpen");
-    Caption(msg, {170, 0}, "Sound");
-    RoundButton("button_toLevelSelect", msg, {-170, -160}, 180, "icons/ui_buttonBase",
-                "icons/ui_map");
-    Caption(msg, {-170, -280}, "Map");
-    RoundButton("button_toMain", msg, {170, -160}, 180, "icons/ui_buttonBase", "icons/ui_home");
-    Caption(msg, {170, -280}, "Home");
-    CloseButton("button_close", root.transform(), {400, 330});
+    Transform* msg = WoodPanel(root.transform(), {900, 1080}, "Paused")->transform();
+    IconButton("button_music", msg, {-170, 280}, "icons/ui_musicOpen");
+    Caption(msg, {-170, 160}, "Music");
+    IconButton("button_sound", msg, {170, 280}, "icons/ui_soundOpen");
+    Caption(msg, {170, 160}, "Sound");
+    RoundButton("button_toLevelSelect", msg, {-170, 0}, 180, "icons/ui_buttonBase", "icons/ui_map");
+    Caption(msg, {-170, -120}, "Map");
+    RoundButton("button_toMain", msg, {170, 0}, 180, "icons/ui_buttonBase", "icons/ui_home");
+    Caption(msg, {170, -120}, "Home");
+    ComfortButtons::PauseRow(msg, -250);
+    CloseButton("button_close", root.transform(), {400, 490});
     root.AddComponent<MenuPanel>();
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ArtWhileShown.h"
+#include "content/ComfortButtons.h"
 #include "content/FormNodes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -101,6 +102,9 @@ void BuildStartPanel(GameObject& root) {
     IconsButton(
         "button_music", music->transform(), {0, 70}, 140,
         {{"musicIcon_open", "icons/ui_musicOpen"}, {"musicIcon_close", "icons/ui_musicClose"}});
+    // Calm motion stands under the row on the middle tree, so it comes and goes with it (above
+    // it is the start button).
+    ComfortButtons::CalmSwitch(music->transform(), {0, -236}, {480, 84});
     GameObject* more = SettingTree("tree_moreGame", t, 405);
     IconsButton("button_moreGame", more->transform(), {0, 70}, 140,
                 {{"moreGameIcon", "icons/ui_moreGame"}});

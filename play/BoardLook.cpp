@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TapArea.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
@@ -129,6 +130,8 @@ void Burst(Transform* leafPoint, Color kind) {
 void BoardLook::LateUpdate() {
     auto* lc = GetComponent<LevelControl>();
     if (!lc) return;
+    // Calm motion: the idle motion holds still at its rest pose (the clock stops for it).
+    idle_ = CalmMotion::On() ? 0.0f : 1.0f;
     CheerCompletedTrees(*lc);
     CheerTheWin(*lc);
     SettleLandings(*lc);
@@ -150,6 +153,7 @@ void BoardLook::WatchForEmptySky(LevelControl& lc) {
 }
 
 void BoardLook::LaunchFlock(LevelControl& lc, float delay) {
+    if (idle_ == 0) return;  // no flock under calm motion
     // The kinds the wave deals, up to five of them, in the order the trees hold them.
     std::vector<int> kinds;
     for (auto& d : lc.allTreeDatas) {
@@ -226,7 +230,7 @@ void BoardLook::FlyFlock() {
 
 void BoardLook::TurnChevrons(LevelControl& lc) {
     constexpr int kPerSide = 2;
-    const float t = static_cast<float>(Time::time());
+    const float t = idle_ * static_cast<float>(Time::time());
     for (auto& d : lc.allTreeDatas) {
         Transform* point = d.item_loopPoint.get();
         if (!point) continue;
@@ -294,7 +298,7 @@ void BoardLook::Breathe(LevelControl& lc) {
             // whenever anything else is made first).
             float n = static_cast<float>(slot + 1);
             float pace = kBreathRate * (0.85f + 0.3f * std::fmod(n * 0.618f, 1.0f));
-            float b = std::sin(t * pace + n * 2.4f);
+            float b = idle_ * std::sin(t * pace + n * 2.4f);
             scale = {1 - 0.4f * kBreath * b, 1 + kBreath * b, 1};
             lift.y = kFeetY * (scale.y - 1);  // the feet stay on the perch
         }
@@ -313,8 +317,8 @@ void BoardLook::SwayCrowns(LevelControl& lc) {
     for (size_t i = 0; i < lc.allTreeDatas.size(); ++i) {
         Transform* leafPoint = lc.allTreeDatas[i].leafPoint.get();
         if (!leafPoint) continue;
-        float a = kSwayDegrees * std::sin(t * 1.1f + 1.7f * static_cast<float>(i)) +
-                  0.3f * kSwayDegrees * std::sin(t * 2.3f + static_cast<float>(i));
+        float a = idle_ * (kSwayDegrees * std::sin(t * 1.1f + 1.7f * static_cast<float>(i)) +
+                           0.3f * kSwayDegrees * std::sin(t * 2.3f + static_cast<float>(i)));
         float r = a * 3.14159265f / 180.0f;
         // Rocking about the crown's base, where it sits on the trunk, kCrownBase below its
         // centre: the centre goes round that point.
@@ -478,7 +482,7 @@ void BoardLook::Dim(LevelControl& lc, bool on) {
 }
 
 void BoardLook::SkyLife(LevelControl& lc) {
-    const float t = static_cast<float>(Time::time());
+    const float t = idle_ * static_cast<float>(Time::time());
     Transform* bg = transform()->Find("bg");
     if (!skyBuilt_) {
         skyBuilt_ = true;

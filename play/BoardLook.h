@@ -76,6 +76,7 @@ class BoardLook : public Component {
     };
     std::vector<Flyer> flock_;
     int waveSeen_ = -1;
+    float idle_ = 1;  // 0 under calm motion: idle motion stands still
     int flights_ = 0;
 };
 

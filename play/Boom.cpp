@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/io/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -64,7 +65,11 @@ void Boom::ShowStepNum(int n) {
 void Boom::BeforeBoom() {
     settling = true;
     Sequence seq = NewSequence();
-    seq.Append(DOShakePosition(transform(), shakeTime, 0.2f, 180, 90, false, true));
+    // The countdown's last moment keeps its length; calm motion only leaves out the shake.
+    if (CalmMotion::On())
+        seq.AppendInterval(shakeTime);
+    else
+        seq.Append(DOShakePosition(transform(), shakeTime, 0.2f, 180, 90, false, true));
     if (boomRenderer)
         seq.Join(
             DOColor(boomRenderer.get(), Color{0.8509804f, 0.5176471f, 0.5176471f, 1}, shakeTime));

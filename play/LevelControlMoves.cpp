@@ -6,6 +6,7 @@
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/io/Log.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
@@ -13,6 +14,7 @@
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
 #include "sound/AudioManager.h"
+#include "sound/Buzz.h"
 
 namespace rm {
 
@@ -29,13 +31,16 @@ void LevelControl::OnPointerClick(PointerEventData& data) {
 void LevelControl::Refuse(int T, bool followUp) {
     Transform* tt = trees[T]->transform();
     AudioManager::PlayAudioEffectA(ProjectConsts::Audio_Negative);
+    Buzz::RefusedTap();
     // A shake ends where it began: one begun while the tree slides in or shakes already would
     // leave it out of its place for the rest of the wave.
     if (IsTweening(tt)) {
         if (followUp) UpdateBirdPos(T);
         return;
     }
-    Tween tw = DOShakePosition(tt, 0.5f, 0.1f, 10, 10, false, true);
+    // Calm motion keeps the refusal's time (the board waits for it) but not its shaking.
+    const float strength = CalmMotion::On() ? 0.0f : 0.1f;
+    Tween tw = DOShakePosition(tt, 0.5f, strength, 10, 10, false, true);
     if (followUp) tw.OnComplete([this, T] { UpdateBirdPos(T); });
 }
 
@@ -158,11 +163,12 @@ void LevelControl::TopBirdUpOrDown(int t, const std::string& upORdown) {
     auto* state = bird->GetComponent<BirdState>();
     if (upORdown == "up") {
         if (Transform* sel = allTreeDatas[t].selectedPoint.get())
-            DOMove(bird->transform(), sel->position(), upORdownMoveTime);
+            DOMove(bird->transform(), sel->position(), CalmMotion::Time(upORdownMoveTime));
         if (state) state->BirdIsSleeping(false);
         if (isBoom && box) box->gameObject()->SetActive(true);
     } else {
-        DOLocalMove(bird->transform(), {0, 0, 0}, upORdownMoveTime);  // back onto its perch
+        DOLocalMove(bird->transform(), {0, 0, 0},
+                    CalmMotion::Time(upORdownMoveTime));  // back onto its perch
         if (state) state->BirdIsSleeping(true);
         if (isBoom && box) box->gameObject()->SetActive(false);
         CheckOneTree(t);
@@ -209,15 +215,17 @@ void LevelControl::Moving() {
     flight = seq;
     Vec3 bp = bt->position();
     const bool sideways = bp.x != selPos.x;
-    if (sideways) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, moveXTime));
-    seq.Append(DOMove(bt, selPos, moveYTime));
+    // Calm motion plays the flight at twice the speed; what it waits for is its own end.
+    const float xTime = CalmMotion::Time(moveXTime), yTime = CalmMotion::Time(moveYTime);
+    if (sideways) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, xTime));
+    seq.Append(DOMove(bt, selPos, yTime));
     TreeData* qTree = Tree(TreeNumOf(Q->parent()->gameObject()));
     // Between rows the bird turns over on its way, from the start of the flight: turned only
     // on the last leg it would cross the screen upside down.
     if (qTree && Tree(dNum) && qTree->IsUp != Tree(dNum)->IsUp)
-        seq.Insert(0, DOLocalRotate(bt, {1, 0, 0}, (sideways ? moveXTime : 0) + moveYTime));
+        seq.Insert(0, DOLocalRotate(bt, {1, 0, 0}, (sideways ? xTime : 0) + yTime));
     // The last leg ends on the perch itself, even if the tree shakes or slides meanwhile.
-    seq.Append(DOLocalMove(bt, {0, 0, 0}, upORdownMoveTime));
+    seq.Append(DOLocalMove(bt, {0, 0, 0}, CalmMotion::Time(upORdownMoveTime)));
     seq.AppendCallback([this, epoch = playEpoch] {
         if (epoch == playEpoch) QuenceCallback();
     });

@@ -13,6 +13,7 @@
 #include "play/LevelControlShared.h"
 #include "play/TreeData.h"
 #include "sound/AudioManager.h"
+#include "sound/Buzz.h"
 
 namespace rm {
 
@@ -132,6 +133,7 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
 void LevelControl::WinLevel(bool playWin) {
     DropPlay();
     boardLocked = true;  // for good: the level is over
+    Buzz::Win();
     levelWon = true;
     Invoke(
         "ShowClearText",

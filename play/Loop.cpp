@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/tween/Tweens.h"
 
 namespace rm {
@@ -49,19 +50,22 @@ void Loop::BirdLoop(int L) {
     Sequence seq = NewSequence();
     seq.SetTarget(this);
     if (b1) {
+        // Calm motion turns the loop at twice the speed.
+        const float pace = CalmMotion::Time(1.0f);
         Vec3 start = b1->position();
         Vec3 scale = b1->localScale();
         float leaveY = disAppearPoint ? disAppearPoint->position().y : start.y;
         float appearY = appearPoint ? appearPoint->position().y : start.y;
-        seq.Append(DOMove(b1, {transform()->position().x, leaveY, 0}, scaleTime).SetDelay(0.1f));
-        seq.Join(DOScale(b1, scale * scaleNum, 0.3f).SetDelay(0.1f));
+        seq.Append(DOMove(b1, {transform()->position().x, leaveY, 0}, scaleTime * pace)
+                       .SetDelay(0.1f * pace));
+        seq.Join(DOScale(b1, scale * scaleNum, 0.3f * pace).SetDelay(0.1f * pace));
         for (int k = 2; k <= L; ++k)
             // In perch space: Bk is Pk-1's child when the tween starts (below), so it lands on
             // that perch even if the tree moves meanwhile.
-            if (B[k] && P[k - 1]) seq.Append(DOLocalMove(B[k], {0, 0, 0}, scaleTime * 0.5f));
+            if (B[k] && P[k - 1]) seq.Append(DOLocalMove(B[k], {0, 0, 0}, scaleTime * 0.5f * pace));
         seq.Append(DOMove(b1, {start.x, appearY, start.z}, 0));
-        seq.Append(DOLocalMove(b1, {0, 0, 0}, 0.2f));  // b1 is PL's child by then
-        seq.Join(DOScale(b1, scale, 0.1f));
+        seq.Append(DOLocalMove(b1, {0, 0, 0}, 0.2f * pace));  // b1 is PL's child by then
+        seq.Join(DOScale(b1, scale, 0.1f * pace));
     }
     seq.AppendCallback([this] { LoopCallBack(); });
 

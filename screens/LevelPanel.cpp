@@ -61,11 +61,19 @@ GameObject* LevelPanel::BackButton() const {
 }
 
 void LevelPanel::Update() {
-    if (!Keyboard::GetKeyUp(Key::Space)) return;
-    // Pressed as a finger would press it: nothing where the button is hidden, grey or covered.
-    Button* swap = buttpn_skip.get();
-    if (!swap || !EventSystem::Get().ClickIfTappable(swap->gameObject()))
-        Log::Info("LevelPanel: Space does nothing while the swap button cannot be pressed");
+    // Pressed as a finger would press them: nothing where a button is hidden, grey or covered.
+    auto press = [](Button* b, const char* what) {
+        if (!b || !EventSystem::Get().ClickIfTappable(b->gameObject()))
+            Log::Info(std::string("LevelPanel: ") + what +
+                      " does nothing while its button cannot be pressed");
+    };
+    const bool space = Keyboard::GetKeyUp(Key::Space) && !(spaceTapsFocus && spaceTapsFocus());
+    if (space || Keyboard::GetKeyUp(Key::S)) press(buttpn_skip.get(), space ? "Space" : "S");
+    // On a wave of more than ten trees the top letter row picks trees, U and R among them.
+    const bool lettersPickTrees = manyTrees && manyTrees();
+    if (lettersPickTrees) return;
+    if (Keyboard::GetKeyUp(Key::U)) press(button_undo.get(), "U");
+    if (Keyboard::GetKeyUp(Key::R)) press(button_restart.get(), "R");
 }
 
 std::function<bool()>& LevelPanel::adLoaded() {

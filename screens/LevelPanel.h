@@ -72,8 +72,14 @@ class LevelPanel : public BaseUIForm {
     // Level 1 entered after it was cleared: the tutorial played again, with its menu button
     // (the first run is played through without one).
     static bool IsTutorialReplay();
-    // The swap button's path as a key press: Space (desktop).
+    // The HUD's buttons as key presses (desktop and browser): S the swap button (and Space,
+    // unless the board's focus ring is up: then Space taps the tree in focus), U undo,
+    // R restart.
     void Update() override;
+    // Set by the board's keys while they are alive: true while Space belongs to the focus ring.
+    std::function<bool()> spaceTapsFocus;
+    // Likewise: true on a wave of more than ten trees, where U and R pick trees.
+    std::function<bool()> manyTrees;
     // Back opens the pause menu, as the menu button does.
     GameObject* BackButton() const override;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -362,6 +363,13 @@ void UIManager::TakeSnapshot(UIPanleChangeType type, GameObject* moveToObj) {
     else
         gradient->SetColor2(clear);
     gradient->SetOffset(firstClear ? -1.0f : 1.0f);
+    if (CalmMotion::On()) {
+        // Calm motion: the snapshot fades as a whole in the wipe's time instead of sliding.
+        gradient->SetColor1(Color::White());
+        gradient->SetColor2(Color::White());
+        wipeRoutine_ = StartRoutine(Fade(kWipeSeconds));
+        return;
+    }
     Routine wipe;
     switch (type) {
         case UIPanleChangeType::Left:
@@ -391,6 +399,24 @@ Routine UIManager::ChangeOffsetTop(float durationTime) {
 }
 Routine UIManager::ChangeOffsetBottom(float durationTime) {
     return Wipe(durationTime, -1);
+}
+
+Routine UIManager::Fade(float durationTime) {
+    const int ticks = std::max(1, static_cast<int>(durationTime / kWipeTick));
+    for (int i = 1;; ++i) {
+        co_await WaitForSeconds{kWipeTick};
+        UIGradient* g = uIGradient_.get();
+        if (!g) co_return;
+        if (i >= ticks) {
+            wipeRoutine_ = 0;
+            Destroy(g->gameObject());
+            uIGradient_ = nullptr;
+            co_return;
+        }
+        const Color c(1, 1, 1, 1 - static_cast<float>(i) / static_cast<float>(ticks));
+        g->SetColor1(c);
+        g->SetColor2(c);
+    }
 }
 
 Routine UIManager::Wipe(float durationTime, float sign) {

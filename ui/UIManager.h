@@ -76,6 +76,7 @@ class UIManager : public Component {
     void TakeSnapshot(UIPanleChangeType type, GameObject* moveToObj);
     void EndSlide();
     Routine Wipe(float durationTime, float sign);
+    Routine Fade(float durationTime);
 
     std::map<std::string, Ref<BaseUIForm>> _DicALLUIForms;
     std::map<std::string, Ref<BaseUIForm>> _DicCurrentShowUIForms;

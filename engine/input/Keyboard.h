@@ -6,7 +6,39 @@ union SDL_Event;
 
 namespace rm {
 
-enum class Key { Space, Escape, Back, H };
+// The keys the game reads. The digits and the top letter row stand for trees by position.
+enum class Key {
+    Space,
+    Escape,
+    Back,
+    H,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    S,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Num0,
+    Q,
+    W,
+    E,
+    R,
+    T,
+    Y,
+    U,
+    I,
+    O,
+    P,
+};
 
 // Keys released during this frame's input step (desktop conveniences; the phone has none).
 class Keyboard {
@@ -17,6 +49,8 @@ class Keyboard {
     // Makes the keys queued since the last call this frame's releases (the input step).
     static void Process();
     static bool GetKeyUp(Key key);
+    // Whether any key was released this frame.
+    static bool AnyKeyUp();
     // While blocked (a full-screen ad covers the game) releases are dropped, as a phone's
     // back button belongs to the ad then.
     static void SetBlocked(bool blocked);

@@ -30,6 +30,8 @@ struct Services {
     std::shared_ptr<RewardedAdSdk> ads;
     std::shared_ptr<ReviewService> review;
     std::shared_ptr<UrlOpener> urls;
+    std::shared_ptr<Clipboard> clipboard;
+    std::shared_ptr<Haptics> haptics;
     ScreenInfo screen;
 };
 
@@ -66,6 +68,24 @@ UrlOpener& PlatformServices::Urls() {
     return Get(State().urls, "URL opener", [] { return std::make_shared<NoUrlOpener>(); });
 }
 
+Clipboard& PlatformServices::Clip() {
+    if (!State().clipboard) State().clipboard = std::make_shared<MemoryClipboard>();
+    return *State().clipboard;
+}
+
+Haptics& PlatformServices::Vibration() {
+    if (!State().haptics) State().haptics = std::make_shared<NoHaptics>();
+    return *State().haptics;
+}
+
+void PlatformServices::SetClipboard(std::shared_ptr<Clipboard> clipboard) {
+    State().clipboard = std::move(clipboard);
+}
+
+void PlatformServices::SetHaptics(std::shared_ptr<Haptics> haptics) {
+    State().haptics = std::move(haptics);
+}
+
 ScreenInfo& PlatformServices::Screen() {
     return State().screen;
 }
@@ -87,6 +107,8 @@ void PlatformServices::Reset() {
     s.ads.reset();
     s.review.reset();
     s.urls.reset();
+    s.clipboard.reset();
+    s.haptics.reset();
     s.screen = ScreenInfo{};
 }
 

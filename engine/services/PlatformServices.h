@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/services/Clipboard.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/ReviewService.h"
 #include "engine/services/RewardedAdSdk.h"
 #include "engine/services/ScreenInfo.h"
@@ -23,10 +25,15 @@ class PlatformServices {
     static ReviewService& Review();
     static UrlOpener& Urls();
     static ScreenInfo& Screen();
+    // Both have quiet stand-ins: a clipboard of this process, and no vibration.
+    static Clipboard& Clip();
+    static Haptics& Vibration();
 
     static void SetAds(std::shared_ptr<RewardedAdSdk> ads);
     static void SetReview(std::shared_ptr<ReviewService> review);
     static void SetUrls(std::shared_ptr<UrlOpener> urls);
+    static void SetClipboard(std::shared_ptr<Clipboard> clipboard);
+    static void SetHaptics(std::shared_ptr<Haptics> haptics);
 
     // Drops every installed service and resets the screen information.
     static void Reset();

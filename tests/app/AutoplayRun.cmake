@@ -4,7 +4,7 @@
 #    logged, no error line, and all forty levels complete in Data.txt.
 # 2. The same folder again, everything complete: exit 0 once the finished map shows.
 # 3. Only level 1 left as a new player has it: the tutorial by its guide, then the map.
-# -DROOSTMERE=<program> -DSAVETOOL=<savetool> -DOUT=<scratch folder>
+# -DROOSTMERE=<program> -DSAVETOOL=<savetool> -DOUT=<scratch folder> [-DCALM=1: calm motion on]
 # Each save comes with the shows of its complete levels seen (SeenPrefs.cmake), as a player
 # who won them has it.
 include(${CMAKE_CURRENT_LIST_DIR}/SeenPrefs.cmake)
@@ -12,6 +12,9 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data)
 set(run ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${ROOSTMERE} --headless
     --window 216x384 --autoplay --speed 20 --data-dir ${OUT}/data)
+if(CALM)
+  list(APPEND run --calm-motion)
+endif()
 
 set(levels "")
 foreach(n RANGE 1 38)

@@ -179,7 +179,7 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
     for (const char* opt :
          {"--headless", "--window", "--data-dir", "--screenshot", "--at", "--seconds", "--ads",
           "--safe-top", "--level", "--script", "--monkey", "--seed", "--monkey-allow",
-          "--monkey-win", "--autoplay", "--speed", "--art-sheet", "--help"})
+          "--monkey-win", "--autoplay", "--speed", "--calm-motion", "--art-sheet", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

@@ -264,7 +264,7 @@ TEST_F(ScriptDriverMonkeyTest, AFlagStoredWithoutItsShowFailsTheRun) {
         if (Time::time() > 3) PrefStore::Global().SetInt("LevelAnimationState20", 1);
     });
     std::string summary;
-    int code = Run(Options(5, 60), &summary);
+    int code = Run(Options(6, 60), &summary);
     Facade::Instance().RemoveSendListener(listener);
     EXPECT_EQ(code, ScriptDriverMonkey::kBroken) << summary;
     EXPECT_NE(summary.find("monkey: the once-only flag LevelAnimationState20 was stored, but the "
