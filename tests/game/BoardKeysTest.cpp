@@ -44,11 +44,7 @@ class BoardKeysTest : public ::testing::Test {
     }
     LevelControl& board() { return *game.Board(); }
     BoardKeys& keys() { return *game.Board()->GetComponent<BoardKeys>(); }
-    bool Settle() {
-        for (int i = 0; i < 900 && !board().AtRest(); ++i)
-            game.Frames(1);
-        return board().AtRest();
-    }
+    bool Settle() { return game.SettleBoard(900); }
     void Press(Key k) {
         Keyboard::InjectKeyUp(k);
         game.Frames(1);

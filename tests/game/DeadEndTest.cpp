@@ -40,11 +40,7 @@ class DeadEndTest : public ::testing::Test {
     }
     LevelControl& board() { return *game.Board(); }
     DeadEndWatch& watch() { return *game.Board()->GetComponent<DeadEndWatch>(); }
-    bool Settle() {
-        for (int i = 0; i < 900 && !board().AtRest(); ++i)
-            game.Frames(1);
-        return board().AtRest();
-    }
+    bool Settle() { return game.SettleBoard(900); }
     // Half a second of game time at rest, and the worker's answer (it runs on the clock).
     void Rest() {
         game.Seconds(0.5);

@@ -43,11 +43,7 @@ class HintTest : public ::testing::Test {
     HintControl& hint() { return *game.Board()->GetComponent<HintControl>(); }
 
     // Frames until the board is at rest (at most ten seconds of game time).
-    bool Settle() {
-        for (int i = 0; i < 600 && !board().AtRest(); ++i)
-            game.Frames(1);
-        return board().AtRest();
-    }
+    bool Settle() { return game.SettleBoard(600); }
     // Frames until the search has answered; the worker runs in real time, so this waits on
     // the clock too (at most ten seconds).
     void Answer() {

@@ -117,6 +117,17 @@ LevelControl* GameHarness::Board() const {
     return FindLevelBoard();
 }
 
+bool GameHarness::SettleBoard(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        LevelControl* board = Board();
+        if (!board) return false;
+        if (board->AtRest()) return true;
+        Frames(1);
+    }
+    LevelControl* board = Board();
+    return board && board->AtRest();
+}
+
 bool GameHarness::Tap(const GameObject* g) {
     if (!g || !EventSystem::Get().TapObject(g)) return false;
     Frames(1);

@@ -48,6 +48,9 @@ class GameHarness {
     void OpenLevel(int levelNum);
     // The board of the level on screen, or null.
     LevelControl* Board() const;
+    // Frames until the board is at rest, at most `maxFrames`; false when it never came to rest
+    // (or there is no board).
+    bool SettleBoard(int maxFrames);
     // Taps at the centre of an object (what is on top there takes the tap). False when it
     // is not on screen.
     bool Tap(const GameObject* g);
