@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
+#include "map/EndingPanel.h"
 #include "map/LeavesCtrl.h"
 #include "map/MapShow.h"
 #include "play/EndlessPlay.h"
@@ -227,6 +228,7 @@ void Autoplay::OnPopUp(const AutoplayScreen::Seen& seen) {
     // The tutorial's question is answered yes when level 1 is what comes next; every other
     // pop-up is closed (the review is declined, no video is watched).
     const char* button = "button_close";
+    if (seen.popUp == EndingPanel::kName) button = EndingPanel::kBackButton;
     // The pause menu is opened only to leave a generated level for the map.
     if (seen.popUp == C::MenuPanel && EndlessPlay::IsGenerated(ProjectConfig::CurrentLevelNum))
         button = "button_toLevelSelect";

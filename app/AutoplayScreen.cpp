@@ -7,6 +7,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/TapArea.h"
 #include "engine/ui/Selectable.h"
+#include "map/EndingPanel.h"
 #include "play/LevelBoard.h"
 #include "ui/SysDefine.h"
 
@@ -16,9 +17,11 @@ namespace {
 
 using C = ProjectConsts;
 
-// The pop-ups the game can show, each closed by its "button_close".
-constexpr const char* kPopUps[] = {C::ReviewPanel,  C::NormalMsgPanel, C::MenuPanel,
-                                   C::GetItemPanel, C::SkipLevelPanel, C::GoToAppstorePanel};
+// The pop-ups the game can show, each closed by its "button_close" (the ending card by its
+// way back to the map).
+constexpr const char* kPopUps[] = {C::ReviewPanel,    C::NormalMsgPanel, C::MenuPanel,
+                                   C::GetItemPanel,   C::SkipLevelPanel, C::GoToAppstorePanel,
+                                   EndingPanel::kName};
 
 bool Live(const GameObject* g) {
     return g && !g->destroying() && g->activeInHierarchy();

@@ -5,6 +5,7 @@
 #include "content/BoardTemplates.h"
 #include "content/CanvasTemplate.h"
 #include "content/DeadEndBannerTemplate.h"
+#include "content/EndingPanelTemplate.h"
 #include "content/GameStart.h"
 #include "content/LevelPanelTemplate.h"
 #include "content/LevelScene.h"
@@ -100,6 +101,7 @@ void SetUpGame(const GameSetupOptions& o) {
     RegisterLevelSelectPanelTemplate();
     RegisterStartPanelTemplate();
     RegisterLoadingPanelTemplate();
+    RegisterEndingPanelTemplate();
     RegisterMenuPanelTemplate();
     RegisterNormalMsgPanelTemplate();
     RegisterProgressCodePanelTemplate();

@@ -1,5 +1,7 @@
 #include "content/MapLayout.h"
 
+#include <algorithm>
+
 #include "core/ProjectConfig.h"
 
 namespace rm {
@@ -72,8 +74,8 @@ Vec3 MapLayout::BigBirdEnding() {
     return {0, kTreetopY + 1.45f, 0};
 }
 
-Vec3 MapLayout::CameraEnd() {
-    return {0, 5.0f, 0};
+Vec3 MapLayout::CameraEnd(float halfHeight) {
+    return {0, std::max(0.0f, kCrownTop + kBandDepth - halfHeight), 0};
 }
 
 }  // namespace rm

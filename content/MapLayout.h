@@ -38,8 +38,13 @@ struct MapLayout {
     static Vec3 BirdEnding(int n);
     static Vec3 BigBirdStart();
     static Vec3 BigBirdEnding();
-    // The camera's top bound after the ending: the whole treetop in view.
-    static Vec3 CameraEnd();
+    // The crown's top edge, and how far under the screen's top edge the map's leafy band
+    // reaches (its 230 canvas units, and a little room for a notch's inset).
+    static constexpr float kCrownTop = kTreetopY + 5.5f;
+    static constexpr float kBandDepth = 2.6f;
+    // The camera's top bound, for a view `halfHeight` units high each way: the whole crown,
+    // its nest and its birds in view under the band, and never lower than leaf 1.
+    static Vec3 CameraEnd(float halfHeight);
 };
 
 }  // namespace rm

@@ -60,9 +60,14 @@ SpriteRenderer* Piece(const std::string& name, Transform* parent, Vec3 at, const
 }
 
 void BuildTree(Transform* art) {
-    for (int k = 0; k < MapLayout::kSegments; ++k)
-        Piece("trunk", art, {0, MapLayout::kTrunkTop - MapLayout::kSegmentHeight * (k + 0.5f), 0},
-              "map/trunk_segment", kTrunk);
+    for (int k = 0; k < MapLayout::kSegments; ++k) {
+        SpriteRenderer* seg = Piece(
+            "trunk", art, {0, MapLayout::kTrunkTop - MapLayout::kSegmentHeight * (k + 0.5f), 0},
+            "map/trunk_segment", kTrunk);
+        // A hair of overlap: with the final show's wider view the joins fall between pixels
+        // and would show the sky through as thin lines.
+        seg->transform()->SetLocalScale({1, 1.015f, 1});
+    }
     Piece("treetop", art, {0, MapLayout::kTreetopY, 0}, "map/treetop", kCrown);
     float trunkBottom = MapLayout::kTrunkTop - MapLayout::kSegmentHeight * MapLayout::kSegments;
     Piece("roots", art, {0, trunkBottom - 3.8f + 0.1f, 0}, "map/roots", kCrown);
@@ -172,7 +177,10 @@ void BuildMapScene() {
 
     Node("fpxStartPos", nullptr, MapLayout::BigBirdStart());
     Node("fpxEndingPos", nullptr, MapLayout::BigBirdEnding());
-    Node("cameraEndPos", nullptr, MapLayout::CameraEnd());
+    // The top bound follows the screen's shape: a taller screen shows the crown from lower.
+    Camera* view = cam->GetComponent<Camera>();
+    Node("cameraEndPos", nullptr,
+         MapLayout::CameraEnd(view ? view->viewHalfHeight() : Camera::kDesignOrthographicSize));
     GameObject* fpx = BuildBigBird(nullptr);
     fpx->transform()->SetPosition(MapLayout::BigBirdStart());
 

@@ -235,6 +235,14 @@ void LeavesCtrl::InitCameraPos() {
     Transform* t = cam->transform();
     Vec3 p = t->position();
     float y = leaf->transform()->position().y;
+    // The finished tree opens on its top: the big bird in its nest and the ten birds round it.
+    if (MapRules::IsEnding(proxy->GetAllCompleteLevelNum())) {
+        if (GameObject* end = GameObject::Find("cameraEndPos")) {
+            p.y = end->transform()->position().y;
+            t->SetPosition(p);
+            return;
+        }
+    }
     // Clamped by this visit's bottom bound (set in a later step from the same progress), not
     // the one left from the last visit: after a new part of the tree opens, the camera still
     // goes to the next leaf.
@@ -301,13 +309,13 @@ void LeavesCtrl::InitChinas() {
 void LeavesCtrl::InitEdge() {
     int top = proxy->GetMaxCompletedLevelNum();
     ProjectConfig::BottomYPos = MapRules::BottomBound(top);
+    // The crown reads whole under the band from the first visit on, not only after the
+    // ending: the top bound is the same either way.
     ProjectConfig::TopYpos = 0;
-    if (MapRules::IsEnding(proxy->GetAllCompleteLevelNum())) {
-        if (GameObject* end = GameObject::Find("cameraEndPos"))
-            ProjectConfig::TopYpos = end->transform()->position().y;
-        else
-            Log::Error("LeavesCtrl: the map has no \"cameraEndPos\"; the top bound stays at 0");
-    }
+    if (GameObject* end = GameObject::Find("cameraEndPos"))
+        ProjectConfig::TopYpos = std::max(0.0f, end->transform()->position().y);
+    else
+        Log::Error("LeavesCtrl: the map has no \"cameraEndPos\"; the top bound stays at 0");
 }
 
 void LeavesCtrl::ShowChain(int levelNum) {
@@ -389,8 +397,6 @@ void LeavesCtrl::EndingShow() {
         ShowChild(fpx, "fpx_sleep", false);
         if (Transform* body = fpx->transform()->Find("fpx_body")) {
             GameObject* b = body->gameObject();
-            if (auto* r = b->GetComponent<SpriteRenderer>())
-                r->material = SpriteEffects::LightingFX(16, 0.5f);
             if (!b->GetComponent<Selectable>()) b->AddComponent<Selectable>();
             if (!b->GetComponent<TapArea>()) b->AddComponent<TapArea>();
             Ref<LeavesCtrl> self(this);

@@ -1,6 +1,7 @@
 #include "map/MapShow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/GlobalDataProxy.h"
@@ -13,15 +14,19 @@
 #include "engine/input/TapArea.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "fx/Animation.h"
+#include "fx/SpriteEffects.h"
 #include "map/BirdYoyo.h"
 #include "map/CameraMove.h"
+#include "map/EndingPanel.h"
 #include "map/LeavesCtrl.h"
 #include "map/MapRules.h"
 #include "play/BirdState.h"
 #include "sound/AudioManager.h"
+#include "ui/UIManager.h"
 
 namespace rm {
 namespace {
@@ -67,6 +72,16 @@ std::weak_ptr<MapShow>& Playing() {
     static std::weak_ptr<MapShow> show;
     return show;
 }
+
+// The camera's climb to the treetop: 27 s up, 3 s on to its top bound. On the way it widens
+// its view (more of the tree, the ten birds in the branches) and lets the big bird fly on
+// ahead of the middle of the screen, then comes back to its usual view for the end.
+constexpr float kClimbSeconds = 27;
+constexpr float kSettleSeconds = 3;
+constexpr float kClimbZoom = 1.45f;  // the widest view, against the usual one
+constexpr float kZoomOutSeconds = 4;
+constexpr float kZoomInSeconds = 5;  // ends with the climb's last 3 s
+constexpr float kClimbTrail = 4.5f;  // how far the camera stays under the bird mid-climb
 
 constexpr Flight kFlights[] = {{14, 10, 10}, {14.5, 9, 7}, {15, 8, 11},  {16, 7, 7}, {17.5, 6, 10},
                                {19, 5, 8},   {20, 4, 7},   {22.5, 3, 5}, {25, 2, 3}, {26, 1, 3}};
@@ -184,6 +199,7 @@ void MapShow::End() {
     if (ended_) return;
     ended_ = true;
     silence_.reset();
+    UnZoom();
     // The pending steps hold this state: cancelling them lets it go.
     std::vector<uint64_t> pending;
     pending.swap(timers_);
@@ -442,7 +458,9 @@ void MapShow::SetLightning(bool on) {
             lightning_ = sprite->material;
             sprite->material = Material::Create(MaterialKind::Default);
         }
-    } else if (lightning_) {
+    } else {
+        // The finished map has no glow of its own to give back: the show brings one.
+        if (!lightning_) lightning_ = SpriteEffects::LightingFX();
         sprite->material = lightning_;
     }
 }
@@ -481,14 +499,57 @@ void MapShow::CameraClimb() {
     }
     Transform* t = camera_->transform();
     Kill(t);
+    const float from = t->position().y;
+    const float to = top->transform()->position().y;
+    // The same path up as the bird's, eased the same way, the camera a little under it
+    // mid-way: the bird is seen rising through the frame, not pinned to its middle.
+    auto climb = std::make_shared<float>(0.0f);
+    Tween up = DOTo(
+        t, [climb] { return *climb; },
+        [t, climb, from, to](float p) {
+            *climb = p;
+            Vec3 at = t->position();
+            const float trail = kClimbTrail * std::sin(p * 3.14159265f);
+            t->SetPosition({at.x, from + (to - from) * p - trail, at.z});
+        },
+        1.0f, kClimbSeconds);
     NewSequence()
-        .Append(DOMoveY(t, top->transform()->position().y, 27))
-        .Append(DOMoveY(t, end->transform()->position().y, 3))
+        .Append(up)
+        .Append(DOMoveY(t, end->transform()->position().y, kSettleSeconds))
         .SetTarget(t)
         .OnComplete(Later([](MapShow& s) { s.Closing(); }));
+    Zoom();
+}
+
+void MapShow::Zoom() {
+    Camera* cam = camera_ ? camera_->GetComponent<Camera>() : nullptr;
+    if (!cam) return;
+    viewSize_ = cam->orthographicSize;
+    // The widest view is measured from what the screen shows, which may be wider than the
+    // camera's own size on a tall phone.
+    const float wide = cam->viewHalfHeight() * kClimbZoom;
+    auto size = [cam] { return cam->orthographicSize; };
+    auto set = [cam](float v) { cam->orthographicSize = v; };
+    NewSequence()
+        .Append(DOTo(cam, size, set, wide, kZoomOutSeconds).SetEase(Ease::InOutSine))
+        .AppendInterval(kClimbSeconds + kSettleSeconds - kZoomOutSeconds - kZoomInSeconds)
+        .Append(DOTo(cam, size, set, *viewSize_, kZoomInSeconds).SetEase(Ease::InOutSine))
+        .SetTarget(cam);
+}
+
+void MapShow::UnZoom() {
+    if (!viewSize_) return;
+    if (Camera* cam = camera_ ? camera_->GetComponent<Camera>() : nullptr) {
+        Kill(cam);
+        cam->orthographicSize = *viewSize_;
+    }
+    viewSize_.reset();
 }
 
 void MapShow::Closing() {
+    UnZoom();
+    // The glow belongs to the show: the finished map shows the big bird as it is.
+    SetLightning(false);
     BarsOut();
     Send(C::Msg_LeavesCanClicked, true);
     if (GameObject* end = GameObject::Find("cameraEndPos"))
@@ -496,6 +557,8 @@ void MapShow::Closing() {
     if (drag_) drag_->SetEnabled(true);
     if (bigBirdTap_) bigBirdTap_->SetEnabled(true);
     AudioManager::PlayBackground(C::Bgm_mainBGM);
+    // The show ends on its card; the map behind it is already the player's again.
+    UIManager::GetInstance()->ShowUIForms(EndingPanel::kName);
 }
 
 }  // namespace rm

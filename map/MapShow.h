@@ -99,6 +99,10 @@ class MapShow : public std::enable_shared_from_this<MapShow> {
     void SettleBirds();
     void SetLightning(bool on);
     void CameraClimb();
+    // The camera's view widens during the climb and comes back for the end; UnZoom puts
+    // the usual view back at once (the show closing, or cut off).
+    void Zoom();
+    void UnZoom();
     void Closing();
 
     Kind kind_ = Kind::Chain;
@@ -110,6 +114,7 @@ class MapShow : public std::enable_shared_from_this<MapShow> {
     MaterialPtr lightning_;      // the big bird's glow, off until the birds arrive
     Ref<TapArea> bigBirdTap_;    // off until the closing step: no store page mid-show
     std::optional<MusicSilence> silence_;
+    std::optional<float> viewSize_;  // the camera's own size while the climb widens it
     std::vector<uint64_t> timers_;
     bool ended_ = false;
     bool seen_ = false;

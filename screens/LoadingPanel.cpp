@@ -13,6 +13,7 @@
 #include "play/EndlessPlay.h"
 #include "screens/DueOnMap.h"
 #include "screens/LoadingPanelMediator.h"
+#include "screens/LoadingTips.h"
 #include "screens/UICameraLayers.h"
 #include "sound/AudioManager.h"
 #include "ui/UIManager.h"
@@ -30,7 +31,11 @@ void LoadingPanel::Awake() {
         text_loadingProgress = t->gameObject()->GetComponent<Text>();
     if (Transform* t = transform()->Find("img_loadingBar/img_fill"))
         img_loadingBar = t->gameObject()->GetComponent<Image>();
+    if (Transform* t = transform()->Find("tip/text_tip"))
+        text_tip = t->gameObject()->GetComponent<Text>();
     SetLoadingPercentage(0);
+    // From the level at hand on, so a new run does not always open on the same tip.
+    nextTip_ = ProjectConfig::CurrentLevelNum;
     Facade::Instance().RegisterMediator(
         std::make_shared<LoadingPanelMediator>(Ref<LoadingPanel>(this)));
 }
@@ -57,6 +62,12 @@ void LoadingPanel::SetLoadingPercentage(float percent) {
     if (Image* bar = img_loadingBar.get()) bar->fillAmount = percent / 100.0f;
 }
 
+void LoadingPanel::ShowNextTip() {
+    Text* t = text_tip.get();
+    if (!t) return;
+    t->text = std::string(LoadingTips::At(nextTip_++));
+}
+
 void LoadingPanel::StartLoading(int code) {
     if (loading_) {
         Log::Warning("LoadingPanel: a load is under way (code " + std::to_string(levelNum) +
@@ -74,6 +85,7 @@ Routine LoadingPanel::Loading(int code) {
     toProgress_ = 0;
     // Each load starts from nothing, not from the last load's 100 %.
     SetLoadingPercentage(0);
+    ShowNextTip();
     load_ = SceneManager::LoadSceneAsync(code == kToLevel ? 1 : 0);
     load_->allowSceneActivation = false;
     while (load_->progress() < 0.9f) {

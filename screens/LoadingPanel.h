@@ -25,6 +25,7 @@ class LoadingPanel : public BaseUIForm {
 
     Ref<Text> text_loadingProgress;
     Ref<Image> img_loadingBar;  // fills with the percentage
+    Ref<Text> text_tip;         // one of the game's tips, the next one each load
     int levelNum = 0;           // the loading code of the last load
 
     // Starts the loading routine for `code`; a code that arrives while a load is counting
@@ -32,6 +33,8 @@ class LoadingPanel : public BaseUIForm {
     void StartLoading(int code);
     void LoadingScene(int sceneIndex) { StartLoading(sceneIndex); }
     void SetLoadingPercentage(float percent);
+    // Puts the next tip on the screen (each load shows the one after the last).
+    void ShowNextTip();
     bool IsLoading() const { return loading_; }
 
     void OpenLevelPanel();
@@ -56,6 +59,7 @@ class LoadingPanel : public BaseUIForm {
     // Closes the loading screen behind a slide and shows `first` (and `second` over it).
     void ChangeTo(const char* first, const char* second = nullptr);
 
+    int nextTip_ = 0;
     int displayProgress_ = 0;
     int toProgress_ = 0;
     bool loading_ = false;

@@ -77,10 +77,11 @@ TEST_F(MapScriptTest, APullPastTheBottomSpringsBackToTheBound) {
 
 TEST_F(MapScriptTest, AFastFlingOvershootsTheTopAndSettlesOnIt) {
     // Levels 1-10 won: the camera starts on leaf 11 (-22). A quick flick down sends the map
-    // coasting up past the top; it settles on 0, where leaf 1 sits right of the middle.
-    ASSERT_EQ(Play(10, kToMap + "drag 540 500 540 1300 0.1\nwait 2\ntap 935 960\nquit\n"),
+    // coasting up past the top; it settles on its top bound, the whole crown in view, with
+    // leaf 1 (at height 0) 5.5 units under the middle, right of the trunk.
+    ASSERT_EQ(Play(10, kToMap + "drag 540 500 540 1300 0.1\nwait 2\ntap 935 1510\nquit\n"),
               ScriptDriver::kDone);
-    EXPECT_TRUE(Logged("tap at (935, 960) design px, on levels/leave1"));
+    EXPECT_TRUE(Logged("tap at (935, 1510) design px, on levels/leave1"));
 }
 
 }  // namespace

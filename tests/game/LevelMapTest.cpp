@@ -4,18 +4,24 @@
 
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/services/RecordingUrlOpener.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "fx/Animation.h"
 #include "fx/ValueChange.h"
 #include "game/MapFixture.h"
 #include "map/MapRules.h"
 #include "play/BirdState.h"
+#include "support/SeenShows.h"
+#include "ui/UIManager.h"
 
 namespace rm {
 namespace {
@@ -120,17 +126,63 @@ TEST(LevelMap, ScrollBoundsByTopIndex) {
     struct Row {
         int topIndex;
         float bottom;
-        bool topAtCameraEnd;
     };
-    const Row rows[] = {{0, -11.5f, false}, {8, -11.5f, false}, {9, -44, false},
-                        {19, -44, false},   {20, -71, false},   {29, -71, false},
-                        {30, -97, false},   {38, -97, false},   {39, -97, true}};
+    const Row rows[] = {{0, -11.5f}, {8, -11.5f}, {9, -44},  {19, -44}, {20, -71},
+                        {29, -71},   {30, -97},   {38, -97}, {39, -97}};
     for (const Row& r : rows) {
         SCOPED_TRACE("top index " + std::to_string(r.topIndex));
         MapGame m = MapGame::Complete(r.topIndex + 1);
         EXPECT_FLOAT_EQ(ProjectConfig::BottomYPos, r.bottom);
+        // The same top bound before and after the ending: the whole crown in view.
         float end = GameObject::Find("cameraEndPos")->transform()->position().y;
-        EXPECT_FLOAT_EQ(ProjectConfig::TopYpos, r.topAtCameraEnd ? end : 0.0f);
+        EXPECT_FLOAT_EQ(ProjectConfig::TopYpos, end);
+        EXPECT_GT(end, 0.0f);
+    }
+}
+
+// At the top bound the crown reads whole under the leafy band, on a new player's map and on
+// the finished one, which opens there with the big bird's nest clear of the band.
+TEST(LevelMap, TheTopShowsTheWholeCrownUnderTheBandOnEveryShape) {
+    struct Shape {
+        int w, h;
+    };
+    for (Shape shape : {Shape{1080, 1920}, Shape{1080, 2400}, Shape{1536, 2048}}) {
+        for (int done : {5, 40}) {
+            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + ", " +
+                         std::to_string(done) + " done");
+            test::GameHarness game;
+            game.frameWidth = shape.w;
+            game.frameHeight = shape.h;
+            test::WriteSave(game.DataFile(), test::StatesWithComplete(done));
+            test::MarkShowsSeen(game.dataDir(), done);
+            game.Start();
+            game.Frames(2);
+            UIManager::GetInstance()->CloseUIForms(ProjectConsts::StartPanel);
+            UIManager::GetInstance()->ShowUIForms(ProjectConsts::LevelSelectPanel);
+            game.Frames(2);
+            if (done == 40) {
+                EXPECT_FLOAT_EQ(MapGame::CameraY(), ProjectConfig::TopYpos);
+            }
+            MapGame::SetCameraY(ProjectConfig::TopYpos);
+            game.Frames(1);
+            Camera* cam = Camera::main();
+            GameObject* band = GameObject::Find("img_topBand");
+            ASSERT_TRUE(cam && band);
+            Vec3 c[4];
+            static_cast<RectTransform*>(band->transform())->GetWorldCorners(c);
+            Canvas* canvas = band->GetComponent<Image>()->canvas();
+            ASSERT_NE(canvas, nullptr);
+            const float bandBottom = canvas->WorldToScreen(c[0]).y;  // screen y runs up
+            auto screenY = [cam](const char* path) {
+                GameObject* g = MapGame::Path(path);
+                Rect r = g->GetComponent<SpriteRenderer>()->bounds();
+                return cam->WorldToScreenPoint({0, r.yMax(), 0}).y;
+            };
+            EXPECT_LT(screenY("mapArt/treetop"), bandBottom) << "the crown's top";
+            if (done == 40) {
+                EXPECT_LT(screenY("fpxEndingPos/fpx/fpx_body"), bandBottom) << "the big bird";
+            }
+        }
     }
 }
 
@@ -220,8 +272,10 @@ TEST(LevelMap, CameraStartsOnTheNextLeafWhateverTheLastVisitsBound) {
         MapGame m = MapGame::Complete(30);
         EXPECT_FLOAT_EQ(MapGame::CameraY(), -71);
     }
-    MapGame all = MapGame::Complete(40);  // nothing unfinished: leaf 1, at the top
-    EXPECT_FLOAT_EQ(MapGame::CameraY(), 0);
+    // Nothing unfinished: the finished tree opens on its top, the big bird's nest in view.
+    MapGame all = MapGame::Complete(40);
+    EXPECT_FLOAT_EQ(MapGame::CameraY(), ProjectConfig::TopYpos);
+    EXPECT_GT(ProjectConfig::TopYpos, 0.0f);
 }
 
 TEST(LevelMap, AllCompleteMeansNoShine) {
@@ -370,9 +424,9 @@ TEST(LevelMap, EndingArrangement) {
     EXPECT_TRUE(Shown("fpxEndingPos/fpx/fpx_awake"));
     EXPECT_FALSE(Shown("fpxEndingPos/fpx/fpx_sleep"));
     GameObject* body = MapGame::Path("fpxEndingPos/fpx/fpx_body");
+    // The final show's glow ended with it: the finished map shows the big bird plain.
     auto* mat = body->GetComponent<SpriteRenderer>()->material.get();
-    ASSERT_NE(mat, nullptr);
-    EXPECT_EQ(mat->kind(), MaterialKind::Lightning);
+    EXPECT_TRUE(!mat || mat->kind() != MaterialKind::Lightning);
     EXPECT_FALSE(Shown("chains/chains4/Chains4_5"));
     for (int n = 1; n <= 10; ++n) {
         GameObject* place = MapGame::Path("birdEndingPos/bird" + std::to_string(n));

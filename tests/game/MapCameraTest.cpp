@@ -52,7 +52,8 @@ void Release(MapGame& m, Vec2 at) {
 }
 
 TEST(MapCamera, FingerFollowsAndStretchesFiveUnitsPastTheTop) {
-    MapGame m = MapGame::Complete(10);  // bounds 0 ... -44, camera on leaf 11
+    MapGame m = MapGame::Complete(10);  // bounds T ... -44, camera on leaf 11
+    const float T = ProjectConfig::TopYpos;
     float start = MapGame::CameraY();
     // Up by two units: the map follows the finger, so the camera goes down.
     Vec2 p = Hold(m, Middle(), Units(0, 0.4f), 5);
@@ -60,9 +61,9 @@ TEST(MapCamera, FingerFollowsAndStretchesFiveUnitsPastTheTop) {
     Release(m, p);
     m.game.Frames(1);
     // Then a long pull down past the top: held at exactly T + 5.
-    MapGame::SetCameraY(-1);
+    MapGame::SetCameraY(T - 1);
     p = Hold(m, Middle(), Units(0, -1), 12);
-    EXPECT_FLOAT_EQ(MapGame::CameraY(), 5);
+    EXPECT_FLOAT_EQ(MapGame::CameraY(), T + 5);
     EXPECT_TRUE(Drag()->isRelease);
     // Let go: back on the bound in 0.5 s, and a new drag meanwhile changes nothing.
     Release(m, p);
@@ -71,7 +72,7 @@ TEST(MapCamera, FingerFollowsAndStretchesFiveUnitsPastTheTop) {
     EXPECT_TRUE(Drag()->isAutoMove);
     Release(m, Middle() + Units(0, 3));
     m.game.Seconds(0.5);
-    EXPECT_FLOAT_EQ(MapGame::CameraY(), 0);
+    EXPECT_FLOAT_EQ(MapGame::CameraY(), T);
     EXPECT_FALSE(Drag()->isAutoMove);
     EXPECT_FALSE(Drag()->isRelease);
 }

@@ -14,6 +14,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/services/RecordingUrlOpener.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "fx/ValueChange.h"
 #include "map/CameraMove.h"
+#include "map/EndingPanel.h"
 #include "map/LevelSelectPanel.h"
 #include "map/MapShow.h"
 #include "play/BirdState.h"
@@ -83,6 +85,16 @@ struct ShowRun {
         return reread.Load() ? reread.GetFloat("AudioBackgroundVolumns", -1) : -2;
     }
 };
+
+bool FormShown(const char* name) {
+    BaseUIForm* f = UIManager::GetInstance()->FindForm(name);
+    return f && f->gameObject()->activeInHierarchy();
+}
+
+GameObject* CardButton() {
+    BaseUIForm* f = UIManager::GetInstance()->FindForm(EndingPanel::kName);
+    return f ? f->BackButton() : nullptr;
+}
 
 float Y(const char* path) {
     GameObject* g = MapGame::Path(path);
@@ -289,8 +301,17 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     r.To(10.1);
     EXPECT_EQ(r.Played(Ch::Music, C::Bgm_endingBGM), 1);
     EXPECT_FLOAT_EQ(r.Music(), 0.7f);
+    Camera* cam = Camera::main();
+    const float usualView = cam->viewHalfHeight();
+    const float ownSize = cam->orthographicSize;
     r.To(20);
     r.m.game.Tap(MapGame::Path("fpxEndingPos/fpx/fpx_body"));  // no store page mid-show
+    // Mid-climb the view is wider and the big bird flies on ahead of its middle.
+    r.To(24.5);
+    EXPECT_GT(cam->viewHalfHeight(), usualView * 1.3f);
+    const float lead = MapGame::Path("fpx")->transform()->position().y - MapGame::CameraY();
+    EXPECT_GT(lead, 3.0f);
+    EXPECT_LT(lead, cam->viewHalfHeight() - 2.0f) << "still well in view";
     r.To(25.1);
     auto* body = MapGame::Path("fpxEndingPos/fpx/fpx_body")->GetComponent<SpriteRenderer>();
     EXPECT_EQ(body->material->kind(), MaterialKind::Lightning);
@@ -315,12 +336,23 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     EXPECT_EQ(r.Played(Ch::Music, C::Bgm_mainBGM), 1);
     EXPECT_NEAR(MapGame::CameraY(), Y("cameraEndPos"), 0.01);
     EXPECT_FLOAT_EQ(ProjectConfig::TopYpos, Y("cameraEndPos"));
-    EXPECT_TRUE(r.Dragging());
     EXPECT_TRUE(r.LeavesTappable());
     EXPECT_FLOAT_EQ(r.Music(), 0.7f);
-    EXPECT_TRUE(urls->Opened().empty());
+    // The show's glow and wide view end with it; it ends on its card, over the map.
+    EXPECT_NE(body->material->kind(), MaterialKind::Lightning);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, ownSize);
+    EXPECT_FLOAT_EQ(cam->viewHalfHeight(), usualView);
+    EXPECT_TRUE(FormShown(EndingPanel::kName));
+    EXPECT_FALSE(r.Dragging()) << "not under the card";
+    r.m.game.Tap(MapGame::Path("fpxEndingPos/fpx/fpx_body"));
+    EXPECT_TRUE(urls->Opened().empty()) << "the card covers the big bird";
+    ASSERT_TRUE(r.m.game.Tap(CardButton()));
+    r.m.game.Seconds(0.5);  // the taps a closing pop-up swallows
+    EXPECT_FALSE(FormShown(EndingPanel::kName));
+    EXPECT_TRUE(r.Dragging());
     ASSERT_TRUE(r.m.game.Tap(MapGame::Path("fpxEndingPos/fpx/fpx_body")));
     EXPECT_EQ(urls->Opened().size(), 1u);
+    EXPECT_NE(body->material->kind(), MaterialKind::Lightning) << "for good";
     r.To(42.1);
     EXPECT_FLOAT_EQ(r.Music(), 0.0f);
     r.To(45.1);

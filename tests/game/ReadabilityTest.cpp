@@ -79,8 +79,9 @@ Text* TextAt(const char* name) {
     return g ? g->GetComponent<Text>() : nullptr;
 }
 
-// The loading screen's percentage reads at 4.5:1 at least on every shape, over hills and sun.
-TEST(ReadabilityTest, TheLoadingPercentageReadsOnEveryShape) {
+// The loading screen's percentage reads at 4.5:1 at least on every shape, over hills and sun,
+// and its tip line, on the hints' dark plate, at 7:1.
+TEST(ReadabilityTest, TheLoadingPercentageAndTipReadOnEveryShape) {
     for (Shape s : kShapes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         test::GameHarness game;
@@ -94,6 +95,9 @@ TEST(ReadabilityTest, TheLoadingPercentageReadsOnEveryShape) {
         Text* percent = TextAt("text_loadingProgress");
         ASSERT_TRUE(percent && percent->gameObject()->activeInHierarchy());
         EXPECT_GE(EdgeContrast(game, percent), 4.5f);
+        Text* tip = TextAt("text_tip");
+        ASSERT_TRUE(tip && tip->gameObject()->activeInHierarchy() && !tip->text.empty());
+        EXPECT_GE(EdgeContrast(game, tip), 7.0f);
     }
 }
 

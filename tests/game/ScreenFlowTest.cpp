@@ -11,8 +11,10 @@
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/Camera.h"
@@ -23,7 +25,9 @@
 #include "map/LoadLevelSelectCommand.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
+#include "screens/LoadingFlock.h"
 #include "screens/LoadingPanel.h"
+#include "screens/LoadingTips.h"
 #include "screens/MenuPanel.h"
 #include "screens/NormalMsgPanel.h"
 #include "screens/StartPanel.h"
@@ -308,6 +312,64 @@ TEST(ScreenFlow, UnknownBodiesAndStrayCodesChangeNothing) {
     b.Load();
     EXPECT_EQ(FindLevelBoard(), nullptr);
     EXPECT_TRUE(Shown(C::LevelSelectPanel));
+}
+
+// Each load puts the next of the game's tips under the bar, and the birds cross the sky while
+// it counts; with calm motion the sky stays still.
+TEST(ScreenFlow, TheLoadingScreenShowsTheNextTipEachLoadAndBirdsCrossIt) {
+    Boot b;
+    b.game.OpenLevel(3);
+    std::vector<std::string> tips;
+    std::vector<float> firstBirdX;
+    for (int load = 0; load < 3; ++load) {
+        if (load == 2) CalmMotion::Set(true);
+        UIManager::GetInstance()->ShowUIForms(C::LoadingPanel);
+        Facade::Instance().SendNotification(C::Msg_LoadingScene, LoadingPanel::kToLevelSelect);
+        LoadingPanel* p = b.loading();
+        ASSERT_TRUE(p && p->text_tip);
+        tips.push_back(p->text_tip->text);
+        auto* flock = p->transform()->Find("flock")->gameObject()->GetComponent<LoadingFlock>();
+        ASSERT_TRUE(flock && !flock->fliers().empty());
+        RectTransform* bird = flock->fliers()[0].bird.get();
+        ASSERT_NE(bird, nullptr);
+        b.game.Frames(1);
+        const float x0 = bird->anchoredPosition().x;
+        b.game.Frames(30);
+        if (load < 2) {
+            EXPECT_TRUE(bird->gameObject()->activeInHierarchy());
+            EXPECT_GT(bird->anchoredPosition().x, x0) << "flying right";
+            firstBirdX.push_back(x0);
+        } else {
+            EXPECT_FALSE(bird->gameObject()->activeInHierarchy()) << "calm motion";
+        }
+        b.Load();
+    }
+    CalmMotion::Set(false);
+    auto all = LoadingTips::All();
+    for (const std::string& t : tips)
+        EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
+    EXPECT_NE(tips[0], tips[1]);
+    EXPECT_NE(tips[1], tips[2]);
+    // A new showing starts the crossing afresh, not where the last one left off.
+    EXPECT_FLOAT_EQ(firstBirdX[0], firstBirdX[1]);
+}
+
+// Every tip fits its plate in two lines at most: none runs out of it at any length.
+TEST(ScreenFlow, EveryLoadingTipFitsItsPlate) {
+    Boot b;
+    UIManager::GetInstance()->ShowUIForms(C::LoadingPanel);
+    LoadingPanel* p = b.loading();
+    ASSERT_TRUE(p && p->text_tip);
+    Text* line = p->text_tip.get();
+    const float room = line->rectTransform()->rect().height;
+    const float width = line->rectTransform()->rect().width;
+    for (std::string_view tip : LoadingTips::All()) {
+        line->text = std::string(tip);
+        Vec2 need = line->PreferredSize();
+        EXPECT_GT(need.y, 0) << "the font is there";
+        EXPECT_LE(need.y, room) << tip;
+        EXPECT_LE(need.x, width) << tip;
+    }
 }
 
 TEST(ScreenFlow, AShowCodeOpensTheMapAndAsksForTheShow) {

@@ -17,9 +17,12 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/PrefStore.h"
 #include "engine/mvc/Facade.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/MapFixture.h"
+#include "map/CameraMove.h"
+#include "map/EndingPanel.h"
 #include "map/LeavesCtrl.h"
 #include "play/LevelBoard.h"
 #include "play/LevelControl.h"
@@ -269,6 +272,7 @@ TEST(WinAftermath, TheFinalShowCutOffAtAnyMomentEndsSeenThroughOnce) {
     for (double quitAt : {1.0, 20.0, 44.0}) {
         SCOPED_TRACE(quitAt);
         p.game.Seconds(quitAt);
+        EXPECT_EQ(Shown(EndingPanel::kName), quitAt > 42) << "the ending card";
         EXPECT_FALSE(ShowSpent(39));
         p.Relaunch();
         p.ToMap();
@@ -277,13 +281,50 @@ TEST(WinAftermath, TheFinalShowCutOffAtAnyMomentEndsSeenThroughOnce) {
     p.game.Seconds(46);
     EXPECT_TRUE(ShowSpent(39));
     EXPECT_EQ(p.game.log().Count(SeenLine(39)), 1);
+    EXPECT_TRUE(Shown(EndingPanel::kName)) << "the card waits for its button";
     p.Relaunch();
     p.ToMap();
     EXPECT_FALSE(p.game.log().Contains("starts"));
+    EXPECT_FALSE(Shown(EndingPanel::kName));
     // The ending stands: the big bird at the top.
     GameObject* fpx = GameObject::Find("fpx");
     ASSERT_NE(fpx, nullptr);
     EXPECT_EQ(fpx->parent(), GameObject::Find("fpxEndingPos"));
+}
+
+// The ending card's button gives the map back at once, however fast it is tapped, and the
+// show still ends seen through at its last step; the finished map then opens on its top.
+TEST(WinAftermath, TheEndingCardGoesBackToTheMapAndLosesNothing) {
+    Player p(39);
+    p.Open(40);
+    p.Win();
+    p.Return();
+    ASSERT_TRUE(p.game.log().Contains(StartLine(39)));
+    p.game.Seconds(41.5);
+    ASSERT_TRUE(Shown(EndingPanel::kName));
+    auto* card = Form<EndingPanel>(EndingPanel::kName);
+    ASSERT_TRUE(card && card->BackButton());
+    auto* drag = Camera::main()->gameObject()->GetComponent<CameraMove>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_FALSE(drag->enabled()) << "the map holds still under the card";
+    GameObject* button = card->BackButton();
+    ASSERT_TRUE(p.game.Tap(button));
+    p.game.Tap(button);  // a second, quick tap lands on the map or on nothing
+    card->BackToMap();   // and a stray call closes nothing more
+    p.game.Frames(1);
+    EXPECT_FALSE(Shown(EndingPanel::kName));
+    EXPECT_EQ(p.game.log().Count("EndingPanel: back to the map"), 1);
+    EXPECT_TRUE(drag->enabled());
+    EXPECT_TRUE(Shown(C::LevelSelectPanel));
+    EXPECT_FALSE(ShowSpent(39)) << "not before the show's last step";
+    p.game.Seconds(4);
+    EXPECT_TRUE(ShowSpent(39));
+    EXPECT_EQ(p.game.log().Count(SeenLine(39)), 1);
+    p.Relaunch();
+    p.ToMap();
+    EXPECT_FALSE(p.game.log().Contains("starts"));
+    EXPECT_FALSE(Shown(EndingPanel::kName));
+    EXPECT_FLOAT_EQ(Camera::main()->transform()->position().y, ProjectConfig::TopYpos);
 }
 
 TEST(WinAftermath, WhatIsOwedFollowsTheSaveAndTheFlags) {
