@@ -18,6 +18,8 @@
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
 #include "engine/render/Screen.h"
+#include "game/MapFixture.h"
+#include "map/EndingPanel.h"
 #include "play/BoardModel.h"
 #include "play/LevelControl.h"
 #include "play/LevelLoader.h"
@@ -26,6 +28,7 @@
 #include "support/GameHarness.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/LevelCheckTool.h"
+#include "ui/UIManager.h"
 
 // Frames of the real game on the headless software renderer at 540 x 960 (the phone-sized
 // window), each timed in CPU time of the main thread: the world's step (input, updates,
@@ -147,6 +150,38 @@ void BM_WinAndFailFrames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WinAndFailFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The end of the final show on the finished map: the card coming up over the map as the
+// camera's climb ends, four seconds of it standing, its button tapped and the map given back.
+// The show's first 41 s are not timed.
+void BM_EndingCardFrames(benchmark::State& state) {
+    rm::Log::SetEcho(false);
+    for (auto _ : state) {
+        FrameTimes t;
+        rm::test::GameHarness h;
+        Phone(h);
+        rm::test::WriteSave(h.DataFile(), rm::test::StatesWithComplete(40));
+        h.Start();
+        h.Frames(2);
+        rm::UIManager* ui = rm::UIManager::GetInstance();
+        ui->CloseUIForms(rm::ProjectConsts::StartPanel);
+        ui->ShowUIForms(rm::ProjectConsts::LevelSelectPanel);
+        h.Frames(2);
+        rm::Facade::Instance().SendNotification(rm::ProjectConsts::Reg_ShowAnimationCommand, 39);
+        h.Frames(60 * 41);      // the show up to the last second of the climb
+        t.Frames(h, 60 + 240);  // the climb's end, the card coming in and standing
+        rm::BaseUIForm* card = ui->FindForm(rm::EndingPanel::kName);
+        if (rm::GameObject* button = card ? card->BackButton() : nullptr) {
+            rm::EventSystem::Get().TapObject(button);
+        } else {
+            state.SkipWithError("no ending card");
+            break;
+        }
+        t.Frames(h, 120);  // the card going, the map back
+        t.Report(state);
+    }
+}
+BENCHMARK(BM_EndingCardFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The game fixes glibc's mmap threshold (app/main.cpp), so freed pixel buffers go back to the
 // system; without it the peak memory here would follow glibc's threshold, not the game's.

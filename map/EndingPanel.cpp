@@ -1,7 +1,9 @@
 #include "map/EndingPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/io/CalmMotion.h"
 #include "engine/io/Log.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "map/CameraMove.h"
 #include "ui/SceneNodeUtil.h"
@@ -17,6 +19,17 @@ void MapCanMove(bool canMove) {
 }
 }  // namespace
 
+std::vector<std::string> EndingPanel::Art() {
+    std::vector<std::string> paths = {"icons/ui_panel",      "icons/ui_ribbon",
+                                      "icons/ui_buttonWide", "birds/bigbird_wing_up",
+                                      "birds/bigbird_body",  "birds/bigbird_awake"};
+    for (int n = 1; n <= 10; ++n) {
+        paths.push_back("birds/bird" + std::to_string(n) + "_body");
+        paths.push_back("birds/bird" + std::to_string(n) + "_awake");
+    }
+    return paths;
+}
+
 void EndingPanel::Awake() {
     CurrentUIType().UIForms_ShowMode = UIFormShowMode::Normal;
     CurrentUIType().UIForms_Type = UIFormType::PopUp;
@@ -25,6 +38,27 @@ void EndingPanel::Awake() {
 
 void EndingPanel::OnEnable() {
     MapCanMove(false);
+    StartRoutine(PopIn());
+}
+
+Routine EndingPanel::PopIn() {
+    Transform* board = transform()->Find("msg");
+    if (!board) co_return;
+    std::vector<Ref<Transform>> parts;
+    for (const char* name : kParts)
+        if (Transform* t = board->Find(name)) {
+            t->gameObject()->SetActive(false);
+            parts.emplace_back(t);
+        }
+    for (const Ref<Transform>& part : parts) {
+        co_await WaitForSeconds{kPartSeconds};
+        Transform* t = part.get();
+        if (!t) continue;
+        t->gameObject()->SetActive(true);
+        if (CalmMotion::On()) continue;
+        t->SetLocalScale({0.7f, 0.7f, 1});
+        DOScale(t, 1.0f, 0.25f).SetEase(Ease::OutBack);
+    }
 }
 
 void EndingPanel::OnDisable() {

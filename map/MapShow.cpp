@@ -8,6 +8,7 @@
 #include "core/OnceOnly.h"
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Timers.h"
@@ -341,6 +342,8 @@ void MapShow::BirdLands() {
 }
 
 void MapShow::FinalShow() {
+    // Drawn on the workers while the show plays: the card must not stall its own frame.
+    cardArt_ = Resources::LoadInBackground(EndingPanel::Art());
     ResetEnding();
     Pause();
     const auto& leaves = map_->Leaves();
@@ -473,6 +476,8 @@ void MapShow::FlyBird(int n, float seconds) {
 }
 
 void MapShow::SettleBirds() {
+    // The card's pictures drawn on the workers become textures here, well before the card.
+    if (cardArt_) cardArt_->progress();
     for (int n = 1; n <= 10; ++n) {
         GameObject* bird = birds[static_cast<size_t>(n - 1)].get();
         GameObject* place = FindPath("birdEndingPos", BirdName(n));

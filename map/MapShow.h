@@ -19,6 +19,7 @@ class CameraMove;
 class GameObject;
 class GlobalDataProxy;
 class LeavesCtrl;
+class SpriteLoad;
 class TapArea;
 
 // One running map show: the opening, a chain, a bird or the final show, played as a fixed
@@ -114,7 +115,9 @@ class MapShow : public std::enable_shared_from_this<MapShow> {
     MaterialPtr lightning_;      // the big bird's glow, off until the birds arrive
     Ref<TapArea> bigBirdTap_;    // off until the closing step: no store page mid-show
     std::optional<MusicSilence> silence_;
-    std::optional<float> viewSize_;  // the camera's own size while the climb widens it
+    std::optional<float> viewSize_;
+    std::shared_ptr<SpriteLoad> cardArt_;  // the ending card's pictures, drawn ahead  // the
+                                           // camera's own size while the climb widens it
     std::vector<uint64_t> timers_;
     bool ended_ = false;
     bool seen_ = false;

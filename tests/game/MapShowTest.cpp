@@ -346,6 +346,7 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     EXPECT_FALSE(r.Dragging()) << "not under the card";
     r.m.game.Tap(MapGame::Path("fpxEndingPos/fpx/fpx_body"));
     EXPECT_TRUE(urls->Opened().empty()) << "the card covers the big bird";
+    r.To(41.8);  // its parts have come in, the button last
     ASSERT_TRUE(r.m.game.Tap(CardButton()));
     r.m.game.Seconds(0.5);  // the taps a closing pop-up swallows
     EXPECT_FALSE(FormShown(EndingPanel::kName));
