@@ -13,8 +13,8 @@ namespace {
 // A bird starts this far beyond the left edge and is round again once as far past the right.
 constexpr float kMargin = 160;
 constexpr float kBob = 14;  // canvas units up and down
-constexpr float kBobPerSecond = 1.6f;
-constexpr float kFlapsPerSecond = 3.2f;
+constexpr float kBobPerSecond = 0.8f;
+constexpr float kFlapsPerSecond = 4.0f;
 }  // namespace
 
 void LoadingFlock::Add(Flier flier) {
@@ -44,12 +44,12 @@ void LoadingFlock::Place(float seconds) {
         if (!bird || f.speed <= 0) continue;
         const float t = seconds + f.phase;
         const float x = std::fmod(t * f.speed, path) - path / 2;
-        const float bob = kBob * std::sin(t * kBobPerSecond * 6.2831853f / 2);
+        const float bob = kBob * std::sin(t * kBobPerSecond * 6.2831853f);
         bird->SetAnchoredPosition({x, f.y + bob});
         if (RectTransform* wing = f.wing.get()) {
-            // Down-stroke to up-stroke: the wing folds to a sliver and opens again.
-            const float flap = std::abs(std::cos(t * kFlapsPerSecond * 3.14159265f));
-            wing->SetLocalScale({1, 0.25f + 0.75f * flap, 1});
+            // Two frames: the raised wing over the body, then the body's own folded one.
+            const bool up = std::fmod(t * kFlapsPerSecond, 1.0f) < 0.5f;
+            if (wing->gameObject()->activeSelf() != up) wing->gameObject()->SetActive(up);
         }
     }
 }
