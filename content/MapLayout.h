@@ -5,9 +5,10 @@
 namespace rm {
 
 // Where the pieces of the level map stand, in world units (y up, the trunk on x = 0).
-// Leaf 1 hangs at height 0 under the treetop and leaf 40 at -97 above the roots, so the
-// camera bounds (0 ... -97) frame the whole tree. The leaves come in four stretches, each
-// closed below by a chain group that lies just inside the bottom bound of the stretch:
+// Leaf 1 hangs at height 0 under the treetop and leaf 40 at -97 above the roots; the camera
+// bounds (CameraEnd, +5.5 on a 9:16 screen, ... -97) frame the whole tree, crown included. The
+// leaves come in four stretches, each closed below by a chain group that lies just inside the
+// bottom bound of the stretch:
 //   leaves 1-10 at 0 ... -17, chain group 1 at -19.5 (bottom bound -11.5);
 //   leaves 11-21 at -22 ... -49, chain group 2 at -51.5 (bottom bound -44);
 //   leaves 22-31 at -54 ... -76.5, chain group 3 at -78.8 (bottom bound -71);

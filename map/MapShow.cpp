@@ -563,7 +563,7 @@ void MapShow::Closing() {
     if (bigBirdTap_) bigBirdTap_->SetEnabled(true);
     AudioManager::PlayBackground(C::Bgm_mainBGM);
     // The show ends on its card; the map behind it is already the player's again.
-    UIManager::GetInstance()->ShowUIForms(EndingPanel::kName);
+    if (UIManager* ui = UIManager::GetInstance()) ui->ShowUIForms(EndingPanel::kName);
 }
 
 }  // namespace rm
