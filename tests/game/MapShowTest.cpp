@@ -363,6 +363,33 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     PlatformServices::Reset();
 }
 
+// The card goes back to the map by its button or by the back key, but not before its button
+// has come in; either way the map is the player's again.
+TEST(MapShow, TheEndingCardGoesBackByItsButtonOrTheBackKey) {
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "button");
+        ShowRun r(40);
+        r.Send(39);
+        r.To(41.25);
+        ASSERT_TRUE(FormShown(EndingPanel::kName));
+        Keyboard::InjectKeyUp(Key::Back);  // the button has not come in yet
+        r.To(41.3);
+        EXPECT_TRUE(FormShown(EndingPanel::kName));
+        r.To(41.8);
+        if (backKey) {
+            Keyboard::InjectKeyUp(Key::Back);
+            r.m.game.Frames(1);
+        } else {
+            ASSERT_TRUE(r.m.game.Tap(CardButton()));
+        }
+        r.To(42.3);
+        EXPECT_FALSE(FormShown(EndingPanel::kName));
+        EXPECT_TRUE(r.Dragging());
+        EXPECT_TRUE(r.LeavesTappable());
+        EXPECT_TRUE(Shown("LevelSelectPanel(Clone)"));
+    }
+}
+
 // A real first win of level 10: the level sends the player back, the loading screen brings
 // up the map and 0.1 s later the chain show; a second win comes back without one.
 TEST(MapShow, FirstWinOfLevelTenPlaysItsShowOnTheLoadedMap) {
