@@ -26,6 +26,10 @@ class RecordSearch {
     // and `need` are kinds (every boom is kind kBoomKind); `raw` is the value that leaves.
     struct State {
         std::array<uint32_t, BoardModel::kMaxTrees> rec{};
+        // With booms: the records after the move's count-down of own counts (the same for
+        // every move of the state), and the slots whose count went down.
+        std::array<uint32_t, BoardModel::kMaxTrees> next{};
+        uint32_t counted = 0;
         std::array<uint8_t, BoardModel::kMaxTrees> top{}, moving{}, raw{}, land{}, need{},
             complete{};
         int completeCount = 0;
@@ -54,6 +58,18 @@ class RecordSearch {
             st.need[s] = static_cast<uint8_t>(need);
             st.complete[s] = static_cast<uint8_t>((info >> 14) & 1u);
             st.completeCount += st.complete[s];
+        }
+        if (!general_) return;
+        // A tree that holds a boom before the move loses a step of its own count (kept at
+        // 0 and above, as the key keeps it).
+        st.next = st.rec;
+        st.counted = 0;
+        for (int s = 0; s < n_; ++s) {
+            if (!own_[s] || (st.rec[s] >> (4 * perches_[s])) == 0 ||
+                !Booms(st.rec[s] & perchMask_[s]))
+                continue;
+            st.next[s] -= 1u << (4 * perches_[s]);
+            st.counted |= 1u << s;
         }
     }
 
@@ -100,7 +116,8 @@ class RecordSearch {
             uint32_t targets = (any | ofKind[kind]) & ~(1u << a);
             if (!targets) continue;
             const uint32_t bird = st.raw[f];
-            uint32_t from = st.rec[f] & ~(15u << (4 * (st.top[f] - 1)));
+            const uint32_t topMask = ~(15u << (4 * (st.top[f] - 1)));
+            uint32_t from = st.rec[f] & topMask;
             const int fromComplete = static_cast<int>(Info(from, f) >> 14);
             for (; targets; targets &= targets - 1) {
                 int b = std::countr_zero(targets);
@@ -115,7 +132,10 @@ class RecordSearch {
                 }
                 if (general_) {
                     StateKey key;
-                    if (!Settle(st, f, from, t, to, spent, key)) continue;  // a boom went off
+                    // Own counts sit above the perches: the landing leaves them alone.
+                    if (!Settle(st, f, st.next[f] & topMask, t,
+                                st.next[t] | (bird << (4 * (st.land[t] - 1))), spent, key))
+                        continue;  // a boom went off
                     if (!visit(false, key)) return;
                     continue;
                 }
@@ -131,6 +151,11 @@ class RecordSearch {
     static constexpr uint32_t kBoomKind = 11;
 
     static uint32_t Nib(uint32_t r, int perch) { return (r >> (4 * (perch - 1))) & 15u; }
+    // The top bit of each nibble of `perches` (a record's perches) that holds a boom (11..15:
+    // 8 with 4, or 8 with 2 and 1).
+    static uint32_t Booms(uint32_t perches) {
+        return perches & (perches << 1 | (perches << 2 & perches << 3)) & 0x88888888u;
+    }
     static bool Complete(uint32_t r, int perches);
     static uint32_t Describe(uint32_t r, int p, bool teng);
     static const uint32_t* Table16();
@@ -173,12 +198,17 @@ class RecordSearch {
     // badly; otherwise the child's key.
     bool Settle(const State& st, int f, uint32_t from, int t, uint32_t to, uint32_t spent,
                 StateKey& key) const;
-    // Packs records, sorting each group first when the codec is canonical.
-    StateKey PackSorted(std::array<uint32_t, BoardModel::kMaxTrees>& rec) const;
+    // Packs records that are in each group's order but for the slots of `dirty`, which are
+    // merged into place when the codec is canonical.
+    StateKey PackDirty(const std::array<uint32_t, BoardModel::kMaxTrees>& rec,
+                       uint32_t dirty) const;
+    // Packs records in key order as StateCodec::Encode does.
+    StateKey PackOut(const std::array<uint32_t, BoardModel::kMaxTrees>& out) const;
 
     const StateCodec& codec_;
     int n_ = 0, need_ = 1, hiddenComplete_ = 0;
     std::array<int, BoardModel::kMaxTrees> perches_{}, width_{}, order_{}, position_{};
+    std::array<int, BoardModel::kMaxTrees> bit_{};  // where each slot's record starts in a key
     std::array<uint32_t, BoardModel::kMaxTrees> perchMask_{};
     std::array<bool, BoardModel::kMaxTrees> teng_{}, loop_{}, own_{};
     bool all16_ = true;
@@ -190,6 +220,187 @@ class RecordSearch {
     std::array<int, StateCodec::kMaxBooms> startSteps_{};
     const uint32_t* table16_ = nullptr;
     std::array<std::pair<int, int>, BoardModel::kMaxTrees> group_{};
+    uint32_t loopSlots_ = 0;
 };
+
+// The moves' work on the records, here to be inlined into the search.
+
+inline StateKey RecordSearch::Pack(const State& st, int f, uint32_t from, int t,
+                                   uint32_t to) const {
+    if (all16_ && std::endian::native == std::endian::little) return Pack16(st, f, from, t, to);
+    StateKey key;
+    int pos = 0;
+    auto put = [&](uint32_t v, int width) { StateCodec::Put(key, pos, v, width); };
+    if (!codec_.Canonical()) {
+        for (int s = 0; s < n_; ++s)
+            put(s == f ? from : s == t ? to : st.rec[s], width_[s]);
+        return key;
+    }
+    for (const auto& [b, e] : codec_.Groups()) {
+        const int width = width_[b];
+        uint32_t add[2];
+        int adds = 0;
+        if (f >= b && f < e) add[adds++] = from;
+        if (t >= b && t < e) add[adds++] = to;
+        if (adds == 2 && add[0] > add[1]) std::swap(add[0], add[1]);
+        int next = 0;
+        for (int s = b; s < e; ++s) {
+            if (s == f || s == t) continue;
+            const uint32_t v = st.rec[s];
+            while (next < adds && add[next] <= v)
+                put(add[next++], width);
+            put(v, width);
+        }
+        while (next < adds)
+            put(add[next++], width);
+    }
+    return key;
+}
+
+inline StateKey RecordSearch::Pack16(const State& st, int f, uint32_t from, int t,
+                                     uint32_t to) const {
+    std::array<uint16_t, 16> out{};
+    int k = 0;
+    if (!codec_.Canonical()) {
+        for (int s = 0; s < n_; ++s)
+            out[s] = static_cast<uint16_t>(s == f ? from : s == t ? to : st.rec[s]);
+    } else {
+        for (const auto& [b, e] : codec_.Groups()) {
+            uint32_t add[2];
+            int adds = 0;
+            if (f >= b && f < e) add[adds++] = from;
+            if (t >= b && t < e) add[adds++] = to;
+            if (adds == 2 && add[0] > add[1]) std::swap(add[0], add[1]);
+            int next = 0;
+            for (int s = b; s < e; ++s) {
+                if (s == f || s == t) continue;
+                const uint32_t v = st.rec[s];
+                while (next < adds && add[next] <= v)
+                    out[k++] = static_cast<uint16_t>(add[next++]);
+                out[k++] = static_cast<uint16_t>(v);
+            }
+            while (next < adds)
+                out[k++] = static_cast<uint16_t>(add[next++]);
+        }
+    }
+    StateKey key;
+    std::memcpy(key.w.data(), out.data(), sizeof out);
+    return key;
+}
+
+inline StateKey RecordSearch::PackTurned(const State& st, int f, uint32_t from, int t,
+                                         uint32_t to) const {
+    std::array<uint32_t, BoardModel::kMaxTrees> rec = st.rec;
+    rec[f] = from;
+    rec[t] = to;
+    for (int s = 0; s < n_; ++s)
+        if (loop_[s]) rec[s] = Turn(rec[s], perches_[s]);
+    return PackDirty(rec, loopSlots_ | 1u << f | 1u << t);
+}
+
+inline StateKey RecordSearch::PackDirty(const std::array<uint32_t, BoardModel::kMaxTrees>& rec,
+                                        uint32_t dirty) const {
+    if (!codec_.Canonical()) return PackOut(rec);
+    std::array<uint32_t, BoardModel::kMaxTrees> out;
+    int k = 0;
+    for (const auto& [b, e] : codec_.Groups()) {
+        const uint32_t mine = dirty & ((1u << e) - (1u << b));
+        if (!mine) {
+            for (int s = b; s < e; ++s)
+                out[k++] = rec[s];
+            continue;
+        }
+        // The changed records sorted (there are few), then merged with the others, which
+        // keep their order.
+        std::array<uint32_t, BoardModel::kMaxTrees> add;
+        int adds = 0;
+        for (uint32_t m = mine; m; m &= m - 1) {
+            uint32_t v = rec[std::countr_zero(m)];
+            int j = adds++;
+            for (; j > 0 && add[j - 1] > v; --j)
+                add[j] = add[j - 1];
+            add[j] = v;
+        }
+        int next = 0;
+        for (int s = b; s < e; ++s) {
+            if (mine >> s & 1u) continue;
+            const uint32_t v = rec[s];
+            while (next < adds && add[next] <= v)
+                out[k++] = add[next++];
+            out[k++] = v;
+        }
+        while (next < adds)
+            out[k++] = add[next++];
+    }
+    return PackOut(out);
+}
+
+inline StateKey RecordSearch::PackOut(
+    const std::array<uint32_t, BoardModel::kMaxTrees>& out) const {
+    StateKey key;
+    if (all16_ && std::endian::native == std::endian::little) {
+        std::array<uint16_t, 16> w{};
+        for (int s = 0; s < n_; ++s)
+            w[s] = static_cast<uint16_t>(out[s]);
+        std::memcpy(key.w.data(), w.data(), sizeof w);
+        return key;
+    }
+    // As StateCodec::Put lays records out, without its branch: the part that spills into
+    // the next word is shifted out to nothing when there is none.
+    std::array<uint64_t, 5> w{};
+    for (int s = 0; s < n_; ++s) {
+        const uint64_t v = out[s];
+        const int word = bit_[s] >> 6, off = bit_[s] & 63;
+        w[word] |= v << off;
+        w[word + 1] |= (v >> 1) >> (63 - off);
+    }
+    std::memcpy(key.w.data(), w.data(), sizeof key.w);
+    return key;
+}
+
+inline bool RecordSearch::Settle(const State& st, int f, uint32_t from, int t, uint32_t to,
+                                 uint32_t spent, StateKey& key) const {
+    std::array<uint32_t, BoardModel::kMaxTrees> rec = st.next;
+    rec[f] = from;
+    rec[t] = to;
+    uint32_t dirty = st.counted | 1u << f | 1u << t;
+    if (hasLoops_) {
+        for (int s = 0; s < n_; ++s)
+            if (loop_[s]) rec[s] = Turn(rec[s], perches_[s]);
+        dirty |= loopSlots_;
+    }
+    if (hasBooms_) {
+        // The booms alone on perch 1 (they leave the board).
+        uint32_t good = 0;
+        std::array<int8_t, StateCodec::kMaxBooms> alone{};
+        for (int s = 0; s < n_; ++s) {
+            uint32_t r = (rec[s] & perchMask_[s]) - kBoomKind;
+            if (r <= 15u - kBoomKind) {
+                good |= 1u << r;
+                alone[r] = static_cast<int8_t>(s);
+            }
+        }
+        // Those still on the board, needed only once some are out of steps.
+        uint32_t present = 0;
+        if (spent)
+            for (int s = 0; s < n_; ++s)
+                for (uint32_t q = rec[s] & perchMask_[s]; q; q >>= 4)
+                    if ((q & 15u) >= kBoomKind) present |= 1u << ((q & 15u) - kBoomKind);
+        // Each check goes through the booms in order: the first alone on perch 1 leaves and
+        // ends the check; one out of steps before it explodes.
+        for (int c = 0; c < checks_; ++c) {
+            const uint32_t first = good & (~good + 1);
+            if (present & spent & (first - 1)) return false;
+            if (!first) continue;
+            const int i = std::countr_zero(first);
+            rec[alone[i]] &= ~15u;
+            dirty |= 1u << alone[i];
+            present &= ~first;
+            good &= ~first;
+        }
+    }
+    key = PackDirty(rec, dirty);
+    return true;
+}
 
 }  // namespace rm
