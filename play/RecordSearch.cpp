@@ -11,6 +11,7 @@ RecordSearch::RecordSearch(const BoardModel& start, const StateCodec& codec) : c
         const BoardModel::Tree& tree = start.TreeAt(slots[s].tree);
         perches_[s] = slots[s].perches;
         perchMask_[s] = (1u << (4 * slots[s].perches)) - 1;
+        ones_[s] = slots[s].perches < 2 ? 0u : 0x11111111u & perchMask_[s];
         own_[s] = slots[s].ownCount;
         width_[s] = StateCodec::Width(slots[s].perches, slots[s].ownCount);
         teng_[s] = tree.leafType == LeafType::teng;
@@ -82,13 +83,13 @@ uint32_t RecordSearch::Describe(uint32_t r, int p, bool teng) {
            need << 10 | (Complete(r, p) ? 1u : 0u) << 14;
 }
 
-// Every record of a tree of four perches described once per run (512 KB).
-const uint32_t* RecordSearch::Table16() {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(2u << 16);
+// Every record of a tree of four perches described once per run (256 KB).
+const uint16_t* RecordSearch::Table16() {
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> t(2u << 16);
         for (uint32_t v = 0; v < (1u << 16); ++v) {
-            t[v] = Describe(v, 4, false);
-            t[(1u << 16) | v] = Describe(v, 4, true);
+            t[v] = static_cast<uint16_t>(Describe(v, 4, false));
+            t[(1u << 16) | v] = static_cast<uint16_t>(Describe(v, 4, true));
         }
         return t;
     }();

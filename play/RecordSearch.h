@@ -30,6 +30,7 @@ class RecordSearch {
         // every move of the state), and the slots whose count went down.
         std::array<uint32_t, BoardModel::kMaxTrees> next{};
         uint32_t counted = 0;
+        uint32_t present = 0;  // bit i: boom i is on the board (a move can only take it off)
         std::array<uint8_t, BoardModel::kMaxTrees> top{}, moving{}, raw{}, land{}, need{},
             complete{};
         int completeCount = 0;
@@ -64,6 +65,10 @@ class RecordSearch {
         // 0 and above, as the key keeps it).
         st.next = st.rec;
         st.counted = 0;
+        st.present = 0;
+        for (int s = 0; s < n_; ++s)
+            for (uint32_t q = st.rec[s] & perchMask_[s]; q; q >>= 4)
+                if ((q & 15u) >= kBoomKind) st.present |= 1u << ((q & 15u) - kBoomKind);
         for (int s = 0; s < n_; ++s) {
             if (!own_[s] || (st.rec[s] >> (4 * perches_[s])) == 0 ||
                 !Booms(st.rec[s] & perchMask_[s]))
@@ -118,14 +123,16 @@ class RecordSearch {
             const uint32_t bird = st.raw[f];
             const uint32_t topMask = ~(15u << (4 * (st.top[f] - 1)));
             uint32_t from = st.rec[f] & topMask;
-            const int fromComplete = static_cast<int>(Info(from, f) >> 14);
+            // A tree a bird has just left has an empty perch: it is not complete.
+            const int left = st.completeCount - st.complete[f];
             for (; targets; targets &= targets - 1) {
                 int b = std::countr_zero(targets);
                 if (earlierTwin[b] & ~(1u << a)) continue;
                 int t = order_[b];
                 uint32_t to = st.rec[t] | (bird << (4 * (st.land[t] - 1)));
-                int complete = st.completeCount - st.complete[f] - st.complete[t] + fromComplete +
-                               static_cast<int>(Info(to, t) >> 14);
+                // The tree landed on is complete when all its perches hold the bird's kind.
+                int complete = left - st.complete[t] +
+                               ((to & perchMask_[t]) == bird * ones_[t] && bird <= 10u);
                 if (complete >= need_) {
                     if (!visit(true, StateKey{})) return;
                     continue;
@@ -158,7 +165,7 @@ class RecordSearch {
     }
     static bool Complete(uint32_t r, int perches);
     static uint32_t Describe(uint32_t r, int p, bool teng);
-    static const uint32_t* Table16();
+    static const uint16_t* Table16();
 
     // What a record offers, packed: top perch (bits 0-2), the value that can leave (3-6),
     // the perch a value can land on (7-9), the value it must be (10-13; 0 any) and whether
@@ -210,6 +217,7 @@ class RecordSearch {
     std::array<int, BoardModel::kMaxTrees> perches_{}, width_{}, order_{}, position_{};
     std::array<int, BoardModel::kMaxTrees> bit_{};  // where each slot's record starts in a key
     std::array<uint32_t, BoardModel::kMaxTrees> perchMask_{};
+    std::array<uint32_t, BoardModel::kMaxTrees> ones_{};  // 1 on each perch (0 with fewer than 2)
     std::array<bool, BoardModel::kMaxTrees> teng_{}, loop_{}, own_{};
     bool all16_ = true;
     bool hasLoops_ = false;
@@ -218,7 +226,7 @@ class RecordSearch {
     int boomCount_ = 0;
     int checks_ = 1;  // boom checks after each move: one per loop tree, at least one
     std::array<int, StateCodec::kMaxBooms> startSteps_{};
-    const uint32_t* table16_ = nullptr;
+    const uint16_t* table16_ = nullptr;
     std::array<std::pair<int, int>, BoardModel::kMaxTrees> group_{};
     uint32_t loopSlots_ = 0;
 };
@@ -380,12 +388,7 @@ inline bool RecordSearch::Settle(const State& st, int f, uint32_t from, int t, u
                 alone[r] = static_cast<int8_t>(s);
             }
         }
-        // Those still on the board, needed only once some are out of steps.
-        uint32_t present = 0;
-        if (spent)
-            for (int s = 0; s < n_; ++s)
-                for (uint32_t q = rec[s] & perchMask_[s]; q; q >>= 4)
-                    if ((q & 15u) >= kBoomKind) present |= 1u << ((q & 15u) - kBoomKind);
+        uint32_t present = st.present;
         // Each check goes through the booms in order: the first alone on perch 1 leaves and
         // ends the check; one out of steps before it explodes.
         for (int c = 0; c < checks_; ++c) {

@@ -232,22 +232,33 @@ Solver::Result Solver::Solve(const BoardModel& start, const Options& options) {
                     return true;
                 };
                 if (parts == 1) {
-                    // A state's children at a time, their table entries asked for first.
+                    // A state's children at a time, merged two states later: meanwhile
+                    // their table entries, then the keys those point to, are fetched. The
+                    // set only grows past the wave being expanded, so the order of merges
+                    // (and all that follows from it) is the same as merging at once.
                     RecordSearch::State st;
-                    std::vector<Child>& batch = chunks.empty() ? chunks.emplace_back() : chunks[0];
-                    auto keep = [&](const Child& c) {
-                        batch.push_back(c);
-                        return true;
-                    };
-                    for (size_t i = from; i < to; ++i) {
-                        if ((i & 255) == 0 && stopped()) return finish(Status::Unknown);
-                        if (!within(i, depth, next)) continue;
-                        batch.clear();
-                        expand(i, depth, set.Key(i), keep, st, cur, child);
-                        for (const Child& c : batch)
-                            if (!c.won) set.Prefetch(c.hash);
-                        for (const Child& c : batch)
-                            if (!merge(c)) return finish(r.status);
+                    if (chunks.size() < 3) chunks.resize(3);
+                    for (size_t i = from; i < to + 2; ++i) {
+                        if (i < to) {
+                            std::vector<Child>& batch = chunks[i % 3];
+                            batch.clear();
+                            if ((i & 255) == 0 && stopped()) return finish(Status::Unknown);
+                            if (within(i, depth, next)) {
+                                auto keep = [&](const Child& c) {
+                                    batch.push_back(c);
+                                    return true;
+                                };
+                                expand(i, depth, set.Key(i), keep, st, cur, child);
+                                for (const Child& c : batch)
+                                    if (!c.won) set.Prefetch(c.hash);
+                            }
+                        }
+                        if (i >= from + 1 && i - 1 < to)
+                            for (const Child& c : chunks[(i - 1) % 3])
+                                if (!c.won) set.PrefetchKey(c.hash);
+                        if (i >= from + 2)
+                            for (const Child& c : chunks[(i - 2) % 3])
+                                if (!merge(c)) return finish(r.status);
                     }
                     continue;
                 }
