@@ -267,32 +267,34 @@ inline StateKey RecordSearch::Pack(const State& st, int f, uint32_t from, int t,
 
 inline StateKey RecordSearch::Pack16(const State& st, int f, uint32_t from, int t,
                                      uint32_t to) const {
-    std::array<uint16_t, 16> out{};
-    int k = 0;
+    std::array<uint16_t, 17> out{};
     if (!codec_.Canonical()) {
         for (int s = 0; s < n_; ++s)
             out[s] = static_cast<uint16_t>(s == f ? from : s == t ? to : st.rec[s]);
     } else {
-        for (const auto& [b, e] : codec_.Groups()) {
-            uint32_t add[2];
-            int adds = 0;
-            if (f >= b && f < e) add[adds++] = from;
-            if (t >= b && t < e) add[adds++] = to;
-            if (adds == 2 && add[0] > add[1]) std::swap(add[0], add[1]);
-            int next = 0;
-            for (int s = b; s < e; ++s) {
-                if (s == f || s == t) continue;
-                const uint32_t v = st.rec[s];
-                while (next < adds && add[next] <= v)
-                    out[k++] = static_cast<uint16_t>(add[next++]);
-                out[k++] = static_cast<uint16_t>(v);
-            }
-            while (next < adds)
-                out[k++] = static_cast<uint16_t>(add[next++]);
+        // Without branches on the records: each record that stays moves by the records
+        // taken out before it and put in before it in its own group; the two put in go
+        // after the records of their group that are smaller (and `to` after an equal
+        // `from`). Equal records are alike, so the order among them does not matter.
+        const int gf = group_[f].first, gt = group_[t].first;
+        const bool same = gf == gt;
+        int atFrom = gf + (same && to < from), atTo = gt + (same && from <= to);
+        for (int s = 0; s < n_; ++s) {
+            const uint32_t v = st.rec[s];
+            const int g = group_[s].first;
+            const bool inF = g == gf && s != f && s != t, inT = g == gt && s != f && s != t;
+            atFrom += inF && v < from;
+            atTo += inT && v < to;
+            const int at =
+                s - (inF && s > f) - (inT && s > t) + (inF && from <= v) + (inT && to <= v);
+            // The records taken out go to a spare place past the key.
+            out[s != f && s != t ? at : 16] = static_cast<uint16_t>(v);
         }
+        out[atFrom] = static_cast<uint16_t>(from);
+        out[atTo] = static_cast<uint16_t>(to);
     }
     StateKey key;
-    std::memcpy(key.w.data(), out.data(), sizeof out);
+    std::memcpy(key.w.data(), out.data(), sizeof key.w);
     return key;
 }
 
