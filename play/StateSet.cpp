@@ -2,7 +2,7 @@
 
 namespace rm {
 
-StateSet::StateSet() : table_(1u << 12, 0), mask_((1u << 12) - 1) {}
+StateSet::StateSet() : table_(1u << 14, 0), mask_((1u << 14) - 1) {}
 
 bool StateSet::Contains(const StateKey& key) const {
     uint64_t h = key.Hash(), tag = Tag(h);
