@@ -28,8 +28,8 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
         warned_[source->id()] = true;
         return nullptr;
     }
-    SDL_Surface* dst =
-        SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
+    // In the source's own format: the texture made from it then takes the pixels unchanged.
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, src->format->format);
     if (!dst) {
         Log::Error(std::string("EffectCache: cannot make a surface: ") + SDL_GetError());
         if (readBack) SDL_FreeSurface(readBack);

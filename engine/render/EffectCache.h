@@ -22,7 +22,7 @@ class RenderDevice;
 // small budget loses nothing but keeps a chain's sixty-four frames from outliving it.
 class EffectCache {
   public:
-    // Fills `dst` (RGBA32, the size of the source) from `src` (RGBA32).
+    // Fills `dst` (the size and format of the source) from `src` (RGBA32 or ARGB8888).
     using Maker = std::function<void(const SDL_Surface& src, SDL_Surface& dst)>;
 
     explicit EffectCache(RenderDevice& device) : device_(device) {}

@@ -33,15 +33,32 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// Runs f(srcPixel, dstPixel, x, y) over RGBA32 bytes, row by row.
+// Where red, green, blue and alpha are in the four bytes of a 32-bit pixel of `format`.
+struct Channels {
+    int r, g, b, a;
+    explicit Channels(const SDL_PixelFormat& format)
+        : r(At(format.Rshift)), g(At(format.Gshift)), b(At(format.Bshift)), a(At(format.Ashift)) {}
+    static int At(int shift) { return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8; }
+};
+
+// Runs f(srcPixel, dstPixel, x, y) over 32-bit pixels row by row, each as the bytes
+// (r, g, b, a) whatever the surfaces' order (RGBA32, or ARGB8888 as software textures are).
 template <class F>
 void ForEachPixel(const SDL_Surface& src, SDL_Surface& dst, F&& f) {
     int w = std::min(src.w, dst.w), h = std::min(src.h, dst.h);
+    const Channels in(*src.format), out(*dst.format);
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = static_cast<const uint8_t*>(src.pixels) + y * src.pitch;
         uint8_t* d = static_cast<uint8_t*>(dst.pixels) + y * dst.pitch;
-        for (int x = 0; x < w; ++x)
-            f(s + 4 * x, d + 4 * x, x, y);
+        for (int x = 0; x < w; ++x, s += 4, d += 4) {
+            const uint8_t rgba[4] = {s[in.r], s[in.g], s[in.b], s[in.a]};
+            uint8_t made[4];
+            f(rgba, made, x, y);
+            d[out.r] = made[0];
+            d[out.g] = made[1];
+            d[out.b] = made[2];
+            d[out.a] = made[3];
+        }
     }
 }
 

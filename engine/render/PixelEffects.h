@@ -7,7 +7,8 @@ struct SDL_Surface;
 namespace rm {
 
 // The per-pixel passes behind the material effects that SDL_Renderer cannot do by itself.
-// Each reads an RGBA32 surface and writes another of the same size.
+// Each reads a 32-bit surface with alpha (RGBA32, or ARGB8888 as software textures are) and
+// writes another of the same size.
 class PixelEffects {
   public:
     // Colours moved `amount` of the way to their luminance, then `subtract` taken off every

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -18,7 +19,7 @@ inline uint32_t Div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-// A source pixel (RGBA32 in memory) with SDL's colour and alpha modulation, as ARGB.
+// A source pixel (ARGB, as the target) with SDL's colour and alpha modulation.
 struct Modulate {
     uint32_t r, g, b, a;
     // An opaque texel comes out opaque, whatever is under it: it needs no blending.
@@ -30,7 +31,7 @@ struct Modulate {
         sa = Div255(sa * a);
     }
     uint32_t operator()(uint32_t s) const {
-        uint32_t sr = s & 0xff, sg = (s >> 8) & 0xff, sb = (s >> 16) & 0xff, sa = s >> 24;
+        uint32_t sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff, sa = s >> 24;
         Apply(sr, sg, sb, sa);
         return (sa << 24) | (sr << 16) | (sg << 8) | sb;
     }
@@ -57,7 +58,7 @@ struct Plain {
     }
 #endif
     uint32_t operator()(uint32_t s) const {
-        return (s & 0xff00ff00u) | ((s & 0xff) << 16) | ((s >> 16) & 0xff);
+        return s;
     }
 };
 
@@ -69,18 +70,10 @@ inline uint16_t Mix(uint16_t a, uint16_t b, uint16_t c) {
 }
 
 #if defined(__SSE2__)
-// RGBA32 to ARGB: red and blue change places.
-inline __m128i SwapRedBlue(__m128i s) {
-    __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00ff00ff));
-    return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
-                        _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
-}
-
 // Four opaque texels as the pixels they make when the colour keeps them opaque: what a
 // blend over anything gives, without reading what is under them.
 template <class Colour>
 inline __m128i Convert(__m128i s, Colour colour) {
-    s = SwapRedBlue(s);
     if constexpr (std::is_same_v<Colour, Plain>) {
         return s;
     } else {
@@ -95,6 +88,11 @@ inline __m128i Convert(__m128i s, Colour colour) {
 // colour that keeps them opaque: the pixels are replaced, never blended.
 template <int Step, class Colour>
 void Copy(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour colour) {
+    if constexpr (Step > 0 && std::is_same_v<Colour, Plain>) {
+        // Sprites are kept in the target's own format: a plain opaque run is a copy.
+        std::memcpy(dst, src, sizeof(uint32_t) * static_cast<size_t>(n));
+        return;
+    }
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
@@ -148,7 +146,6 @@ void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Convert(s, colour));
             continue;
         }
-        s = SwapRedBlue(s);
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -157,7 +154,7 @@ void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour
 #endif
     for (; i < n; ++i) {
         uint32_t s = src[Step * i], d = dst[i];
-        uint32_t sr = s & 0xff, sg = (s >> 8) & 0xff, sb = (s >> 16) & 0xff, sa = s >> 24;
+        uint32_t sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff, sa = s >> 24;
         colour.Apply(sr, sg, sb, sa);
         auto a16 = static_cast<uint16_t>(sa);
         uint32_t r = Mix(static_cast<uint16_t>(sr), a16, static_cast<uint16_t>((d >> 16) & 0xff));
@@ -293,24 +290,25 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
 namespace {
 bool Supported(const SDL_Surface* target, const SDL_Surface* source) {
     return target && source && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-           source->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(target);
+           source->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target);
 }
 }  // namespace
 
 SoftwareBlitter::OpaqueRuns SoftwareBlitter::FindOpaqueRuns(const SDL_Surface& source) {
     OpaqueRuns out;
-    if (source.format->format != SDL_PIXELFORMAT_RGBA32 || source.w > 0xffff) return out;
+    if (source.format->format != SDL_PIXELFORMAT_ARGB8888 || source.w > 0xffff) return out;
     out.rowStart.reserve(static_cast<size_t>(source.h) + 1);
     for (int y = 0; y < source.h; ++y) {
         out.rowStart.push_back(static_cast<uint32_t>(out.runs.size() / 2));
-        const auto* row = static_cast<const uint8_t*>(source.pixels) + y * source.pitch;
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(source.pixels) + y * source.pitch);
         for (int x = 0; x < source.w;) {
-            if (row[4 * x + 3] != 255) {
+            if (row[x] >> 24 != 255) {
                 ++x;
                 continue;
             }
             int e = x;
-            while (e < source.w && row[4 * e + 3] == 255)
+            while (e < source.w && row[e] >> 24 == 255)
                 ++e;
             if (e - x >= kMinOpaqueRun) {
                 out.runs.push_back(static_cast<uint16_t>(x));
