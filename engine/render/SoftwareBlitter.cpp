@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -176,6 +177,53 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
     return rb | g | (da << 24);
 }
 
+// Texels over pixels with Over, as one after another: a clear texel (before the colour)
+// leaves its pixel alone. Per channel Over is d + floor((s - d) * a / 256) taken modulo 256,
+// whose low byte is the high byte of the 16-bit product's low half, so it runs four pixels
+// at a time in 16-bit lanes with the same result.
+template <class Colour>
+void OverRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255),
+                  low = _mm_set1_epi16(0xff);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto over = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        const __m128i c = _mm_and_si128(
+            _mm_add_epi16(d16, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(s16, d16), a), 8)),
+            low);
+        const __m128i da =
+            _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, c), _mm_and_si128(alphaLanes, da));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(raw, alphaBytes), zero);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        __m128i s;
+        if constexpr (std::is_same_v<Colour, Plain>) {
+            s = raw;
+        } else {
+            s = _mm_packus_epi16(colour.Apply16(_mm_unpacklo_epi8(raw, zero)),
+                                 colour.Apply16(_mm_unpackhi_epi8(raw, zero)));
+        }
+        const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes);
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i mixed =
+            _mm_packus_epi16(over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                             over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        // Opaque (after the colour): the texel as it is; clear (before it): the pixel.
+        mixed = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
+        mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), mixed);
+    }
+#endif
+    for (; i < n; ++i)
+        if (src[i] >> 24) dst[i] = Over(colour(src[i]), dst[i]);
+}
+
 // One row: `n` target pixels from texels at 16.16 positions (u, v) stepping (du, dv),
 // clamped to the texel box [x0, x1) x [y0, y1). A step of exactly one texel along a row
 // reads the row straight.
@@ -207,6 +255,84 @@ void Straight(uint32_t* dst, const uint32_t* row, int tx, int begin, int end,
     }
     blend(at, end);
 }
+
+// The texels of a row's pixels: pixel i reads ((u + i du) >> 16, (v + i dv) >> 16) of the
+// 16.16 texel positions, clamped to the box [x0, x1) x [y0, y1). The pixels whose texels
+// need no clamp (all but a few at the ends) are found once and read without it.
+struct Gather {
+    static constexpr int kChunk = 128;
+    const uint8_t* src;
+    int pitch;
+    int64_t u, v, du, dv;
+    int x0, y0, x1, y1;
+    int n;
+    int inFirst = 0, inEnd = 0;  // pixels [inFirst, inEnd) read inside the box
+
+    Gather(const uint8_t* s, int p, int64_t u_, int64_t v_, int64_t du_, int64_t dv_, int bx0,
+           int by0, int bx1, int by1, int count)
+        : src(s),
+          pitch(p),
+          u(u_),
+          v(v_),
+          du(du_),
+          dv(dv_),
+          x0(bx0),
+          y0(by0),
+          x1(bx1),
+          y1(by1),
+          n(count) {
+        const auto [ua, ub] = Inside(u, du, x0, x1);
+        const auto [va, vb] = Inside(v, dv, y0, y1);
+        inFirst = std::max(ua, va);
+        inEnd = std::min(ub, vb);
+        if (inEnd <= inFirst) inFirst = inEnd = 0;
+    }
+    // The pixels of [0, n) whose coordinate (p + i dp) >> 16 lies in [lo, hi): where
+    // lo * 65536 <= p + i dp < hi * 65536, one run since the coordinate moves one way.
+    std::pair<int, int> Inside(int64_t p, int64_t dp, int lo, int hi) const {
+        const int64_t low = int64_t(lo) * 65536 - p, high = int64_t(hi) * 65536 - 1 - p;
+        int64_t a = 0, b = n;  // i in [a, b)
+        if (dp > 0) {
+            a = std::max(a, CeilDiv(low, dp));
+            b = std::min(b, FloorDiv(high, dp) + 1);
+        } else if (dp < 0) {
+            a = std::max(a, CeilDiv(-high, -dp));
+            b = std::min(b, FloorDiv(-low, -dp) + 1);
+        } else if (low > 0 || high < 0) {
+            b = 0;
+        }
+        if (b <= a) return {0, 0};
+        return {static_cast<int>(a), static_cast<int>(b)};
+    }
+    static int64_t FloorDiv(int64_t x, int64_t d) {  // d > 0
+        return x >= 0 ? x / d : -((-x + d - 1) / d);
+    }
+    static int64_t CeilDiv(int64_t x, int64_t d) { return -FloorDiv(-x, d); }
+    // Texels of pixels [i, i + k) into out[0 .. k).
+    void Fetch(uint32_t* __restrict out, int i, int k) const {
+        const int end = i + k;
+        auto clamped = [&](int from, int to) {
+            int64_t pu = u + int64_t(from) * du, pv = v + int64_t(from) * dv;
+            for (int j = from; j < to; ++j, pu += du, pv += dv) {
+                const int tx = std::clamp(static_cast<int>(pu >> 16), x0, x1 - 1);
+                const int ty = std::clamp(static_cast<int>(pv >> 16), y0, y1 - 1);
+                out[j - i] = reinterpret_cast<const uint32_t*>(src + ty * pitch)[tx];
+            }
+        };
+        const int a = std::clamp(inFirst, i, end), b = std::clamp(inEnd, a, end);
+        clamped(i, a);
+        int64_t pu = u + int64_t(a) * du, pv = v + int64_t(a) * dv;
+        if (dv == 0) {
+            const auto* row = reinterpret_cast<const uint32_t*>(src + (pv >> 16) * pitch);
+            for (int j = a; j < b; ++j, pu += du)
+                out[j - i] = row[pu >> 16];
+        } else {
+            for (int j = a; j < b; ++j, pu += du, pv += dv)
+                out[j - i] = reinterpret_cast<const uint32_t*>(src + (pv >> 16) * pitch)[pu >> 16];
+        }
+        clamped(b, end);
+    }
+};
 
 template <class Colour>
 void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pitch, int64_t u,
@@ -264,24 +390,24 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
             end = first(begin, n, [&](int i) { return tex(i) < f; });
         }
         // Those texels gathered in order, blended as a straight run.
-        const auto* texels = reinterpret_cast<const uint32_t*>(src + ty * pitch);
-        u += begin * du;
-        constexpr int kChunk = 128;
-        uint32_t gathered[kChunk];
+        const Gather texels{src, pitch, u, int64_t(ty) << 16, du, 0, x0, y0, x1, y1, n};
+        uint32_t gathered[Gather::kChunk];
         for (int i = begin; i < end;) {
-            int k = std::min(kChunk, end - i);
-            for (int j = 0; j < k; ++j, u += du)
-                gathered[j] = texels[std::clamp(static_cast<int>(u >> 16), x0, x1 - 1)];
+            const int k = std::min(Gather::kChunk, end - i);
+            texels.Fetch(gathered, i, k);
             Run<1>(dst + i, gathered, k, colour);
             i += k;
         }
         return;
     }
-    for (int i = begin; i < n; ++i, u += du, v += dv) {
-        int tx = std::clamp(static_cast<int>(u >> 16), x0, x1 - 1);
-        int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
-        uint32_t s = reinterpret_cast<const uint32_t*>(src + ty * pitch)[tx];
-        if (s >> 24) dst[i] = Over(colour(s), dst[i]);
+    // Turned: texels gathered along the slant, then blended together.
+    const Gather texels{src, pitch, u, v, du, dv, x0, y0, x1, y1, n};
+    uint32_t gathered[Gather::kChunk];
+    for (int i = begin; i < n;) {
+        const int k = std::min(Gather::kChunk, n - i);
+        texels.Fetch(gathered, i, k);
+        OverRun(dst + i, gathered, k, colour);
+        i += k;
     }
 }
 
