@@ -114,12 +114,29 @@ void PixelEffects::Grey(const SDL_Surface& src, SDL_Surface& dst, float amount, 
     });
 }
 
+std::vector<float> PixelEffects::NoiseField(int w, int h) {
+    std::vector<float> field(static_cast<size_t>(std::max(0, w)) *
+                             static_cast<size_t>(std::max(0, h)));
+    float fw = w > 0 ? 1.0f / static_cast<float>(w) : 0;
+    float fh = h > 0 ? 1.0f / static_cast<float>(h) : 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            field[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                Noise((static_cast<float>(x) + 0.5f) * fw, (static_cast<float>(y) + 0.5f) * fh);
+    return field;
+}
+
 void PixelEffects::Dissolve(const SDL_Surface& src, SDL_Surface& dst, float threshold,
-                            float edgeWidth, Color edge) {
-    float fw = src.w > 0 ? 1.0f / static_cast<float>(src.w) : 0;
-    float fh = src.h > 0 ? 1.0f / static_cast<float>(src.h) : 0;
+                            float edgeWidth, Color edge, const std::vector<float>* noise) {
+    std::vector<float> own;
+    if (!noise || noise->size() != static_cast<size_t>(src.w) * static_cast<size_t>(src.h)) {
+        own = NoiseField(src.w, src.h);
+        noise = &own;
+    }
+    const float* field = noise->data();
     ForEachPixel(src, dst, [&](const uint8_t* s, uint8_t* d, int x, int y) {
-        float n = Noise((static_cast<float>(x) + 0.5f) * fw, (static_cast<float>(y) + 0.5f) * fh);
+        float n =
+            field[static_cast<size_t>(y) * static_cast<size_t>(src.w) + static_cast<size_t>(x)];
         if (n < threshold) {
             d[0] = d[1] = d[2] = d[3] = 0;
             return;
