@@ -337,7 +337,7 @@ struct Gather {
 template <class Colour>
 void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pitch, int64_t u,
          int64_t v, int64_t du, int64_t dv, int x0, int y0, int x1, int y1, const uint16_t* spans,
-         const SoftwareBlitter::OpaqueRuns* opaque, Colour colour) {
+         const SoftwareBlitter::OpaqueRuns* opaque, const SDL_Rect* content, Colour colour) {
     if (dv == 0 && (du == 65536 || du == -65536)) {
         int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
         int tx = static_cast<int>(u >> 16), step = du > 0 ? 1 : -1;
@@ -403,12 +403,26 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
     // Turned: texels gathered along the slant, then blended together.
     const Gather texels{src, pitch, u, v, du, dv, x0, y0, x1, y1, n};
     uint32_t gathered[Gather::kChunk];
-    for (int i = begin; i < n;) {
-        const int k = std::min(Gather::kChunk, n - i);
-        texels.Fetch(gathered, i, k);
-        OverRun(dst + i, gathered, k, colour);
-        i += k;
+    auto blend = [&](int from, int to) {
+        for (int i = from; i < to;) {
+            const int k = std::min(Gather::kChunk, to - i);
+            texels.Fetch(gathered, i, k);
+            OverRun(dst + i, gathered, k, colour);
+            i += k;
+        }
+    };
+    // Inside the texture only the pixels reading its coloured box can change (a layer of a
+    // bird is a small part of a large square); those at the row's ends, clamped, are blended.
+    int from = texels.inFirst, to = texels.inEnd;
+    if (content && to > from) {
+        const auto [ua, ub] = texels.Inside(u, du, content->x, content->x + content->w);
+        const auto [va, vb] = texels.Inside(v, dv, content->y, content->y + content->h);
+        from = std::max({from, ua, va});
+        to = std::min({to, ub, vb});
     }
+    blend(begin, texels.inFirst);
+    if (to > from) blend(from, to);
+    blend(std::max(begin, texels.inEnd), n);
 }
 
 }  // namespace
@@ -499,10 +513,10 @@ bool SoftwareBlitter::DrawUpright(SDL_Surface* target, const SDL_Rect& clip,
 #endif
         if (modulate)
             Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
-                src.y + src.h, rowSpans, opaque, Modulate{tint.r, tint.g, tint.b, tint.a});
+                src.y + src.h, rowSpans, opaque, nullptr, Modulate{tint.r, tint.g, tint.b, tint.a});
         else
             Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
-                src.y + src.h, rowSpans, opaque, Plain{});
+                src.y + src.h, rowSpans, opaque, nullptr, Plain{});
     }
     return true;
 }
@@ -529,6 +543,23 @@ bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_
         std::min(source->h, static_cast<int>(std::ceil(*std::max_element(uy, uy + 4) - 1e-3f)));
     if (tx1 <= tx0 || ty1 <= ty0) return true;
 
+    // The box of the texels that hold any colour: a pixel reading outside it is left as it is.
+    SDL_Rect content{tx0, ty0, tx1 - tx0, ty1 - ty0};
+    if (rowSpans) {
+        int fx = tx1, ex = tx0, fy = ty1, ey = ty0;
+        for (int y = ty0; y < ty1; ++y) {
+            const int f = std::max<int>(rowSpans[2 * y], tx0),
+                      e = std::min<int>(rowSpans[2 * y + 1], tx1);
+            if (e <= f) continue;
+            fx = std::min(fx, f);
+            ex = std::max(ex, e);
+            fy = std::min(fy, y);
+            ey = y + 1;
+        }
+        if (ex <= fx) return true;  // nothing but clear texels
+        content = {fx, fy, ex - fx, ey - fy};
+    }
+
     // Covered rows and columns: the rectangle's bounds within the clip and the target.
     Vec2 corners[4] = {q.origin, q.origin + q.right, q.origin + q.down,
                        q.origin + q.right + q.down};
@@ -544,6 +575,26 @@ bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_
     int cx1 = std::min({target->w, clip.x + clip.w, static_cast<int>(std::ceil(maxX))});
     int cy1 = std::min({target->h, clip.y + clip.h, static_cast<int>(std::ceil(maxY))});
     if (cx1 <= cx0 || cy1 <= cy0) return true;
+    {
+        // Only the rows the coloured box lands on, and two more each side for the rounding of
+        // the texel steps (a pixel reading a coloured texel is within a fraction of a pixel of
+        // where that texel maps).
+        const double e = double(du.x) * dv.y - double(du.y) * dv.x;
+        if (std::fabs(e) > 1e-9) {
+            double top = 1e30, bottom = -1e30;
+            for (int c = 0; c < 4; ++c) {
+                const double tu = (c & 1 ? content.x + content.w : content.x) - q.uvOrigin.x;
+                const double tv = (c & 2 ? content.y + content.h : content.y) - q.uvOrigin.y;
+                const double fa = (tu * dv.y - tv * dv.x) / e, fb = (du.x * tv - du.y * tu) / e;
+                const double y = q.origin.y + fa * q.right.y + fb * q.down.y;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            cy0 = std::max(cy0, static_cast<int>(std::floor(top)) - 2);
+            cy1 = std::min(cy1, static_cast<int>(std::ceil(bottom)) + 2);
+            if (cy1 <= cy0) return true;
+        }
+    }
 
     const SDL_Color tint = in.tint;
     bool modulate = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
@@ -581,10 +632,10 @@ bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_
         int n = last - first;
         if (modulate)
             Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
-                opaque, Modulate{tint.r, tint.g, tint.b, tint.a});
+                opaque, &content, Modulate{tint.r, tint.g, tint.b, tint.a});
         else
             Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
-                opaque, Plain{});
+                opaque, &content, Plain{});
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -147,55 +148,72 @@ uint32_t SdlOver(uint32_t s, uint32_t d, SDL_Color tint) {
 
 // A quarter turn reads each texel on exactly one pixel, so every pixel can be checked
 // against SDL's blend: texels of every alpha (clear, soft, opaque) over pixels of every
-// alpha, four at a time and the odd ones at a row's end, plain and under colours.
+// alpha, four at a time and the odd ones at a row's end, plain and under colours. Given the
+// rows' coloured spans, the blitter skips what reads only clear texels: a texture coloured all
+// over, and one clear but for a small patch (a bird's eye on its own layer), come out the same.
 TEST(SoftwareBlitterTest, TurnedRectanglesBlendAsSdlDoes) {
     constexpr int TW = 40, TH = 23, W = 64, H = 48;
-    Pixels source(SDL_CreateRGBSurfaceWithFormat(0, TW, TH, 32, SDL_PIXELFORMAT_ARGB8888));
     Pixels target(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(source && target);
+    ASSERT_TRUE(target);
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    auto texel = [&](int x, int y) -> uint32_t& {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(source->pixels) +
-                                           y * source->pitch)[x];
-    };
-    for (int y = 0; y < TH; ++y)
-        for (int x = 0; x < TW; ++x) {
-            const uint32_t pick = next() >> 8, kinds[4] = {0, 255, (pick >> 8) & 0xff, 255};
-            texel(x, y) = (kinds[pick % 4] << 24) | (next() >> 8);
-        }
-    const SDL_Color tints[] = {
-        {255, 255, 255, 255}, {200, 90, 30, 255}, {255, 255, 255, 140}, {120, 250, 60, 0}};
-    for (const SDL_Color& tint : tints) {
-        SCOPED_TRACE(std::to_string(tint.r) + "," + std::to_string(tint.g) + "," +
-                     std::to_string(tint.b) + "," + std::to_string(tint.a));
-        std::vector<uint32_t> before(W * H);
-        for (uint32_t& p : before)
-            p = next();
-        std::memcpy(target->pixels, before.data(), before.size() * 4);
-        // Texel (tx, ty) lands on pixel (50 - ty - 1, 4 + tx): the texture's rows run down.
-        SoftwareBlitter::Quad q;
-        q.origin = {50, 4};
-        q.right = {0, TW};
-        q.down = {-TH, 0};
-        q.uvOrigin = {0, 0};
-        q.uvRight = {TW, 0};
-        q.uvDown = {0, TH};
-        q.tint = tint;
-        ASSERT_TRUE(SoftwareBlitter::Draw(target.get(), {0, 0, W, H}, source.get(), q));
-        int wrong = 0;
-        std::string first;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const int tx = y - 4, ty = 49 - x;
-                const uint32_t d = before[y * W + x];
-                const bool covered = tx >= 0 && tx < TW && ty >= 0 && ty < TH;
-                const uint32_t want = covered ? SdlOver(texel(tx, ty), d, tint) : d;
-                const uint32_t got = static_cast<uint32_t*>(target->pixels)[y * W + x];
-                if (got != want && wrong++ == 0)
-                    first = std::to_string(x) + "," + std::to_string(y);
+    for (bool patch : {false, true}) {
+        SCOPED_TRACE(patch ? "a small patch" : "coloured all over");
+        Pixels source(SDL_CreateRGBSurfaceWithFormat(0, TW, TH, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(source);
+        auto texel = [&](int x, int y) -> uint32_t& {
+            return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(source->pixels) +
+                                               y * source->pitch)[x];
+        };
+        std::vector<uint16_t> spans(2 * TH);
+        for (int y = 0; y < TH; ++y) {
+            int first = TW, end = 0;
+            for (int x = 0; x < TW; ++x) {
+                const uint32_t pick = next() >> 8, kinds[4] = {0, 255, (pick >> 8) & 0xff, 255};
+                const bool inside = !patch || (x >= 21 && x < 27 && y >= 8 && y < 13);
+                texel(x, y) = inside ? (kinds[pick % 4] << 24) | (next() >> 8) : 0;
+                if (texel(x, y) >> 24) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
             }
-        EXPECT_EQ(wrong, 0) << "first at " << first;
+            spans[2 * y] = static_cast<uint16_t>(end > first ? first : 0);
+            spans[2 * y + 1] = static_cast<uint16_t>(end > first ? end : 0);
+        }
+        const SDL_Color tints[] = {
+            {255, 255, 255, 255}, {200, 90, 30, 255}, {255, 255, 255, 140}, {120, 250, 60, 0}};
+        for (const SDL_Color& tint : tints) {
+            SCOPED_TRACE(std::to_string(tint.r) + "," + std::to_string(tint.g) + "," +
+                         std::to_string(tint.b) + "," + std::to_string(tint.a));
+            std::vector<uint32_t> before(W * H);
+            for (uint32_t& p : before)
+                p = next();
+            std::memcpy(target->pixels, before.data(), before.size() * 4);
+            // Texel (tx, ty) lands on pixel (50 - ty - 1, 4 + tx): the texture's rows run down.
+            SoftwareBlitter::Quad q;
+            q.origin = {50, 4};
+            q.right = {0, TW};
+            q.down = {-TH, 0};
+            q.uvOrigin = {0, 0};
+            q.uvRight = {TW, 0};
+            q.uvDown = {0, TH};
+            q.tint = tint;
+            ASSERT_TRUE(
+                SoftwareBlitter::Draw(target.get(), {0, 0, W, H}, source.get(), q, spans.data()));
+            int wrong = 0;
+            std::string first;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const int tx = y - 4, ty = 49 - x;
+                    const uint32_t d = before[y * W + x];
+                    const bool covered = tx >= 0 && tx < TW && ty >= 0 && ty < TH;
+                    const uint32_t want = covered ? SdlOver(texel(tx, ty), d, tint) : d;
+                    const uint32_t got = static_cast<uint32_t*>(target->pixels)[y * W + x];
+                    if (got != want && wrong++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y);
+                }
+            EXPECT_EQ(wrong, 0) << "first at " << first;
+        }
     }
 }
 
