@@ -83,6 +83,7 @@ constexpr float kClimbZoom = 1.45f;  // the widest view, against the usual one
 constexpr float kZoomOutSeconds = 4;
 constexpr float kZoomInSeconds = 5;  // ends with the climb's last 3 s
 constexpr float kClimbTrail = 4.5f;  // how far the camera stays under the bird mid-climb
+constexpr float kCardDelay = 0.25f;  // from the closing step to the ending card
 
 constexpr Flight kFlights[] = {{14, 10, 10}, {14.5, 9, 7}, {15, 8, 11},  {16, 7, 7}, {17.5, 6, 10},
                                {19, 5, 8},   {20, 4, 7},   {22.5, 3, 5}, {25, 2, 3}, {26, 1, 3}};
@@ -562,8 +563,12 @@ void MapShow::Closing() {
     if (drag_) drag_->SetEnabled(true);
     if (bigBirdTap_) bigBirdTap_->SetEnabled(true);
     AudioManager::PlayBackground(C::Bgm_mainBGM);
-    // The show ends on its card; the map behind it is already the player's again.
-    if (UIManager* ui = UIManager::GetInstance()) ui->ShowUIForms(EndingPanel::kName);
+    // The show ends on its card, a moment after the map behind it is the player's again: the
+    // card's first frame is not also the closing step's.
+    timers_.push_back(Timers::After(kCardDelay, Later([](MapShow&) {
+                                        if (UIManager* ui = UIManager::GetInstance())
+                                            ui->ShowUIForms(EndingPanel::kName);
+                                    })));
 }
 
 }  // namespace rm

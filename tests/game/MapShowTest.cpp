@@ -342,11 +342,12 @@ TEST(MapShow, FinalShowFromLeafFortyToTheTreetop) {
     EXPECT_NE(body->material->kind(), MaterialKind::Lightning);
     EXPECT_FLOAT_EQ(cam->orthographicSize, ownSize);
     EXPECT_FLOAT_EQ(cam->viewHalfHeight(), usualView);
+    r.To(41.6);  // the card a moment after the closing step
     EXPECT_TRUE(FormShown(EndingPanel::kName));
     EXPECT_FALSE(r.Dragging()) << "not under the card";
     r.m.game.Tap(MapGame::Path("fpxEndingPos/fpx/fpx_body"));
     EXPECT_TRUE(urls->Opened().empty()) << "the card covers the big bird";
-    r.To(41.8);  // its parts have come in, the button last
+    r.To(42.0);  // its parts have come in, the button last
     ASSERT_TRUE(r.m.game.Tap(CardButton()));
     r.m.game.Seconds(0.5);  // the taps a closing pop-up swallows
     EXPECT_FALSE(FormShown(EndingPanel::kName));
@@ -370,19 +371,19 @@ TEST(MapShow, TheEndingCardGoesBackByItsButtonOrTheBackKey) {
         SCOPED_TRACE(backKey ? "back key" : "button");
         ShowRun r(40);
         r.Send(39);
-        r.To(41.25);
+        r.To(41.5);
         ASSERT_TRUE(FormShown(EndingPanel::kName));
         Keyboard::InjectKeyUp(Key::Back);  // the button has not come in yet
-        r.To(41.3);
+        r.To(41.55);
         EXPECT_TRUE(FormShown(EndingPanel::kName));
-        r.To(41.8);
+        r.To(42.0);
         if (backKey) {
             Keyboard::InjectKeyUp(Key::Back);
             r.m.game.Frames(1);
         } else {
             ASSERT_TRUE(r.m.game.Tap(CardButton()));
         }
-        r.To(42.3);
+        r.To(42.5);
         EXPECT_FALSE(FormShown(EndingPanel::kName));
         EXPECT_TRUE(r.Dragging());
         EXPECT_TRUE(r.LeavesTappable());
