@@ -105,6 +105,53 @@ TEST_F(BoardLookTest, ALandingSettlesBackToFullSizeAndACompletedTreeBurstsOnce) 
     EXPECT_EQ(leaf->Find("treeBurst"), nullptr);  // gone after its half second
 }
 
+// The shipped level 4: its first wave (trees 2 to 4, two to fill) is won by four moves, the
+// third filling tree 3. A completed tree keeps its lit crown until that move is taken back or
+// the wave ends; the next wave's trees, whose completion flags linger until its first move,
+// start unmarked and cheer no win.
+TEST_F(BoardLookTest, ACompletedTreeKeepsItsMarkUntilUndoneOrTheWaveEnds) {
+    game.Start();
+    game.Frames(2);
+    game.OpenLevel(4);
+    ASSERT_NE(game.Board(), nullptr);
+    game.Seconds(3.5);
+    auto marked = [&](int tree) {
+        Transform* crown = board().allTreeDatas[tree].leafPoint->Find("leaf");
+        Transform* lit = crown ? crown->Find("crownLit") : nullptr;
+        return lit && !lit->gameObject()->destroying() && crown->Find("crownRibbon");
+    };
+    auto anyMarked = [&] {
+        for (size_t t = 0; t < board().allTreeDatas.size(); ++t)
+            if (marked(static_cast<int>(t))) return true;
+        return false;
+    };
+    auto move = [&](int from, int to) {
+        ASSERT_TRUE(game.TapTree(from));
+        ASSERT_TRUE(game.TapTree(to));
+        game.Seconds(1);
+    };
+    move(2, 3);
+    move(4, 2);
+    EXPECT_FALSE(anyMarked());
+    move(4, 3);
+    ASSERT_TRUE(board().allTreeDatas[3].TreeBirdsIsFull);
+    EXPECT_TRUE(marked(3));
+    game.Seconds(2);
+    EXPECT_TRUE(marked(3)) << "the mark went with the burst";
+    board().UndoButtonOnClick();
+    game.Seconds(1);
+    EXPECT_FALSE(marked(3)) << "an undone tree keeps its mark";
+    move(4, 3);
+    EXPECT_TRUE(marked(3));
+    move(4, 2);  // the wave's second tree: the wave is won
+    ASSERT_EQ(board().currentWaveNum, 1);
+    game.Seconds(4);  // the new wave's trees are in place
+    EXPECT_FALSE(anyMarked());
+    const Transform* root = board().transform();
+    for (int i = 0; i < root->childCount(); ++i)
+        EXPECT_NE(root->GetChild(i)->gameObject()->name(), "confetti");
+}
+
 // Level 2: the breath and the crowns' sway move only the drawing; the bird objects and the
 // crown's point stay where the board put them, and a lifted bird keeps still.
 TEST_F(BoardLookTest, BirdsBreatheOutOfStepAndCrownsSwayOnTheirOwnChildren) {
