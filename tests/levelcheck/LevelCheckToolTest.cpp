@@ -126,6 +126,10 @@ TEST_F(TutorialFacts, BrokenBoardsAndContentAreCaught) {
                       if (p["name"] == "handMoveToPos2_2") p["x"] = 1.1;
               }).find("handMoveToPos2_2"),
               std::string::npos);
+    // Without its tutorial object the content and the hand's points are reported missing.
+    const std::string bare = FailedAfter([](nlohmann::json& j) { j.erase("tutorial"); });
+    EXPECT_NE(bare.find("no \"tutorial\" object"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("handStartPos1_1 missing"), std::string::npos) << bare;
 }
 
 }  // namespace
