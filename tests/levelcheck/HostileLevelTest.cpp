@@ -11,6 +11,7 @@
 #include <string>
 
 #include "play/LevelLoader.h"
+#include "support/TestDir.h"
 #include "tools/levelcheck/LevelCheckTool.h"
 
 namespace rm {
@@ -31,20 +32,12 @@ std::string WithTutorial(const std::string& tutorial) {
 
 class HostileLevelTest : public ::testing::Test {
   public:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("hostile-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return dir_ / name;
     }
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
 };
 
 struct Case {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "play/LevelLoader.h"
+#include "support/TestDir.h"
 #include "tools/levelcheck/LevelCheckTool.h"
 #include "tools/levelcheck/TutorialCheck.h"
 
@@ -64,12 +65,7 @@ class TutorialFacts : public ::testing::Test {
         std::ifstream in(kLevel1);
         ASSERT_TRUE(in);
         level_ = nlohmann::json::parse(in);
-        dir_ = fs::temp_directory_path() /
-               ("levelcheck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the tutorial check on level 1 after `change`; returns the failed facts' names.
     std::string FailedAfter(const std::function<void(nlohmann::json&)>& change) {
@@ -91,7 +87,8 @@ class TutorialFacts : public ::testing::Test {
     }
 
     nlohmann::json level_;
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
 };
 
 TEST_F(TutorialFacts, TheShippedBeginnerLevelKeepsEveryFact) {
