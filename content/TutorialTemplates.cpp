@@ -86,8 +86,7 @@ void BuildHints(GameObject& root, const std::map<std::string, std::string>& hint
         // A hint may carry a second line ("GuideText5Line"), set apart in gold under the
         // first on a taller plate.
         std::string extra;
-        if (hints.is_object() && hints.contains(name + "Line") && hints[name + "Line"].is_string())
-            extra = hints[name + "Line"].get<std::string>();
+        if (auto it = hints.find(name + "Line"); it != hints.end()) extra = it->second;
         const float lineHeight = extra.empty() ? 0.0f : 110.0f;
         GameObject* hint = FormNodes::Node(name.c_str(), canvas->transform(), kCentre, {0, kBandY},
                                            {1000, 240 + lineHeight});
