@@ -40,17 +40,18 @@ void LevelControl::DestroyAllLeaves() {
 
 void LevelControl::BirdDataChange(const TempBirdData& snap) {
     for (size_t i = 0; i < allTreeDatas.size() && i < snap.birdData.size(); ++i)
-        if (Tree(static_cast<int>(i))) Wave(static_cast<int>(i)).birdsData = snap.birdData[i];
+        if (EditTree(static_cast<int>(i)))
+            EditWave(static_cast<int>(i)).birdsData = snap.birdData[i];
 }
 
 void LevelControl::RestartLoadBird() {
     for (size_t i = 0; i < allTreeDatas.size(); ++i) {
-        TreeData* data = Tree(static_cast<int>(i));
+        TreeData* data = EditTree(static_cast<int>(i));
         if (!data) continue;
         data->CanBeClicked = true;
         data->hasSelected = false;
         if (i < initBirdData.boomStepData.size())
-            Wave(static_cast<int>(i)).boomStep = initBirdData.boomStepData[i];
+            EditWave(static_cast<int>(i)).boomStep = initBirdData.boomStepData[i];
     }
     LoadBird(currentWaveNum);
     CollectBooms();

@@ -101,13 +101,13 @@ void LevelControl::InitTreesPos() {
     }
     std::vector<int> up, down;
     for (size_t i = 0; i < trees.size(); ++i) {
-        if (!trees[i] || !Tree(static_cast<int>(i))) continue;
+        if (!trees[i] || !EditTree(static_cast<int>(i))) continue;
         trees[i]->SetActive(true);
-        if (!Wave(static_cast<int>(i)).IsShow) {
+        if (!EditWave(static_cast<int>(i)).IsShow) {
             trees[i]->SetActive(false);
             continue;
         }
-        (Tree(static_cast<int>(i))->IsUp ? up : down).push_back(static_cast<int>(i));
+        (EditTree(static_cast<int>(i))->IsUp ? up : down).push_back(static_cast<int>(i));
     }
     // The board is laid out again for each wave: its rows may differ from the last one's.
     BoardLayout::Rows rows = BoardLayout::RowsFor(
@@ -149,7 +149,7 @@ void LevelControl::MoveTrees(const std::string& v) {
     float delay = 0;
     for (size_t i = 0; i < trees.size(); ++i) {
         GameObject* tree = trees[i].get();
-        TreeData* data = Tree(static_cast<int>(i));
+        TreeData* data = EditTree(static_cast<int>(i));
         if (!tree || !data || !tree->activeSelf()) continue;
         Transform* target = nullptr;
         if (v == "show") {
@@ -241,7 +241,7 @@ void LevelControl::ShowBird(Transform* birdPoint, int birdId) {
             Transform* tree = birdPoint->parent();
             auto* b = boom->AddComponent<Boom>();
             int t = tree ? TreeNumOf(tree->gameObject()) : -1;
-            if (Tree(t)) b->boomStep = Wave(t).boomStep;
+            if (EditTree(t)) b->boomStep = EditWave(t).boomStep;
         }
         if (box) box->SetActive(false);
     } else if (birdId == -1) {

@@ -27,8 +27,8 @@ using levelcontrol::BirdOn;
 using levelcontrol::Send;
 
 void LevelControl::CheckOneTree(int t) {
-    if (!Tree(t)) return;
-    const Perches& c = Wave(t).birdsData;
+    if (!EditTree(t)) return;
+    const Perches& c = EditWave(t).birdsData;
     if (c[0] == BoardRules::kNoPerch) return;
     int m = BoardRules::PerchCount(c);
     bool complete = BoardRules::IsComplete(c);
@@ -55,7 +55,7 @@ void LevelControl::QuenceCallback() {
             allTreeDatas[CanbeClickedTreeNum].TreeBirdsIsFull)
             AudioManager::PlayAudioEffectB(ProjectConsts::Audio_OneTreeWin);
         isMoving = false;
-        if (TreeData* d = Tree(CanbeClickedTreeNum)) {
+        if (TreeData* d = EditTree(CanbeClickedTreeNum)) {
             d->hasSelected = false;
             d->CanBeClicked = true;
         }

@@ -82,8 +82,8 @@ GameObject* BeginnerLevel::BirdAt(int treeNum, int birdNum) const {
     return t ? t->gameObject() : nullptr;
 }
 
-void BeginnerLevel::Board(const char* message) {
-    gameObject()->SendMessage(message);
+LevelControl* BeginnerLevel::Board() const {
+    return GetComponent<LevelControl>();
 }
 
 void BeginnerLevel::Hud(const char* notification) {
@@ -217,7 +217,7 @@ void BeginnerLevel::RemoveListener() {
 
 void BeginnerLevel::Lock() {
     RemoveListener();
-    Board("AllTreesCanNotClick");
+    if (auto* b = Board()) b->AllTreesCanNotClick();
     StopHand();
 }
 
@@ -232,7 +232,7 @@ void BeginnerLevel::OnPointerClick1_1(int) {
     DestroyTreeBox(9);
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             PlayHand();
             ShowLearnText(Hint(1), true);
             AddListener(&BeginnerLevel::OnPointerClick1_2);
@@ -255,7 +255,7 @@ void BeginnerLevel::OnPointerClick2_1(int tree) {
     DestroyTreeBox(9);
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             TreeCanNotClick(9);
             SetHandTransform(handStartPos2_2.get(), handMoveToPos2_2.get());
             PlayHand();
@@ -276,15 +276,15 @@ void BeginnerLevel::OnPointerClick2_2(int tree) {
 
 void BeginnerLevel::EndScriptedWave(int wave) {
     auto* board = GetComponent<LevelControl>();
-    if (!board || board->currentWaveNum != wave) return;
+    if (!board || board->CurrentWave() != wave) return;
     // A restart still rebuilding the wave refuses the win; the wave must end all the same,
     // or the script, which listens to no tree now, would wait for good.
-    if (board->boardLocked) {
+    if (board->Locked()) {
         Invoke([this, wave] { EndScriptedWave(wave); }, 0.1f);
         return;
     }
-    Board("BeginnerWin");
-    Board("AllTreesCanClick");
+    board->BeginnerWin();
+    board->AllTreesCanClick();
     // The next steps count from the win: the new wave's trees are in place 3.5 s later.
     if (wave == 0) {
         Invoke(
@@ -312,18 +312,21 @@ void BeginnerLevel::NextLevelInitWave4() {
     Invoke([this] { HideLearnText(Hint(5), true); }, 0);
     Invoke(
         [this] {
-            Board("AllTreesCanNotClick");
+            if (auto* b = Board()) b->AllTreesCanNotClick();
             restartHook_.Set(FindLevelPanel(), &LevelPanel::RestartAction,
                              Guard(&BeginnerLevel::RestartHandle));
         },
         3);
     const int demo[] = {8, 9, 7, 8};
     for (int k = 0; k < 4; ++k)
-        Invoke([this, t = demo[k]] { gameObject()->SendMessage("OnPointerClick", t); },
-               4.0f + static_cast<float>(k));
+        Invoke(
+            [this, t = demo[k]] {
+                if (auto* b = Board()) b->OnPointerClick(t);
+            },
+            4.0f + static_cast<float>(k));
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             ShowLearnText(Hint(6), true);
         },
         8);
@@ -351,7 +354,7 @@ void BeginnerLevel::NextLevelInitWave5() {
         0);
     Invoke(
         [this] {
-            Board("AllTreesCanNotClick");
+            if (auto* b = Board()) b->AllTreesCanNotClick();
             if (LevelPanel* p = FindLevelPanel()) {
                 undoHook_.Set(p, &LevelPanel::UndoAction, Guard(&BeginnerLevel::UndoHandle));
                 p->tempUndoNums = 999;
@@ -361,11 +364,14 @@ void BeginnerLevel::NextLevelInitWave5() {
         3);
     const int demo[] = {9, 8, 6, 9};
     for (int k = 0; k < 4; ++k)
-        Invoke([this, t = demo[k]] { gameObject()->SendMessage("OnPointerClick", t); },
-               4.0f + static_cast<float>(k));
+        Invoke(
+            [this, t = demo[k]] {
+                if (auto* b = Board()) b->OnPointerClick(t);
+            },
+            4.0f + static_cast<float>(k));
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             ShowLearnText(Hint(7), true);
         },
         8);
@@ -393,7 +399,7 @@ void BeginnerLevel::NextLevelInitWave6() {
         0);
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             ShowLearnText(Hint(8), true);
         },
         4);
@@ -414,7 +420,7 @@ void BeginnerLevel::ArmSwapLesson(bool again) {
     skipHook_.Set(FindLevelPanel(), &LevelPanel::SkipAction, Guard(&BeginnerLevel::ExchangeHandle));
     // Over a board that is locked (rebuilding, or won) the prompt waits; the hook is enough.
     auto* board = GetComponent<LevelControl>();
-    if (again && board && board->boardLocked) return;
+    if (again && board && board->Locked()) return;
     if (again) ShowLearnText(Hint(8), false);
     PlayHudGesture("buttpn_skip", -0.2f, handStartPos7_1.get(), handMoveToPos7_2.get());
 }
@@ -436,11 +442,11 @@ void BeginnerLevel::FrameFirstBird() {
         [this] {
             if (swap_ != SwapLesson::Opening) return;
             auto* board = GetComponent<LevelControl>();
-            if (board && board->exchangeState == LevelControl::ExchangeState::Opening) {
+            if (board && board->Exchange() == LevelControl::ExchangeState::Opening) {
                 FrameFirstBird();
                 return;
             }
-            if (!board || board->exchangeState != LevelControl::ExchangeState::Choosing) {
+            if (!board || board->Exchange() != LevelControl::ExchangeState::Choosing) {
                 Log::Info("BeginnerLevel: the swap did not open; the button is armed again");
                 ArmSwapLesson(true);
                 return;
@@ -453,7 +459,7 @@ void BeginnerLevel::FrameFirstBird() {
                 return;
             }
             // A bird chosen before the lesson began (a swap opened otherwise) is let go.
-            if (board->ChangeBird1) board->StartBirdSelect();
+            if (board->FirstChosenBird()) board->StartBirdSelect();
             swap_ = SwapLesson::First;
             firstBird_ = BirdAt(swapFirst_.first, swapFirst_.second);
             CreatTreeBox(swapFirst_.first, swapFirst_.second);
@@ -520,7 +526,7 @@ void BeginnerLevel::OnTapFirstBird() {
                                            if (BeginnerLevel* s = self.get()) s->OnTapSecondBird();
                                        });
     // At once, not a frame later: a quick second tap on the first bird would let it go again.
-    gameObject()->SendMessage("BirdCanNotClick", swapFirst_);
+    if (auto* b = Board()) b->BirdCanNotClick(swapFirst_);
     OneBirdCanClick(swapSecond_);
     Invoke([this] { ShowLearnText(Hint(10), false); }, 0);
 }
@@ -540,9 +546,9 @@ void BeginnerLevel::Update() {
     // (a restart, an undo, another swap): the birds it framed may be gone.
     if (swap_ != SwapLesson::First && swap_ != SwapLesson::Second) return;
     auto* board = GetComponent<LevelControl>();
-    if (!board || board->exchangeState == LevelControl::ExchangeState::Closed) {
+    if (!board || board->Exchange() == LevelControl::ExchangeState::Closed) {
         // Armed again once the board plays: not over a won level, nor during a rebuild.
-        if (board && board->boardLocked) {
+        if (board && board->Locked()) {
             ClearSwapMarks();
             return;
         }
@@ -552,8 +558,8 @@ void BeginnerLevel::Update() {
     }
     // The first bird let go again while the second is framed: the second tap would only
     // mark a bird, with nothing left to swap it with. The lesson frames its birds again.
-    if (swap_ == SwapLesson::Second &&
-        board->exchangeState == LevelControl::ExchangeState::Choosing && !board->ChangeBird1) {
+    if (swap_ == SwapLesson::Second && board->Exchange() == LevelControl::ExchangeState::Choosing &&
+        !board->FirstChosenBird()) {
         ClearSwapMarks();
         swap_ = SwapLesson::Opening;
         FrameFirstBird();
@@ -584,15 +590,15 @@ void BeginnerLevel::OneBirdCanClick(std::pair<int, int> bird) {
     Invoke(
         [this, bird] {
             auto* board = GetComponent<LevelControl>();
-            if (board && board->exchangeState == LevelControl::ExchangeState::Opening) {
+            if (board && board->Exchange() == LevelControl::ExchangeState::Opening) {
                 OneBirdCanClick(bird);
                 return;
             }
-            Ref<GameObject> self(gameObject());
-            Timers::AtEndOfFrame([self, bird] {
-                if (!self) return;
-                self->SendMessage("AllBirdCanNotClick");
-                self->SendMessage("BirdCanClick", bird);
+            Timers::AtEndOfFrame([lc = Ref<LevelControl>(board), bird] {
+                if (LevelControl* b = lc.get()) {
+                    b->AllBirdCanNotClick();
+                    b->BirdCanClick(bird);
+                }
             });
         },
         0);

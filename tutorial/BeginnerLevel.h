@@ -99,7 +99,7 @@ class BeginnerLevel : public Component {
     bool SetHudGesture(const char* button, float dx, Transform* start, Transform* end);
     void PlayHudGesture(const char* button, float dx, Transform* start, Transform* end);
     void OneBirdCanClick(std::pair<int, int> bird);
-    void Board(const char* message);
+    LevelControl* Board() const;
     void Hud(const char* notification);
     GameObject* Hint(int i) const;
     Transform* Tree(int treeNum) const;

@@ -13,6 +13,7 @@ namespace rm {
 
 class GameObject;
 class HandControl;
+class BoardView;
 class LevelControl;
 class Transform;
 
@@ -53,7 +54,7 @@ class HintControl : public Component {
 
   private:
     LevelControl* Board() const;
-    bool Allowed(const LevelControl& board) const;
+    bool Allowed(const BoardView& board) const;
     void TrackLongPress();
     void StartSearch(LevelControl& board);
     void ShowAnswer(const HintSearch::Answer& a);
@@ -63,7 +64,7 @@ class HintControl : public Component {
     void PlayHand(Vec3 from, Vec3 to, float startMove, float moveTime);
     void HideHand();
     // The board still shows what the hand was placed for.
-    bool StillShown(const LevelControl& board) const;
+    bool StillShown(const BoardView& board) const;
 
     HintSearch search_;
     bool waiting_ = false;  // asked while the board moved: search when it comes to rest

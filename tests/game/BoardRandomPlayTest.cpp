@@ -65,8 +65,8 @@ class RandomPlayer {
     }
     std::vector<int> ShownTrees() {
         std::vector<int> out;
-        for (size_t t = 0; t < Board().trees.size(); ++t)
-            if (Board().trees[t] && Board().trees[t]->activeSelf())
+        for (size_t t = 0; t < Board().TreeObjects().size(); ++t)
+            if (Board().TreeObjects()[t] && Board().TreeObjects()[t]->activeSelf())
                 out.push_back(static_cast<int>(t));
         return out;
     }
@@ -127,7 +127,7 @@ class RandomPlayer {
         if (!test::BoardSettled(Board())) {
             ++r.stuck;
             ADD_FAILURE() << "the board never settled (level " << ProjectConfig::CurrentLevelNum
-                          << " wave " << Board().currentWaveNum
+                          << " wave " << Board().CurrentWave()
                           << "): " << test::SettleBlocker(Board()) << "\n  after " << history_;
             return;
         }
@@ -140,7 +140,7 @@ class RandomPlayer {
                 log += "\n    " + l;
         for (auto& b : bad)
             ADD_FAILURE() << b << " on level " << ProjectConfig::CurrentLevelNum << " wave "
-                          << Board().currentWaveNum << "\n  after " << history_ << log;
+                          << Board().CurrentWave() << "\n  after " << history_ << log;
         history_.clear();
         auto now = test::KindCounts(Board()), start = test::StartKindCounts(Board());
         bool countsKept = now[0] <= start[0];  // good booms leave the board
@@ -148,7 +148,7 @@ class RandomPlayer {
             countsKept = countsKept && now[k] == start[k];
         if (!countsKept) {
             ++r.countErrors;
-            ADD_FAILURE() << "kind counts changed on wave " << Board().currentWaveNum;
+            ADD_FAILURE() << "kind counts changed on wave " << Board().CurrentWave();
         }
     }
 

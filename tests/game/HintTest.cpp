@@ -70,7 +70,7 @@ class HintTest : public ::testing::Test {
         return r.status == Solver::Status::Solved ? r.minMoves : -1;
     }
     Vec3 TreeMiddle(int t) {
-        const treeData& d = board().allTreeDatas[t];
+        const treeData& d = board().TreePoints()[t];
         return (d.BirdPoint(2)->position() + d.BirdPoint(3)->position()) * 0.5f;
     }
     static bool Near(Vec3 a, Vec3 b) { return (a - b).Length() < 1e-3f; }
@@ -82,7 +82,8 @@ class HintTest : public ::testing::Test {
     }
     // A screen point in the gap between the two rows of trees: board space that takes no tap.
     Vec2 EmptySpot() {
-        float y = (board().UpTreeShowPos->position().y + board().DownTreeShowPos->position().y) / 2;
+        float y =
+            (board().RowShowPos(true)->position().y + board().RowShowPos(false)->position().y) / 2;
         return WorldRaycaster::WorldToScreen(*WorldRaycaster::MainCamera(), {0, y, 0});
     }
     void LongPress(Vec2 at, double seconds) {
@@ -124,14 +125,14 @@ TEST_F(HintTest, FollowingTheHintsWinsTheWaveInTheFewestMoves) {
             BoardModel::Outcome o = after.ApplyMove(m.from, m.to);
             ASSERT_NE(o, BoardModel::Outcome::Refused);
             ASSERT_NE(o, BoardModel::Outcome::Lost);
-            const int wave = board().currentWaveNum;
+            const int wave = board().CurrentWave();
             ASSERT_TRUE(game.TapTree(m.from));
             EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing) << "the tap took the hand";
             ASSERT_TRUE(game.TapTree(m.to));
             if (o == BoardModel::Outcome::Won) {
                 ASSERT_EQ(move, fewest - 1);
                 game.Seconds(1);
-                EXPECT_TRUE(board().boardLocked || board().currentWaveNum != wave);
+                EXPECT_TRUE(board().Locked() || board().CurrentWave() != wave);
                 break;
             }
             EXPECT_EQ(Fewest(after), fewest - move - 1);
@@ -331,7 +332,7 @@ TEST_F(HintTest, LongPressOnEmptyBoardSpace) {
     Answer();
     EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing) << "too short";
 
-    auto tree = EventSystem::Get().ScreenPointOf(board().trees[0].get());
+    auto tree = EventSystem::Get().ScreenPointOf(board().TreeObjects()[0].get());
     ASSERT_TRUE(tree);
     LongPress(*tree, 2.5);
     Answer();

@@ -140,7 +140,7 @@ TEST_F(LevelPanelTest, UndoTaps) {
     game.Seconds(1);
 
     // The history is empty now: the button shakes, nothing is spent.
-    ASSERT_TRUE(game.Board()->TempBirdDatas && game.Board()->TempBirdDatas->empty());
+    ASSERT_TRUE(game.Board()->HasUndoHistory() && game.Board()->UndoDepth() == 0);
     Vec3 rest = hud().button_undo->transform()->localPosition();
     Tap("button_undo");
     game.Frames(2);
@@ -242,13 +242,13 @@ TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {
                                            hud().button_undo, hud().buttpn_skip};
     game.Board()->BeginnerWin();  // wave 1 done: the board locks for the change
     game.Seconds(0.5);
-    ASSERT_TRUE(game.Board()->boardLocked);
+    ASSERT_TRUE(game.Board()->Locked());
     Tap("button_restart");
     EXPECT_TRUE(game.log().Contains("RestartButtonOnClick: the board is locked"));
     for (const auto& b : four)
         EXPECT_FALSE(Grey(b));
     game.Seconds(3.5);  // the next wave is playable, and so are its buttons
-    EXPECT_FALSE(game.Board()->boardLocked);
+    EXPECT_FALSE(game.Board()->Locked());
     for (const auto& b : four)
         EXPECT_FALSE(Grey(b));
 }
@@ -261,9 +261,9 @@ TEST_F(LevelPanelTest, TheRestartsGreyDoesNotEndOverAWonLevel) {
     for (const auto& b : four)
         EXPECT_TRUE(Grey(b));
     game.Seconds(3.2);  // rebuilt and open again
-    ASSERT_FALSE(game.Board()->boardLocked);
+    ASSERT_FALSE(game.Board()->Locked());
     game.Board()->BeginnerWin();
-    ASSERT_TRUE(game.Board()->levelWon);
+    ASSERT_TRUE(game.Board()->Won());
     game.Seconds(2.5);  // past the restart's 5 s: the won level keeps its grey
     for (const auto& b : four)
         EXPECT_TRUE(Grey(b));
