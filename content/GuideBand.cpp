@@ -23,7 +23,7 @@ GuideBand::Band GuideBand::Of(const BoardView& board) {
     const float s = board.BoardScale();
     for (size_t i = 0; i < board.TreeObjects().size() && i < board.TreePoints().size(); ++i) {
         GameObject* tree = board.TreeObjects()[i].get();
-        const treeData& d = board.TreePoints()[i];
+        const TreeParts& d = board.TreePoints()[i];
         TreeData* data = d.TreeDataScript.get();
         if (!tree || !tree->activeSelf() || !data || !d.leafPoint) continue;
         float crown = (d.leafPoint->localPosition().y + kCrownHalf) * s;

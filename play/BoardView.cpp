@@ -7,7 +7,7 @@
 
 namespace rm {
 
-Transform* treeData::BirdPoint(int k) const {
+Transform* TreeParts::BirdPoint(int k) const {
     switch (k) {
         case 1:
             return bird1Point.get();
@@ -40,6 +40,11 @@ bool BoardView::HasOneTreeSelected() const {
     for (auto& d : allTreeDatas)
         if (d.TreeDataScript && d.TreeDataScript->hasSelected) return true;
     return false;
+}
+
+bool BoardView::TakesTap(int t) const {
+    const TreeData* d = Tree(t);
+    return d && !boardLocked && d->CanBeClicked && d->LoopCanBeClicked && d->BoomCanBeClicked;
 }
 
 GameObject* BoardView::TreeObject(int t) const {

@@ -30,8 +30,8 @@ struct TempBirdData {
     std::vector<int> boomStepData;
 };
 
-// The child points of a tree, its TreeData and whether it is complete.
-struct treeData {
+// A tree's parts on screen: its child points, its TreeData and whether it is complete.
+struct TreeParts {
     Ref<Transform> leafPoint, bird1Point, bird2Point, bird3Point, bird4Point, item_loopPoint,
         item_tengPoint, selectedPoint;
     Ref<TreeData> TreeDataScript;
@@ -70,12 +70,18 @@ class BoardView {
     // The tree last tapped; its top bird is lifted while HasOneTreeSelected().
     int SelectedTree() const { return lastSelectedTreeNum; }
     bool HasOneTreeSelected() const;
+    // Whether a tap on tree `t` is judged now; otherwise it is refused and the tree shakes.
+    // False while the board is locked and while the tree is held: by a bird flying onto it
+    // (CanBeClicked), by a loop turn (LoopCanBeClicked), by booms settling or a spent boom on
+    // top (BoomCanBeClicked). Whether a finger reaches the tree at all is its tap area's
+    // business (AllTreesCanClick).
+    bool TakesTap(int t) const;
 
     // The scene: trees by number, their points, the rows' places, the booms.
     int TreeCount() const { return static_cast<int>(allTreeDatas.size()); }
     std::span<const Ref<GameObject>> TreeObjects() const { return trees; }
     GameObject* TreeObject(int t) const;
-    std::span<const treeData> TreePoints() const { return allTreeDatas; }
+    std::span<const TreeParts> TreePoints() const { return allTreeDatas; }
     // Where the upper (or lower) row stands once slid in.
     Transform* RowShowPos(bool up) const;
     float BoardScale() const { return boardScale; }
@@ -112,12 +118,12 @@ class BoardView {
     int ThemeColor = 0;                 // ThemeColorType: green 0, yellow 1, purple 2, black 3
     std::vector<int> NeedFullTreeNums;  // per wave: complete trees that finish it
 
-    std::vector<Ref<GameObject>> trees;  // index = tree number ("tree" + digit)
-    std::vector<treeData> allTreeDatas;  // per tree: its points, TreeData, completion flag
-    Ref<SpriteRenderer> ui_cloud;        // the cloud tinted by the theme
-    int lastSelectedTreeNum = 0;         // tree whose top bird is picked up (while one is)
-    int currentWaveNum = 0;              // wave index from 0; always a wave the level has
-    bool isMoving = false;               // a flight is running
+    std::vector<Ref<GameObject>> trees;   // index = tree number ("tree" + digit)
+    std::vector<TreeParts> allTreeDatas;  // per tree: its points, TreeData, completion flag
+    Ref<SpriteRenderer> ui_cloud;         // the cloud tinted by the theme
+    int lastSelectedTreeNum = 0;          // tree whose top bird is picked up (while one is)
+    int currentWaveNum = 0;               // wave index from 0; always a wave the level has
+    bool isMoving = false;                // a flight is running
     // Every boom on the board (tag "_TagBoom"), re-collected after changes; none after a
     // rebuild until the pieces are made.
     std::optional<std::vector<Ref<GameObject>>> boomObjs;

@@ -77,11 +77,12 @@ class LevelControl : public Component, public BoardView {
     void RestartLoadBird();
     void RestartLoadLeaf() { LoadLeaf(currentWaveNum); }
 
-    // Tap switches.
+    // Tap switches: the trees' tap areas off and on (a finger then does not reach them), and
+    // every tree held (CanBeClicked off) or let go (all three of TakesTap's flags on).
     void AllTreesCanNotClick();
     void AllTreesCanClick();
     void AllTreesPause();
-    void AllTreesCanClicked();
+    void UnlockAllTrees();
 
     // Guide.
     void ShowGuide();

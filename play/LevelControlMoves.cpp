@@ -49,7 +49,7 @@ void LevelControl::OnPointerClick(int T) {
     if (!tData || !trees[T]) return;
     // The flags come first: a locked board may be between waves, and its wave data must not
     // be read then.
-    if (boardLocked || !tData->AcceptsTaps()) {
+    if (!TakesTap(T)) {
         Refuse(T, true);
         return;
     }
@@ -59,7 +59,7 @@ void LevelControl::OnPointerClick(int T) {
     TreeData* sData = EditTree(S);
 
     BoardRules::TapInput in;
-    in.treeAcceptsTaps = tData->AcceptsTaps();
+    in.treeAcceptsTaps = TakesTap(T);
     in.hasSelection = selected;
     in.tappedIsSelected = selected && T == S;
     in.target = EditWave(T).birdsData;

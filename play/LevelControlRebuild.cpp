@@ -102,7 +102,7 @@ void LevelControl::AllTreesPause() {
         if (d.TreeDataScript) d.TreeDataScript->CanBeClicked = false;
 }
 
-void LevelControl::AllTreesCanClicked() {
+void LevelControl::UnlockAllTrees() {
     for (auto& d : allTreeDatas)
         if (TreeData* t = d.TreeDataScript.get()) {
             t->CanBeClicked = true;

@@ -48,7 +48,7 @@ void LevelControl::InitLevel() {
             continue;
         }
         trees.emplace_back(t->gameObject());
-        treeData d;
+        TreeParts d;
         d.leafPoint = t->Find("leafPoint");
         d.bird1Point = t->Find("bird1Point");
         d.bird2Point = t->Find("bird2Point");
@@ -184,7 +184,7 @@ void LevelControl::LoadLeaf(int waveNum) {
                                     "icons/leaves_purple", "icons/leaves_black"};
     const char* leafPath = ThemeColor >= 0 && ThemeColor <= 3 ? kLeaves[ThemeColor] : kLeaves[0];
     for (size_t i = 0; i < allTreeDatas.size(); ++i) {
-        const treeData& d = allTreeDatas[i];
+        const TreeParts& d = allTreeDatas[i];
         TreeData* data = d.TreeDataScript.get();
         if (!data || waveNum >= static_cast<int>(data->AllWaveBirdsDatas.size())) continue;
         LeafType leaf = data->AllWaveBirdsDatas[waveNum].leafType;
@@ -212,7 +212,7 @@ void LevelControl::ShapeTree(int t, const Perches& codes) {
         if (auto* r = trees[t]->GetComponent<SpriteRenderer>())
             r->sprite =
                 Resources::LoadSprite(m >= 4 ? "board/tree" : "board/tree" + std::to_string(m));
-    const treeData& d = allTreeDatas[t];
+    const TreeParts& d = allTreeDatas[t];
     if (Transform* top = d.BirdPoint(m); top && d.leafPoint)
         d.leafPoint->SetLocalPosition({0, top->localPosition().y + kLeafAboveTopPerch, 0});
 }

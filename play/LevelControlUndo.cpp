@@ -107,7 +107,7 @@ void LevelControl::Restart() {
     Invoke(
         "Restart3s",
         [this] {
-            AllTreesCanClicked();
+            UnlockAllTrees();
             UpdateBirdsSortOrder();
         },
         3.0f);

@@ -122,7 +122,7 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
         [this] {
             MoveTreesToShow();
             ShowGuide();
-            AllTreesCanClicked();
+            UnlockAllTrees();
         },
         3.5f);
     isMoving = false;

@@ -26,7 +26,7 @@ namespace {
 // Where the hand points on a tree: between its second and third perches, the middle of the
 // tree on both rows, where a tap always lands on it.
 Vec3 TreePoint(const BoardView& board, int t) {
-    const treeData& d = board.TreePoints()[static_cast<size_t>(t)];
+    const TreeParts& d = board.TreePoints()[static_cast<size_t>(t)];
     Transform* low = d.BirdPoint(2);
     Transform* high = d.BirdPoint(3);
     if (low && high) return (low->position() + high->position()) * 0.5f;

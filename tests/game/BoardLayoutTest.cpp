@@ -245,7 +245,7 @@ TEST(BoardOnScreenTest, TapAreasCoverTheDrawnTreesAndStayOnScreen) {
                 EXPECT_TRUE(Inside(area, usable));
                 std::vector<std::pair<std::string, Rect>> drawn{
                     {"tree", tree->GetComponent<SpriteRenderer>()->bounds()}};
-                const treeData& d = board->TreePoints()[t];
+                const TreeParts& d = board->TreePoints()[t];
                 for (int i = 0; d.leafPoint && i < d.leafPoint->childCount(); ++i)
                     if (auto* r = d.leafPoint->GetChild(i)->GetComponent<SpriteRenderer>();
                         r && r->sprite) {

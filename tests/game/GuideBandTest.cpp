@@ -59,7 +59,7 @@ TEST(GuideBand, TipCardsClearTheCrownsAndTheHud) {
         int standing = 0;
         for (size_t i = 0; i < board->TreeObjects().size(); ++i) {
             GameObject* tree = board->TreeObjects()[i].get();
-            const treeData& d = board->TreePoints()[i];
+            const TreeParts& d = board->TreePoints()[i];
             if (!tree || !tree->activeSelf() || !d.leafPoint || d.TreeDataScript->IsUp) continue;
             ++standing;
             float crownTop = board->RowShowPos(false)->position().y +

@@ -70,7 +70,7 @@ class HintTest : public ::testing::Test {
         return r.status == Solver::Status::Solved ? r.minMoves : -1;
     }
     Vec3 TreeMiddle(int t) {
-        const treeData& d = board().TreePoints()[t];
+        const TreeParts& d = board().TreePoints()[t];
         return (d.BirdPoint(2)->position() + d.BirdPoint(3)->position()) * 0.5f;
     }
     static bool Near(Vec3 a, Vec3 b) { return (a - b).Length() < 1e-3f; }
