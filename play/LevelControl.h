@@ -183,6 +183,9 @@ class LevelControl : public Component, public BoardView {
     void Refuse(int treeNum, bool followUp);
     void DataChange(Transform* to, Transform* from);
     void PerformMove(int sourceTree, int sourcePerch, int targetTree, int targetPerch);
+    // Marks every tree complete or not and tells whether enough are for the wave: at least
+    // its target, counted over every tree as the rules count them (BoardModel::CompleteCount).
+    bool WaveComplete();
     void ChangeToNextWave(bool fromTutorial);
     void WinLevel(bool playWin);
     int LevelCode() const;

@@ -226,6 +226,22 @@ TEST_F(BoardPlayTest, WaveChangeTimelineAndSavedCode) {
                 board().RowShowPos(true)->position().y, 1e-3);
 }
 
+// tree0 completes wave 1 and has no perches in wave 2, which needs two complete trees: one
+// completed there is not enough.
+TEST_F(BoardPlayTest, ATreeCompleteInTheLastWaveCountsNotInTheNext) {
+    Open(11);
+    Taps({1, 0});
+    Until([&] { return board().CurrentWave() == 1; });
+    ASSERT_EQ(board().CurrentWave(), 1);
+    game.Seconds(4);  // rebuilt and slid in
+    EXPECT_FALSE(board().TreePoints()[0].TreeBirdsIsFull);
+    Taps({3, 2});  // the second 3 onto tree2 completes it
+    game.Seconds(2);
+    EXPECT_TRUE(board().TreePoints()[2].TreeBirdsIsFull);
+    EXPECT_EQ(board().CurrentWave(), 1);
+    EXPECT_FALSE(board().Locked());
+}
+
 TEST_F(BoardPlayTest, WinningTheLastWaveSavesAndGoesBackToTheMap) {
     Open(2);
     Taps({0, 2});
