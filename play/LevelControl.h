@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Sequence.h"
+#include "play/BoardModel.h"
 #include "play/BoardRules.h"
 #include "play/BoardView.h"
 #include "play/LevelData.h"
@@ -68,6 +69,9 @@ class LevelControl : public Component, public BoardView {
     int GetWaveNum(int CurrentLevelState) const;
     int GetLevelStateNum(int currentNum) const;
     bool AtRest() const override;
+    // Times the rules' model, played beside the scene, disagreed with the board: a move or
+    // swap the rules refuse, or a rest at which the two differ. Zero in a sound game.
+    int StepMismatches() const { return stepMismatches_; }
     bool Snapshot(BoardModel& out) const override;
 
     // Rebuild steps.
@@ -198,6 +202,19 @@ class LevelControl : public Component, public BoardView {
     // The loading screen's picture, drawn on worker threads from the win on: the screen
     // that comes two seconds later then shows without drawing it on the spot.
     std::shared_ptr<SpriteLoad> loadingArt_;
+
+    // The rules' model beside the scene (LevelControlModel.cpp): each move and swap is
+    // applied to it when decided; each time the board comes to rest it is compared with the
+    // board and copied from it again. Undo, restart, skip and a new wave take it out of step
+    // until the next rest.
+    void StepModelMove(int from, int to, int targetPerch);
+    void StepModelExchange(int t1, int p1, int t2, int p2);
+    void CheckModelAtRest();
+    BoardModel model_;
+    bool modelInStep_ = false;
+    bool wasAtRest_ = false;
+    int modelWave_ = -1;
+    int stepMismatches_ = 0;
 
     float upORdownMoveTime = 0.1f;           // lift, put down and last leg of a flight (s)
     float moveXTime = 0.1f;                  // sideways leg of a flight (s)

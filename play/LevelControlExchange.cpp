@@ -225,6 +225,7 @@ void LevelControl::TwoBirdDataChange(GameObject* bird1, GameObject* bird2) {
     int t2 = GetBirdTreeNum(bird2), p2 = GetBirdPointNum(bird2);
     if (p1 == 0 || p2 == 0 || !EditTree(t1) || !EditTree(t2)) return;
     int v = EditWave(t1).birdsData[p1 - 1];
+    StepModelExchange(t1, p1, t2, p2);
     PushTempBirdData(currentWaveNum);
     DataChange(allTreeDatas[t1].BirdPoint(p1), allTreeDatas[t2].BirdPoint(p2));
     EditWave(t2).birdsData[p2 - 1] = v;

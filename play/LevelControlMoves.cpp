@@ -138,6 +138,7 @@ void LevelControl::OnPointerClick(int T) {
 void LevelControl::PerformMove(int S, int sourcePerch, int T, int targetPerch) {
     Transform* source = allTreeDatas[S].BirdPoint(sourcePerch);
     Transform* target = allTreeDatas[T].BirdPoint(targetPerch);
+    StepModelMove(S, T, targetPerch);
     PushTempBirdData(currentWaveNum);
     DataChange(target, source);
     BoomsStepChange(-1);
@@ -182,6 +183,7 @@ void LevelControl::AddToQueue(Transform* selected, Transform* last) {
 
 void LevelControl::Update() {
     if (MovePointsQueue && !MovePointsQueue->empty() && !isMoving) Moving();
+    CheckModelAtRest();
 }
 
 void LevelControl::Moving() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long seeded random-play run of the board: taps, swaps, undos, restarts and skips on levels
 # 11, 22 and 36-40 under AddressSanitizer and UBSan, checking after every settle that each perch
-# shows the piece its code names and that every bird kind keeps its count.
+# shows the piece its code names, that every bird kind keeps its count and that the rules' model
+# the board plays beside the scene agreed with it at every rest.
 #   scripts/board-soak.sh [ACTIONS]      (default 105000; takes a few minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,7 @@
 // A seeded random player: taps trees, swaps birds, undoes, restarts and skips on real levels
-// with quick, uneven timing. After each settle every perch must show the piece its code names
-// and every bird kind must keep its count. ROOSTMERE_BOARD_SOAK_ACTIONS sets the number of
+// with quick, uneven timing. After each settle every perch must show the piece its code names,
+// every bird kind must keep its count, and the rules' model the board plays beside the scene
+// must have agreed with it at every rest. ROOSTMERE_BOARD_SOAK_ACTIONS sets the number of
 // actions (scripts/board-soak.sh runs the long version).
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace rm {
 namespace {
 
 struct SoakReport {
-    long actions = 0, settles = 0, mismatches = 0, countErrors = 0, stuck = 0;
+    long actions = 0, settles = 0, mismatches = 0, countErrors = 0, stuck = 0, modelMismatches = 0;
 };
 
 class RandomPlayer {
@@ -39,6 +40,7 @@ class RandomPlayer {
             if (Board().IsInvoking("Clear")) {
                 // Won: back to the first wave of a fresh board.
                 Settle(r);
+                CountModelMismatches(r);
                 Open(level);
             } else if (i % 25 == 24) {
                 Settle(r);
@@ -47,10 +49,18 @@ class RandomPlayer {
             if (HasFatalFailure()) return;
         }
         Settle(r);
+        CountModelMismatches(r);
         game_.log().Clear();
     }
 
   private:
+    // The board plays the rules' model beside the scene and counts the rests at which the
+    // two disagree; read before the board goes.
+    void CountModelMismatches(SoakReport& r) {
+        if (game_.Board()) r.modelMismatches += Board().StepMismatches();
+        modelSeen_ = 0;
+    }
+    int modelSeen_ = 0;
     static bool HasFatalFailure() { return ::testing::Test::HasFatalFailure(); }
     LevelControl& Board() { return *game_.Board(); }
     std::shared_ptr<GlobalDataProxy> Progress() {
@@ -141,6 +151,14 @@ class RandomPlayer {
         for (auto& b : bad)
             ADD_FAILURE() << b << " on level " << ProjectConfig::CurrentLevelNum << " wave "
                           << Board().CurrentWave() << "\n  after " << history_ << log;
+        if (Board().StepMismatches() != modelSeen_) {
+            modelSeen_ = Board().StepMismatches();
+            std::string said;
+            for (auto& l : game_.log().Lines())
+                if (l.find("board: the rules") != std::string::npos) said += "\n    " + l;
+            ADD_FAILURE() << "the rules' model left the board on level "
+                          << ProjectConfig::CurrentLevelNum << said << "\n  after " << history_;
+        }
         history_.clear();
         auto now = test::KindCounts(Board()), start = test::StartKindCounts(Board());
         bool countsKept = now[0] <= start[0];  // good booms leave the board
@@ -172,9 +190,11 @@ TEST(BoardRandomPlayTest, EveryPerchMatchesItsCodeAfterEverySettle) {
     }
     Log::SetEcho(true);
     std::printf(
-        "board soak: %ld actions, %ld settles, %ld mismatches, %ld count errors, %ld stuck\n",
-        r.actions, r.settles, r.mismatches, r.countErrors, r.stuck);
+        "board soak: %ld actions, %ld settles, %ld mismatches, %ld model mismatches, %ld count "
+        "errors, %ld stuck\n",
+        r.actions, r.settles, r.mismatches, r.modelMismatches, r.countErrors, r.stuck);
     EXPECT_EQ(r.mismatches, 0);
+    EXPECT_EQ(r.modelMismatches, 0);
     EXPECT_EQ(r.countErrors, 0);
     EXPECT_EQ(r.stuck, 0);
 }
