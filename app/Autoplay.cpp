@@ -445,7 +445,7 @@ void Autoplay::PlayBoard(LevelControl& board) {
             Waiting(next.why);
             // An exchange that random input opened and left open a while is stopped, as a
             // player would, with the HUD's stop button.
-            if (note_ && board.Exchange() != LevelControl::ExchangeState::Closed &&
+            if (note_ && board.Exchange() != BoardView::ExchangeState::Closed &&
                 Time::time() - progressAt_ > kExchangeLeftOpen) {
                 GameObject* stop = AutoplayScreen::FindUnder(
                     AutoplayScreen::ShownForm(C::LevelPanel), "button_stopExchange");

@@ -72,7 +72,7 @@ void HintControl::Ask() {
     StartSearch(*board);
 }
 
-void HintControl::StartSearch(LevelControl& board) {
+void HintControl::StartSearch(const BoardView& board) {
     BoardModel model;
     if (!board.Snapshot(model)) {
         Log::Warning("hint: no board to search");

@@ -56,7 +56,7 @@ class HintControl : public Component {
     LevelControl* Board() const;
     bool Allowed(const BoardView& board) const;
     void TrackLongPress();
-    void StartSearch(LevelControl& board);
+    void StartSearch(const BoardView& board);
     void ShowAnswer(const HintSearch::Answer& a);
     void ShowMove(LevelControl& board, Solver::Move m);
     void ShowRestart();
