@@ -592,6 +592,33 @@ SDL_Surface* RenderDevice::ReadPixels() const {
     return s;
 }
 
+std::shared_ptr<Texture> RenderDevice::CopyScreen() {
+    if (!headlessSurface_ || !software_) return nullptr;
+    const int w = headlessSurface_->w, h = headlessSurface_->h;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &memory, &pitch) != 0) {
+        Log::Error(std::string("RenderDevice: cannot copy the screen: ") + SDL_GetError());
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    // Read as having no alpha: the screen is opaque, whatever blending left in its alpha.
+    int rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, headlessSurface_->pixels,
+                               headlessSurface_->pitch, SDL_PIXELFORMAT_RGBA32, memory, pitch);
+    SDL_UnlockTexture(tex);
+    if (rc != 0) {
+        Log::Error(std::string("RenderDevice: cannot copy the screen: ") + SDL_GetError());
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    return Track(std::make_shared<Texture>(tex, w, h, view, true));
+}
+
 bool RenderDevice::SavePNG(const std::string& path) const {
     SDL_Surface* s = ReadPixels();
     if (!s) return false;

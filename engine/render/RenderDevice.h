@@ -93,6 +93,10 @@ class RenderDevice {
     // Reads the current target's pixels as RGBA32; the caller frees the surface. The
     // screen reads as opaque; render targets keep their alpha.
     SDL_Surface* ReadPixels() const;
+    // The headless screen as it is now (the frame drawn last, until the next one clears it)
+    // as an opaque texture that keeps its pixels: one copy, nothing drawn again. Null on a
+    // window, whose frame is gone once presented.
+    std::shared_ptr<Texture> CopyScreen();
     bool SavePNG(const std::string& path) const;
     void Present();
 

@@ -125,6 +125,7 @@ void RenderSystem::RenderFrame() {
         device_.SetClip(0, 0, 0, 0);
         if (c.draw) c.draw(device_);
     }
+    frameOnScreen_ = true;
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureTexture(std::span<Camera* const> cameras,
@@ -176,6 +177,7 @@ std::shared_ptr<Texture> RenderSystem::CaptureOnScreen(std::span<Camera* const> 
     for (const Camera* c : cams)
         if (c->targetTexture) return nullptr;
     device_.SetTarget(nullptr);
+    frameOnScreen_ = false;  // drawn over: no longer the frame shown
     Collect();
     for (Camera* cam : cams)
         DrawCamera(*cam);
@@ -186,6 +188,11 @@ std::shared_ptr<Texture> RenderSystem::CaptureOnScreen(std::span<Camera* const> 
     auto texture = device_.CreateTexture(pixels, true);
     SDL_FreeSurface(pixels);
     return texture;
+}
+
+std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
+    if (!frameOnScreen_ || !device_.headless()) return nullptr;
+    return device_.CopyScreen();
 }
 
 SpritePtr RenderSystem::Capture(std::span<Camera* const> cameras, bool keepPixels) {

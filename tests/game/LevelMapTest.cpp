@@ -266,13 +266,13 @@ TEST(LevelMap, LeafTapChoosesTheLevel) {
     EXPECT_EQ(ProjectConfig::CurrentLevelState, 3);
     EXPECT_EQ(m.game.sent().Count(ProjectConsts::Reg_LoadLevelCommand), 1);
     EXPECT_EQ(m.game.audio().PlayedClips(AudioChannel::EffectA).back(), "click");
-    m.game.Seconds(0.3);  // pressed in and back
-    EXPECT_FLOAT_EQ(MapGame::Leaf(5)->transform()->localScale().x, 1);
-    // The loading screen is up now and takes every tap: drop that load (and let its slide
-    // end) to tap on.
-    SceneManager::AbandonLoads();
-    UIManager::GetInstance()->CloseUIForms(ProjectConsts::LoadingPanel);
-    m.game.Seconds(1);
+    // The loading screen is up now: the map behind it has gone, its art with it.
+    m.game.Frames(1);
+    EXPECT_EQ(MapGame::Leaf(5), nullptr);
+}
+
+TEST(LevelMap, LeafTapsThatLoadNothing) {
+    MapGame m = MapGame::Complete(10);
 
     // Leaf 1 asks first: it never loads a level directly.
     m.game.sent().Clear();
