@@ -231,14 +231,16 @@ void PasteRows(const SDL_Surface& from, int top, SDL_Surface& into, int y0, int 
                     bytes);
 }
 
+// Takes `rgba`: on the software renderer it becomes the texture's own pixels.
 SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name) {
-    auto tex = device.CreateTexture(rgba, true);
+    const int w = rgba->w, h = rgba->h;
+    auto tex = device.TakeTexture(rgba);
     if (!tex) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->texture = std::move(tex);
-    s->rw = static_cast<float>(rgba->w);
-    s->rh = static_cast<float>(rgba->h);
+    s->rw = static_cast<float>(w);
+    s->rh = static_cast<float>(h);
     s->size = designSize;
     return s;
 }
@@ -323,9 +325,7 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
     if (!rgba) rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
     if (!rgba) return nullptr;
     ++S().stats.rasterised;
-    auto sprite = MakeSprite(device, rgba, *size, file.stem().string());
-    SDL_FreeSurface(rgba);
-    return sprite;
+    return MakeSprite(device, rgba, *size, file.stem().string());
 }
 
 SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string& path) {
@@ -363,11 +363,8 @@ SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string&
         Log::Error("Resources: cannot convert sprite \"" + path + "\"");
         return nullptr;
     }
-    auto sprite =
-        MakeSprite(device, rgba, {static_cast<float>(rgba->w), static_cast<float>(rgba->h)},
-                   file.stem().string());
-    SDL_FreeSurface(rgba);
-    return sprite;
+    const Vec2 pixels(static_cast<float>(rgba->w), static_cast<float>(rgba->h));
+    return MakeSprite(device, rgba, pixels, file.stem().string());
 }
 
 std::string CacheKey(const std::string& norm, float scale) {
@@ -557,8 +554,7 @@ void Resources::Preload(std::span<const std::string> paths) {
     for (Job& j : jobs) {
         if (!j.pixels) continue;  // the ordinary load tries again and says why
         ++S().stats.rasterised;
-        SpritePtr sprite = MakeSprite(*device, j.pixels, j.size, j.name);
-        SDL_FreeSurface(j.pixels);
+        SpritePtr sprite = MakeSprite(*device, std::exchange(j.pixels, nullptr), j.size, j.name);
         if (sprite) S().sprites[j.key] = sprite;
     }
 }
@@ -669,13 +665,14 @@ bool SpriteLoad::Impl::Install(Item* only) {
         // A load begun for a scene that is no longer coming adds nothing outside the new one;
         // one begun since the scene's list was set is for this scene.
         const bool wanted = !S().keep || keeps == S().keeps || S().keep->count(it.key);
+        SDL_Surface* pixels = std::exchange(it.pixels, nullptr);
         if (sameDevice && !S().sprites.count(it.key) && wanted) {
             ++S().stats.rasterised;
-            if (SpritePtr sprite = MakeSprite(*device, it.pixels, it.size, it.name))
+            if (SpritePtr sprite = MakeSprite(*device, pixels, it.size, it.name))
                 S().sprites[it.key] = sprite;
+        } else {
+            SDL_FreeSurface(pixels);
         }
-        SDL_FreeSurface(it.pixels);
-        it.pixels = nullptr;
     }
     return installed == items.size();
 }

@@ -333,6 +333,7 @@ bool RenderDevice::TryCopy(const Texture* texture, std::span<const Vertex> v,
                    : BlitDirect(*texture, nullptr, src, flip, v, c, blend))
         return true;
     SDL_Texture* tex = texture->sdl();
+    if (!tex) return true;  // it cannot be made (logged): nothing to draw
     SDL_SetTextureBlendMode(tex, ToSdl(blend));
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
@@ -379,10 +380,12 @@ bool RenderDevice::BlitDirect(const Texture& texture, const SDL_FRect* dst, cons
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices, BlendMode blend) {
     if (vertices.empty()) return;
-    SDL_Texture* tex = texture ? texture->sdl() : nullptr;
-    if (texture && !tex) return;  // its device is gone
+    if (texture && !texture->alive()) return;  // its device is gone
     ++drawCalls_;
     if (TryCopy(texture, vertices, indices, blend)) return;
+    // Only now: a texture our blitter draws needs no SDL texture at all.
+    SDL_Texture* tex = texture ? texture->sdl() : nullptr;
+    if (texture && !tex) return;
 
     auto& sv = Scratch();
     sv.clear();
@@ -474,6 +477,16 @@ std::shared_ptr<Texture> RenderDevice::CreateTexture(SDL_Surface* surface, bool 
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // The GPU holds the only copy; effects read it back (ReadTexture) when they need it.
     return Track(std::make_shared<Texture>(tex, w, h, nullptr));
+}
+
+std::shared_ptr<Texture> RenderDevice::TakeTexture(SDL_Surface* surface) {
+    if (!software_ || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        SDL_MUSTLOCK(surface) || surface->w <= 0 || surface->h <= 0) {
+        auto t = CreateTexture(surface, true);
+        if (surface) SDL_FreeSurface(surface);
+        return t;
+    }
+    return Track(std::make_shared<Texture>(renderer_, surface));
 }
 
 std::shared_ptr<Texture> RenderDevice::CreateSoftwareTexture(SDL_Surface* surface,

@@ -82,6 +82,10 @@ class RenderDevice {
     // keepPixels on the software renderer, the texture's pixels() show its own memory
     // (RGBA32) for effects and the blitter; a GPU texture keeps none (see ReadTexture).
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* rgba, bool keepPixels);
+    // The same with pixels to keep, taking the surface (freed here or with the texture):
+    // on the software renderer an RGBA32 surface becomes the texture's pixels as it is, not
+    // copied into a fresh one.
+    std::shared_ptr<Texture> TakeTexture(SDL_Surface* rgba);
     // A texture's pixels read back as RGBA32 (the caller frees the surface), for effects
     // on textures that keep none; null (logged) when it cannot be read.
     SDL_Surface* ReadTexture(const Texture& texture);

@@ -157,8 +157,7 @@ std::shared_ptr<Texture> RenderSystem::CaptureTexture(std::span<Camera* const> c
     SDL_Surface* pixels = device_.ReadPixels();
     device_.SetTarget(nullptr);
     if (!pixels) return target;
-    auto copy = device_.CreateTexture(pixels, true);
-    SDL_FreeSurface(pixels);
+    auto copy = device_.TakeTexture(pixels);
     return copy ? copy : target;
 }
 
@@ -185,9 +184,7 @@ std::shared_ptr<Texture> RenderSystem::CaptureOnScreen(std::span<Camera* const> 
     device_.SetClip(0, 0, 0, 0);
     if (!pixels) return nullptr;
     // Keeping the pixels lets the blitter draw the snapshot too (the slide and the wipe).
-    auto texture = device_.CreateTexture(pixels, true);
-    SDL_FreeSurface(pixels);
-    return texture;
+    return device_.TakeTexture(pixels);
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
