@@ -1,5 +1,7 @@
 #include "content/TutorialTemplates.h"
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "content/FormNodes.h"
@@ -34,6 +36,8 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kBandY = -85;
 // A tip card's ribbon centre over the card's top edge.
 constexpr float kCardRibbonY = 34;
+// A hint's second line: warm gold on the dark plate, so it reads as an aside.
+constexpr Color kHintLine{1.0f, 0.85f, 0.42f, 1};
 
 SpriteRenderer* HandSprite(GameObject& parent, const char* name, Vec3 local) {
     GameObject* g = GameObject::Create(name, parent.transform());
@@ -69,41 +73,53 @@ Text* HintLabel(GameObject* g, float size, const std::string& text) {
     return t;
 }
 
-void BuildHints(GameObject& root, const nlohmann::json& hints) {
+void BuildHints(GameObject& root, const std::map<std::string, std::string>& hints) {
     GameObject* canvas = GameObject::CreateWith<RectTransform>("guideTexts", root.transform());
     MakeWorldCanvas(*canvas);
     for (int i = 0; i < BeginnerLevel::kHints; ++i) {
         std::string name = "GuideText" + std::to_string(i);
         std::string text;
-        if (hints.is_object() && hints.contains(name) && hints[name].is_string())
-            text = hints[name].get<std::string>();
+        if (auto it = hints.find(name); it != hints.end())
+            text = it->second;
         else
             Log::Error("level 1: no hint text " + name);
-        GameObject* hint =
-            FormNodes::Node(name.c_str(), canvas->transform(), kCentre, {0, kBandY}, {1000, 240});
+        // A hint may carry a second line ("GuideText5Line"), set apart in gold under the
+        // first on a taller plate.
+        std::string extra;
+        if (auto it = hints.find(name + "Line"); it != hints.end()) extra = it->second;
+        const float lineHeight = extra.empty() ? 0.0f : 110.0f;
+        GameObject* hint = FormNodes::Node(name.c_str(), canvas->transform(), kCentre, {0, kBandY},
+                                           {1000, 240 + lineHeight});
         FormNodes::Picture(hint, "guide/guide_hintPlate", false);
         // On the band's floor, just over a lifted bird: the hand's gestures at the HUD
         // buttons come from above.
         hint->AddComponent<GuideBand>()->bias = 0;
         GameObject* label = FormNodes::Fill("text", hint->transform());
         auto* rt = static_cast<RectTransform*>(label->transform());
-        rt->SetOffsetMin({40, 20});
+        rt->SetOffsetMin({40, 20 + lineHeight});
         rt->SetOffsetMax({-40, -20});
         HintLabel(label, 44, text);
+        if (!extra.empty()) {
+            GameObject* line = FormNodes::Fill("line", hint->transform());
+            auto* lt = static_cast<RectTransform*>(line->transform());
+            lt->SetOffsetMin({40, 24});
+            lt->SetOffsetMax({-40, -(240 - 24.0f)});
+            HintLabel(line, 40, extra)->color = kHintLine;
+        }
         hint->SetActive(false);
     }
 }
 
-void BuildGesturePoints(GameObject& root, const nlohmann::json& points) {
+void BuildGesturePoints(GameObject& root, const TutorialContent& tut) {
     static const char* kHud[] = {"handStartPos5_1",  "handMoveToPos5_2", "handStartPos6_1",
                                  "handMoveToPos6_2", "handStartPos7_1",  "handMoveToPos7_2"};
-    if (points.is_array())
-        for (const auto& p : points) {
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
-            GameObject* g = GameObject::Create(p["name"].get<std::string>(), root.transform());
-            g->transform()->SetLocalPosition(
-                {p.value("x", 0.0f), p.value("y", 0.0f), p.value("z", 0.0f)});
-        }
+    // A coordinate the file does not give as a number is 0.
+    auto at = [](const std::optional<double>& v) { return static_cast<float>(v.value_or(0.0)); };
+    for (const auto& p : tut.gesturePoints) {
+        if (!p.named) continue;
+        GameObject* g = GameObject::Create(p.name, root.transform());
+        g->transform()->SetLocalPosition({at(p.x), at(p.y), at(p.z)});
+    }
     for (const char* name : kHud)
         GameObject::Create(name, root.transform());
 }
@@ -167,10 +183,8 @@ void RegisterTutorialTemplates() {
 }
 
 void BuildBeginnerContent(GameObject& root, const LevelData& level) {
-    const nlohmann::json& tut = level.tutorial;
-    BuildHints(root, tut.is_object() && tut.contains("hints") ? tut["hints"] : nlohmann::json());
-    BuildGesturePoints(root, tut.is_object() && tut.contains("gesturePoints") ? tut["gesturePoints"]
-                                                                              : nlohmann::json());
+    BuildHints(root, level.tutorial.hints);
+    BuildGesturePoints(root, level.tutorial);
     BuildHand(*GameObject::Create("guide_hand", root.transform()));
     root.AddComponent<BeginnerLevel>();
 }

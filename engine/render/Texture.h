@@ -39,7 +39,8 @@ class Texture {
     bool alive() const { return tex_ || software_; }
     int width() const { return w_; }
     int height() const { return h_; }
-    // The CPU copy of the pixels (RGBA32), or null.
+    // The CPU copy of the pixels, or null: ARGB8888 on the software renderer (the format of
+    // what it draws into), RGBA32 when read back from a GPU.
     SDL_Surface* pixels() const { return pixels_; }
     // Unique per texture for the whole run (addresses are reused, this is not): the key of
     // caches of derived textures.

@@ -15,6 +15,7 @@
 #include "engine/ui/UIColorEffect.h"
 #include "play/LevelControl.h"
 #include "screens/LevelPanel.h"
+#include "support/CanvasPaths.h"
 #include "support/GameHarness.h"
 #include "ui/DisplayText.h"
 #include "ui/UIManager.h"
@@ -23,6 +24,8 @@ namespace rm {
 namespace {
 
 using C = ProjectConsts;
+using test::At;
+using test::Sliding;
 
 class LevelPanelTest : public ::testing::Test {
   protected:
@@ -42,19 +45,10 @@ class LevelPanelTest : public ::testing::Test {
         EXPECT_TRUE(p);
         return *p;
     }
-    static GameObject* At(const std::string& path) {
-        GameObject* canvas = UIManager::GetInstance()->canvasRoot();
-        Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
-    }
     static std::string Path(const char* button) {
         return std::string("Normal/LevelPanel(Clone)/Img_up/") + button;
     }
-    void Tap(const char* button) {
-        GameObject* g = At(Path(button));
-        ASSERT_TRUE(g) << button;
-        ASSERT_TRUE(game.Tap(g)) << button;
-    }
+    void Tap(const char* button) { test::Tap(game, Path(button)); }
     bool Shown(const char* button) {
         GameObject* g = At(Path(button));
         return g && g->activeInHierarchy();
@@ -81,8 +75,6 @@ class LevelPanelTest : public ::testing::Test {
         ASSERT_TRUE(game.TapTree(0));
         game.Seconds(1.5);
     }
-    // Whether the slide started (its snapshot is on the screen).
-    static bool Sliding() { return At("cutImg/jieping") != nullptr; }
     test::GameHarness game;
 };
 
@@ -234,6 +226,20 @@ TEST_F(LevelPanelTest, TheLevelLineCountsTheTreesDown) {
         game.Seconds(1);
     }
     EXPECT_EQ(hud().text_levelInfo->text, "Level 2  \u00b7  1 tree to go");
+}
+
+// Level 4: its first wave won, the second starts with all three of its trees to go, though
+// the trees completed before still carry their flags until the first move.
+TEST_F(LevelPanelTest, TheNextWaveCountsAllItsTrees) {
+    Open(4);
+    for (auto [from, to] : {std::pair{2, 3}, {4, 2}, {4, 3}, {4, 2}}) {
+        game.TapTree(from);
+        game.TapTree(to);
+        game.Seconds(1);
+    }
+    game.Seconds(4);
+    ASSERT_EQ(game.Board()->currentWaveNum, 1);
+    EXPECT_EQ(hud().text_levelInfo->text, "Level 4  \u00b7  Wave 2 / 2  \u00b7  3 trees to go");
 }
 
 TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {

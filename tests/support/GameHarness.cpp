@@ -1,9 +1,5 @@
 #include "support/GameHarness.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include <gtest/gtest.h>
 
 #include "content/GameSetup.h"
@@ -18,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "play/LevelBoard.h"
+#include "support/TestDir.h"
 
 namespace rm::test {
 
@@ -43,17 +40,9 @@ std::vector<AudioClipPtr> QuietClips() {
     return out;
 }
 
-std::filesystem::path FreshDir() {
-    static std::atomic<int> n{0};
-    auto d = std::filesystem::temp_directory_path() /
-             ("roostmere-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
 }  // namespace
 
-GameHarness::GameHarness() : GameHarness(FreshDir()) {
+GameHarness::GameHarness() : GameHarness(MakeTempDir()) {
     ownsDir_ = true;
 }
 
