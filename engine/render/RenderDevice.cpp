@@ -488,7 +488,21 @@ std::shared_ptr<Texture> RenderDevice::TakeTexture(SDL_Surface* surface) {
         if (surface) SDL_FreeSurface(surface);
         return t;
     }
-    return Track(std::make_shared<Texture>(renderer_, surface));
+    // Red and blue swapped where they are make RGBA32 the screen's ARGB8888, the blitter's
+    // format; a view in that format shows the same memory, which the surface still owns.
+    for (int y = 0; y < surface->h; ++y) {
+        auto* p = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x, p += 4)
+            std::swap(p[0], p[2]);
+    }
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h,
+                                                           32, surface->pitch, kSoftwareFormat);
+    if (!view) {
+        Log::Error(std::string("RenderDevice: cannot make a texture: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return Track(std::make_shared<Texture>(renderer_, view, surface));
 }
 
 std::shared_ptr<Texture> RenderDevice::CreateSoftwareTexture(SDL_Surface* surface,
@@ -614,7 +628,7 @@ std::shared_ptr<Texture> RenderDevice::CopyScreen() {
     if (!headlessSurface_ || !software_) return nullptr;
     const int w = headlessSurface_->w, h = headlessSurface_->h;
     SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_CreateTexture(renderer_, kSoftwareFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
     void* memory = nullptr;
     int pitch = 0;
     if (!tex || SDL_LockTexture(tex, nullptr, &memory, &pitch) != 0) {
@@ -624,7 +638,7 @@ std::shared_ptr<Texture> RenderDevice::CopyScreen() {
     }
     // Read as having no alpha: the screen is opaque, whatever blending left in its alpha.
     int rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, headlessSurface_->pixels,
-                               headlessSurface_->pitch, SDL_PIXELFORMAT_RGBA32, memory, pitch);
+                               headlessSurface_->pitch, kSoftwareFormat, memory, pitch);
     SDL_UnlockTexture(tex);
     if (rc != 0) {
         Log::Error(std::string("RenderDevice: cannot copy the screen: ") + SDL_GetError());
@@ -633,7 +647,7 @@ std::shared_ptr<Texture> RenderDevice::CopyScreen() {
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_Surface* view =
-        SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, kSoftwareFormat);
     return Track(std::make_shared<Texture>(tex, w, h, view, true));
 }
 

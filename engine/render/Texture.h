@@ -24,10 +24,10 @@ class Texture {
     // `pixels` is a view of the texture's own memory and goes when the texture does.
     Texture(SDL_Texture* tex, int w, int h, SDL_Surface* pixels = nullptr,
             bool pixelsAreTexture = false);
-    // A software renderer's texture that takes `pixels` (RGBA32) as they are and makes an
-    // SDL texture of them only when one is first needed: one drawn by the software blitter
-    // alone never copies its pixels at all.
-    Texture(SDL_Renderer* software, SDL_Surface* pixels);
+    // A software renderer's texture that takes `pixels` (in the screen's format; `memory`,
+    // if given, owns the memory they show) and makes an SDL texture of them only when one is
+    // first needed: one drawn by the software blitter alone never copies its pixels at all.
+    Texture(SDL_Renderer* software, SDL_Surface* pixels, SDL_Surface* memory = nullptr);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -66,6 +66,7 @@ class Texture {
     mutable SDL_Surface* pixels_;
     mutable bool pixelsAreTexture_;
     mutable SDL_Renderer* software_ = nullptr;  // set while the SDL texture is still to make
+    mutable SDL_Surface* memory_ = nullptr;     // owns what `pixels_` shows, if not itself
     uint64_t id_;
     mutable std::vector<uint16_t> rowSpans_;
     mutable std::optional<SoftwareBlitter::OpaqueRuns> opaqueRuns_;

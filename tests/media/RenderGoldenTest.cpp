@@ -166,9 +166,11 @@ TEST_F(RenderGoldenTest, ScreenCaptureIsTheFrameDrawnUntilDrawnOver) {
     ASSERT_EQ(shot->width(), pixels_->w);
     ASSERT_EQ(shot->height(), pixels_->h);
     // The screen as saved, opaque, byte for byte.
+    std::unique_ptr<SDL_Surface, SurfaceFree> rgba(
+        SDL_ConvertSurfaceFormat(shot->pixels(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(rgba);
     for (int y = 0; y < pixels_->h; ++y)
-        ASSERT_EQ(0, std::memcmp(static_cast<const uint8_t*>(shot->pixels()->pixels) +
-                                     y * shot->pixels()->pitch,
+        ASSERT_EQ(0, std::memcmp(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
                                  static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch,
                                  4 * static_cast<size_t>(pixels_->w)))
             << "row " << y;
