@@ -220,8 +220,7 @@ void BuildLevelFrom(GameObject& root, const LevelData& L, int levelNum) {
     }
     Child(root, "guideRoot")->AddComponent<GuideControl>();
     auto* lc = root.AddComponent<LevelControl>();
-    lc->ThemeColor = L.ThemeColor;
-    lc->NeedFullTreeNums = L.NeedFullTreeNums;
+    lc->SetLevel(L.ThemeColor, L.NeedFullTreeNums);
     root.AddComponent<BoardLook>();
     root.AddComponent<HintControl>();
     root.AddComponent<DeadEndWatch>();

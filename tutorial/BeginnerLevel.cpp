@@ -112,8 +112,8 @@ GameObject* BeginnerLevel::BirdAt(int treeNum, int birdNum) const {
     return t ? t->gameObject() : nullptr;
 }
 
-void BeginnerLevel::Board(const char* message) {
-    gameObject()->SendMessage(message);
+LevelControl* BeginnerLevel::Board() const {
+    return GetComponent<LevelControl>();
 }
 
 void BeginnerLevel::Hud(const char* notification) {
@@ -247,7 +247,7 @@ void BeginnerLevel::RemoveListener() {
 
 void BeginnerLevel::Lock() {
     RemoveListener();
-    Board("AllTreesCanNotClick");
+    if (auto* b = Board()) b->AllTreesCanNotClick();
     StopHand();
 }
 
@@ -262,7 +262,7 @@ void BeginnerLevel::OnPointerClick1_1(int) {
     DestroyTreeBox(9);
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             // Now at the lifted bird.
             AimHandAt(9, From(Gesture::Wave0), To(Gesture::Wave0));
             PlayHand();
@@ -287,7 +287,7 @@ void BeginnerLevel::OnPointerClick2_1(int tree) {
     DestroyTreeBox(9);
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             TreeCanNotClick(9);
             // From beside the lifted bird to beside tree 8's bird of its kind.
             if (!AimHandAt(9, From(Gesture::Wave1First), From(Gesture::Wave1Second)) ||
@@ -312,15 +312,15 @@ void BeginnerLevel::OnPointerClick2_2(int tree) {
 
 void BeginnerLevel::EndScriptedWave(int wave) {
     auto* board = GetComponent<LevelControl>();
-    if (!board || board->currentWaveNum != wave) return;
+    if (!board || board->CurrentWave() != wave) return;
     // A restart still rebuilding the wave refuses the win; the wave must end all the same,
     // or the script, which listens to no tree now, would wait for good.
-    if (board->boardLocked) {
+    if (board->Locked()) {
         Invoke([this, wave] { EndScriptedWave(wave); }, 0.1f);
         return;
     }
-    Board("BeginnerWin");
-    Board("AllTreesCanClick");
+    board->BeginnerWin();
+    board->AllTreesCanClick();
     // The next steps count from the win: the new wave's trees are in place 3.5 s later.
     if (wave == 0) {
         Invoke(
@@ -437,13 +437,13 @@ void BeginnerLevel::Do(const Step& step) {
             ShowLearnText(Hint(step.arg), true);
             break;
         case Act::LockTrees:
-            Board("AllTreesCanNotClick");
+            if (auto* b = Board()) b->AllTreesCanNotClick();
             break;
         case Act::FreeTrees:
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             break;
         case Act::DemoTap:
-            gameObject()->SendMessage("OnPointerClick", step.arg);
+            if (auto* b = Board()) b->OnPointerClick(step.arg);
             break;
         case Act::ShowNoButton:
             Hud(ProjectConsts::Msg_LevelPanelShowNothingButton);
@@ -507,7 +507,7 @@ void BeginnerLevel::ArmSwapLesson(bool again) {
     skipHook_.Set(FindLevelPanel(), &LevelPanel::SkipAction, Guard(&BeginnerLevel::ExchangeHandle));
     // Over a board that is locked (rebuilding, or won) the prompt waits; the hook is enough.
     auto* board = GetComponent<LevelControl>();
-    if (again && board && board->boardLocked) return;
+    if (again && board && board->Locked()) return;
     if (again) ShowLearnText(Hint(8), false);
     PlayHudGesture(Gesture::Swap);
 }
@@ -529,11 +529,11 @@ void BeginnerLevel::FrameFirstBird() {
         [this] {
             if (swap_ != SwapLesson::Opening) return;
             auto* board = GetComponent<LevelControl>();
-            if (board && board->exchangeState == LevelControl::ExchangeState::Opening) {
+            if (board && board->Exchange() == LevelControl::ExchangeState::Opening) {
                 FrameFirstBird();
                 return;
             }
-            if (!board || board->exchangeState != LevelControl::ExchangeState::Choosing) {
+            if (!board || board->Exchange() != LevelControl::ExchangeState::Choosing) {
                 Log::Info("BeginnerLevel: the swap did not open; the button is armed again");
                 ArmSwapLesson(true);
                 return;
@@ -546,7 +546,7 @@ void BeginnerLevel::FrameFirstBird() {
                 return;
             }
             // A bird chosen before the lesson began (a swap opened otherwise) is let go.
-            if (board->ChangeBird1) board->StartBirdSelect();
+            if (board->FirstChosenBird()) board->StartBirdSelect();
             swap_ = SwapLesson::First;
             firstBird_ = BirdAt(swapFirst_.first, swapFirst_.second);
             CreatTreeBox(swapFirst_.first, swapFirst_.second);
@@ -613,7 +613,7 @@ void BeginnerLevel::OnTapFirstBird() {
                                            if (BeginnerLevel* s = self.get()) s->OnTapSecondBird();
                                        });
     // At once, not a frame later: a quick second tap on the first bird would let it go again.
-    gameObject()->SendMessage("BirdCanNotClick", swapFirst_);
+    if (auto* b = Board()) b->BirdCanNotClick(swapFirst_);
     OneBirdCanClick(swapSecond_);
     Invoke([this] { ShowLearnText(Hint(10), false); }, 0);
 }
@@ -633,9 +633,9 @@ void BeginnerLevel::Update() {
     // (a restart, an undo, another swap): the birds it framed may be gone.
     if (swap_ != SwapLesson::First && swap_ != SwapLesson::Second) return;
     auto* board = GetComponent<LevelControl>();
-    if (!board || board->exchangeState == LevelControl::ExchangeState::Closed) {
+    if (!board || board->Exchange() == LevelControl::ExchangeState::Closed) {
         // Armed again once the board plays: not over a won level, nor during a rebuild.
-        if (board && board->boardLocked) {
+        if (board && board->Locked()) {
             ClearSwapMarks();
             return;
         }
@@ -645,8 +645,8 @@ void BeginnerLevel::Update() {
     }
     // The first bird let go again while the second is framed: the second tap would only
     // mark a bird, with nothing left to swap it with. The lesson frames its birds again.
-    if (swap_ == SwapLesson::Second &&
-        board->exchangeState == LevelControl::ExchangeState::Choosing && !board->ChangeBird1) {
+    if (swap_ == SwapLesson::Second && board->Exchange() == LevelControl::ExchangeState::Choosing &&
+        !board->FirstChosenBird()) {
         ClearSwapMarks();
         swap_ = SwapLesson::Opening;
         FrameFirstBird();
@@ -677,15 +677,15 @@ void BeginnerLevel::OneBirdCanClick(std::pair<int, int> bird) {
     Invoke(
         [this, bird] {
             auto* board = GetComponent<LevelControl>();
-            if (board && board->exchangeState == LevelControl::ExchangeState::Opening) {
+            if (board && board->Exchange() == LevelControl::ExchangeState::Opening) {
                 OneBirdCanClick(bird);
                 return;
             }
-            Ref<GameObject> self(gameObject());
-            Timers::AtEndOfFrame([self, bird] {
-                if (!self) return;
-                self->SendMessage("AllBirdCanNotClick");
-                self->SendMessage("BirdCanClick", bird);
+            Timers::AtEndOfFrame([lc = Ref<LevelControl>(board), bird] {
+                if (LevelControl* b = lc.get()) {
+                    b->AllBirdCanNotClick();
+                    b->BirdCanClick(bird);
+                }
             });
         },
         0);
@@ -754,7 +754,7 @@ void BeginnerLevel::SetHandTransform(Transform* handStartPos, Transform* handMov
 bool BeginnerLevel::AimHandAt(int treeNum, Transform* start, Transform* end, Transform* from) {
     auto* board = GetComponent<LevelControl>();
     Transform* tree = Tree(treeNum);
-    TreeData* data = board ? board->Tree(treeNum) : nullptr;
+    const TreeData* data = board ? board->Tree(treeNum) : nullptr;
     GameObject* bird = nullptr;
     for (int k = 4; k >= 1 && !bird; --k)
         bird = BirdAt(treeNum, k);
@@ -762,7 +762,7 @@ bool BeginnerLevel::AimHandAt(int treeNum, Transform* start, Transform* end, Tra
     if (!tree || !data || !tap || !start || !end) return false;
     // The tree slides in along its column: the bird ends where it is now, moved with it.
     Vec3 at = bird->transform()->position();
-    if (Transform* show = (data->IsUp ? board->UpTreeShowPos : board->DownTreeShowPos).get())
+    if (Transform* show = board->RowShowPos(data->IsUp))
         at.y += show->position().y - tree->position().y;
     const Vec3 scale = bird->transform()->lossyScale();
     // The drawn bird is about three quarters of its tap area's width.

@@ -121,7 +121,7 @@ class BeginnerLevel : public Component {
     bool SetHudGesture(Gesture g);
     void PlayHudGesture(Gesture g);
     void OneBirdCanClick(std::pair<int, int> bird);
-    void Board(const char* message);
+    LevelControl* Board() const;
     void Hud(const char* notification);
     GameObject* Hint(int i) const;
     Transform* Tree(int treeNum) const;

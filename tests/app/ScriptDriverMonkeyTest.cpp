@@ -43,7 +43,8 @@ TEST(ScriptDriverInvariantsTest, EachInvariantSaysWhatBroke) {
     game.Seconds(1);
     EXPECT_EQ(inv.CheckBoard(), "");
     LevelControl* board = game.Board();
-    int& code = board->Wave(1).birdsData[0];
+    // Corrupted behind the board's back, as a fault would.
+    int& code = const_cast<int&>(board->Wave(1).birdsData[0]);
     int kind = code;
     code = kind == 1 ? 2 : 1;
     std::string broken = inv.CheckBoard();

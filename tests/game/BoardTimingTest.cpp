@@ -109,7 +109,7 @@ class BoardTimingTest : public ::testing::Test {
         return bird && std::abs(bird->localPosition().y) > 0.01f;
     }
     bool AnyBirdTappable() {
-        for (auto& d : board().allTreeDatas)
+        for (auto& d : board().TreePoints())
             for (int k = 1; k <= 4; ++k)
                 if (Transform* p = d.BirdPoint(k))
                     if (Transform* b = p->Find("bird"))
@@ -136,7 +136,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
         {"a move queued behind the landing that wins the wave is dropped", 9, "t1 t0 t3 t4 w4.5",
          level9Wave1,
          [](BoardTimingTest& T) {
-             EXPECT_EQ(T.board().currentWaveNum, 1);
+             EXPECT_EQ(T.board().CurrentWave(), 1);
              EXPECT_EQ(T.Sent("Msg_ShowText(Failed)"), 0);
              EXPECT_FALSE(T.Played("Roostmere_boom"));
              EXPECT_FALSE(T.Played("Roostmere_Defeat"));
@@ -159,9 +159,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
           {2, -1, -1, -1},
           {4, -1, -1, -1},
           {5, -1, -1, -1}},
-         [](BoardTimingTest& T) {
-             EXPECT_TRUE(!T.board().TempBirdDatas || T.board().TempBirdDatas->empty());
-         }},
+         [](BoardTimingTest& T) { EXPECT_EQ(T.board().UndoDepth(), 0u); }},
         {"a move in the skip window does not survive the rebuild",
          2,
          "skip w0.2 t0 t2 w4",
@@ -184,7 +182,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          // Read before the won level's way back to the map begins: the board goes with it.
          "skip w4 skip w0.1 t0 t2 restart w1",
          {},
-         [](BoardTimingTest& T) { EXPECT_EQ(T.board().currentWaveNum, 1); }},
+         [](BoardTimingTest& T) { EXPECT_EQ(T.board().CurrentWave(), 1); }},
         {"BeginnerWin on the last wave wins the level",
          3,
          "beginnerWin w0.1 t0 w2.5",
@@ -235,7 +233,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          {},
          [](BoardTimingTest& T) {
              EXPECT_FALSE(T.AnyBirdTappable());
-             EXPECT_EQ(T.board().exchangeState, LevelControl::ExchangeState::Closed);
+             EXPECT_EQ(T.board().Exchange(), LevelControl::ExchangeState::Closed);
          }},
         {"stop during the swap is refused and the swap happens",
          3,
@@ -284,7 +282,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          {},
          [](BoardTimingTest& T) {
              EXPECT_TRUE(T.Lifted(0));
-             EXPECT_EQ(T.board().exchangeState, LevelControl::ExchangeState::Closed);
+             EXPECT_EQ(T.board().Exchange(), LevelControl::ExchangeState::Closed);
          }},
     };
     // The item count each case ends with, from 2 at the start.
@@ -315,10 +313,12 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
 TEST_F(BoardTimingTest, TapsRefusedWhileATreeShakesLeaveItInItsPlace) {
     Open(9);
     LevelControl& b = board();
-    Transform* tree = b.trees[3]->transform();
-    Transform* show = (b.Tree(3)->IsUp ? b.UpTreeShowPos : b.DownTreeShowPos).get();
+    Transform* tree = b.TreeObjects()[3]->transform();
+    Transform* show = b.RowShowPos(b.Tree(3)->IsUp);
     ASSERT_NE(show, nullptr);
-    b.Tree(3)->CanBeClicked = false;
+    // As while a bird flies in.
+    auto* tree3 = const_cast<TreeData*>(b.Tree(3));
+    tree3->CanBeClicked = false;
     for (double gap : {0.2, 0.15, 0.1}) {
         ASSERT_TRUE(game.TapTree(3));
         game.Seconds(gap);
@@ -326,7 +326,7 @@ TEST_F(BoardTimingTest, TapsRefusedWhileATreeShakesLeaveItInItsPlace) {
     game.Seconds(1);
     EXPECT_EQ(PlayedCount("Roostmere_negative"), 3);
     EXPECT_NEAR(tree->position().y, show->position().y, 1e-3f);
-    b.Tree(3)->CanBeClicked = true;
+    tree3->CanBeClicked = true;
     EXPECT_TRUE(b.AtRest());
 }
 
@@ -350,7 +350,7 @@ TEST_F(BoardTimingTest, TheStopButtonIsLockedOnlyWhileTheBirdsSwap) {
     EXPECT_FALSE(board().CanStopExchange());  // swapping
     Play("w2.5");
     EXPECT_FALSE(board().CanStopExchange());  // closed
-    EXPECT_EQ(board().exchangeState, LevelControl::ExchangeState::Closed);
+    EXPECT_EQ(board().Exchange(), LevelControl::ExchangeState::Closed);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(LevelPanelTest, UndoTaps) {
     game.Seconds(1);
 
     // The history is empty now: the button shakes, nothing is spent.
-    ASSERT_TRUE(game.Board()->TempBirdDatas && game.Board()->TempBirdDatas->empty());
+    ASSERT_TRUE(game.Board()->HasUndoHistory() && game.Board()->UndoDepth() == 0);
     Vec3 rest = hud().button_undo->transform()->localPosition();
     Tap("button_undo");
     game.Frames(2);
@@ -238,7 +238,7 @@ TEST_F(LevelPanelTest, TheNextWaveCountsAllItsTrees) {
         game.Seconds(1);
     }
     game.Seconds(4);
-    ASSERT_EQ(game.Board()->currentWaveNum, 1);
+    ASSERT_EQ(game.Board()->CurrentWave(), 1);
     EXPECT_EQ(hud().text_levelInfo->text, "Level 4  \u00b7  Wave 2 / 2  \u00b7  3 trees to go");
 }
 
@@ -248,13 +248,13 @@ TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {
                                            hud().button_undo, hud().buttpn_skip};
     game.Board()->BeginnerWin();  // wave 1 done: the board locks for the change
     game.Seconds(0.5);
-    ASSERT_TRUE(game.Board()->boardLocked);
+    ASSERT_TRUE(game.Board()->Locked());
     Tap("button_restart");
     EXPECT_TRUE(game.log().Contains("RestartButtonOnClick: the board is locked"));
     for (const auto& b : four)
         EXPECT_FALSE(Grey(b));
     game.Seconds(3.5);  // the next wave is playable, and so are its buttons
-    EXPECT_FALSE(game.Board()->boardLocked);
+    EXPECT_FALSE(game.Board()->Locked());
     for (const auto& b : four)
         EXPECT_FALSE(Grey(b));
 }
@@ -267,9 +267,9 @@ TEST_F(LevelPanelTest, TheRestartsGreyDoesNotEndOverAWonLevel) {
     for (const auto& b : four)
         EXPECT_TRUE(Grey(b));
     game.Seconds(3.2);  // rebuilt and open again
-    ASSERT_FALSE(game.Board()->boardLocked);
+    ASSERT_FALSE(game.Board()->Locked());
     game.Board()->BeginnerWin();
-    ASSERT_TRUE(game.Board()->levelWon);
+    ASSERT_TRUE(game.Board()->Won());
     game.Seconds(2.5);  // past the restart's 5 s: the won level keeps its grey
     for (const auto& b : four)
         EXPECT_TRUE(Grey(b));

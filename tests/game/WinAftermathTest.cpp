@@ -91,9 +91,9 @@ struct Player {
         for (int f = 0; f < 60 * 60; ++f) {
             LevelControl* board = FindLevelBoard();
             ASSERT_NE(board, nullptr);
-            if (board->levelWon) return;
-            if (!board->boardLocked) {
-                if (board->currentWaveNum == board->WaveCount() - 1 && asTheLastBirdFlies)
+            if (board->Won()) return;
+            if (!board->Locked()) {
+                if (board->CurrentWave() == board->WaveCount() - 1 && asTheLastBirdFlies)
                     asTheLastBirdFlies();
                 board->BeginnerWin();
             }

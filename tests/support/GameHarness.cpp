@@ -131,14 +131,14 @@ LevelControl& GameHarness::BoardOrFail(const char* what) const {
 
 bool GameHarness::TapTree(int treeNum) {
     LevelControl* b = &BoardOrFail("TapTree");
-    if (treeNum < 0 || treeNum >= static_cast<int>(b->trees.size())) return false;
-    return Tap(b->trees[treeNum].get());
+    if (treeNum < 0 || treeNum >= static_cast<int>(b->TreeObjects().size())) return false;
+    return Tap(b->TreeObjects()[treeNum].get());
 }
 
 bool GameHarness::TapBird(int treeNum, int perch) {
     LevelControl* b = &BoardOrFail("TapBird");
-    if (treeNum < 0 || treeNum >= static_cast<int>(b->allTreeDatas.size())) return false;
-    Transform* p = b->allTreeDatas[treeNum].BirdPoint(perch);
+    if (treeNum < 0 || treeNum >= static_cast<int>(b->TreePoints().size())) return false;
+    Transform* p = b->TreePoints()[treeNum].BirdPoint(perch);
     Transform* bird = p ? p->Find("bird") : nullptr;
     return bird && Tap(bird->gameObject());
 }
@@ -146,7 +146,7 @@ bool GameHarness::TapBird(int treeNum, int perch) {
 std::vector<std::array<int, 4>> GameHarness::Codes() const {
     LevelControl& b = BoardOrFail("Codes");
     std::vector<std::array<int, 4>> out;
-    for (size_t t = 0; t < b.allTreeDatas.size(); ++t)
+    for (size_t t = 0; t < b.TreePoints().size(); ++t)
         out.push_back(b.Wave(static_cast<int>(t)).birdsData);
     return out;
 }
