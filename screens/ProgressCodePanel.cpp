@@ -146,6 +146,9 @@ void ProgressCodePanel::Pasted(int ask, const Clipboard::PasteResult& got) {
         return;
     }
     pending_ = std::move(d.contents);
+    Log::Info("progress code: pasted, " +
+              std::to_string(ProgressTransfer::Summarise(*pending_).levelsComplete) +
+              " levels complete in it; asking before replacing");
     Set(Step::Ask, "Import", ProgressTransfer::Describe(ProgressTransfer::Summarise(*pending_)),
         "Replace");
 }
