@@ -305,11 +305,11 @@ test('the progress code goes through the browser\'s clipboard, and a refusal is 
   });
 });
 
-// The whole game in real time: at speed 10 (a frame that comes late steps game time further,
-// and past about a third of a second a step the autoplay gets stuck, natively too) it takes
-// about eight minutes, so it runs when asked: ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does, beside
-// the sanitizer steps); ROOSTMERE_WEB_AUTOPLAY_SPEED sets the speed.
-const AUTOPLAY_SPEED = Number(process.env.ROOSTMERE_WEB_AUTOPLAY_SPEED || 10);
+// The whole game in real time: at speed 20, as natively (a frame that comes late steps game
+// time further still), it takes about six and a half minutes, so it runs when asked:
+// ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does, beside the sanitizer steps);
+// ROOSTMERE_WEB_AUTOPLAY_SPEED sets the speed.
+const AUTOPLAY_SPEED = Number(process.env.ROOSTMERE_WEB_AUTOPLAY_SPEED || 20);
 test('the autoplay plays from a fresh start to the ending in the page',
      { timeout: 1800000, skip: !process.env.ROOSTMERE_WEB_AUTOPLAY && 'set ROOSTMERE_WEB_AUTOPLAY=1' }, async () => {
   const { ctx, log, errors } = await open(h.tempProfile(), `?autoplay&speed=${AUTOPLAY_SPEED}`, SMALL);
