@@ -191,9 +191,36 @@ void PasteRows(const SDL_Surface& from, int top, SDL_Surface& into, int y0, int 
                     bytes);
 }
 
-SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name) {
+// What a sprite's texture was drawn from, to draw it again for an effect on a renderer that
+// keeps no copy of the pixels (the whole raster: a banded one differs at a few edge pixels).
+Texture::PixelSource SvgSource(fs::path file, Vec2 size, float scale) {
+    return [file = std::move(file), size, scale]() -> SDL_Surface* {
+        std::string why;
+        auto text = ReadFile(file, kMaxSpriteBytes, &why);
+        return text ? SvgRasterizer::RasterizeQuietly(*text, size, scale) : nullptr;
+    };
+}
+
+// The same for a PNG: decoded again.
+Texture::PixelSource PngSource(fs::path file) {
+    return [file = std::move(file)]() -> SDL_Surface* {
+        std::string why;
+        auto data = ReadFile(file, kMaxSpriteBytes, &why);
+        if (!data) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+        SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+        if (!raw) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        return rgba;
+    };
+}
+
+SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name,
+                     Texture::PixelSource source = nullptr) {
     auto tex = device.CreateTexture(rgba, true);
     if (!tex) return nullptr;
+    if (source) tex->SetPixelSource(std::move(source));
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->texture = std::move(tex);
@@ -283,7 +310,8 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
     if (!rgba) rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
     if (!rgba) return nullptr;
     ++S().stats.rasterised;
-    auto sprite = MakeSprite(device, rgba, *size, file.stem().string());
+    auto sprite = MakeSprite(device, rgba, *size, file.stem().string(),
+                             bands > 1 ? nullptr : SvgSource(file, *size, scale));
     SDL_FreeSurface(rgba);
     return sprite;
 }
@@ -325,7 +353,7 @@ SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string&
     }
     auto sprite =
         MakeSprite(device, rgba, {static_cast<float>(rgba->w), static_cast<float>(rgba->h)},
-                   file.stem().string());
+                   file.stem().string(), PngSource(file));
     SDL_FreeSurface(rgba);
     return sprite;
 }
@@ -484,6 +512,7 @@ void Resources::Preload(std::span<const std::string> paths) {
         std::string name;
         std::string text;
         Vec2 size;
+        fs::path file;
         SDL_Surface* pixels = nullptr;
     };
     std::vector<Job> jobs;
@@ -502,7 +531,7 @@ void Resources::Preload(std::span<const std::string> paths) {
             RefusedOnce(*norm, file, *problem);
             continue;
         }
-        jobs.push_back({key, file.stem().string(), std::move(*text), *size});
+        jobs.push_back({key, file.stem().string(), std::move(*text), *size, file});
     }
     if (jobs.empty()) return;
     // Largest first: the big panels take longest and should not start last.
@@ -517,7 +546,8 @@ void Resources::Preload(std::span<const std::string> paths) {
     for (Job& j : jobs) {
         if (!j.pixels) continue;  // the ordinary load tries again and says why
         ++S().stats.rasterised;
-        SpritePtr sprite = MakeSprite(*device, j.pixels, j.size, j.name);
+        SpritePtr sprite =
+            MakeSprite(*device, j.pixels, j.size, j.name, SvgSource(j.file, j.size, scale));
         SDL_FreeSurface(j.pixels);
         if (sprite) S().sprites[j.key] = sprite;
     }
@@ -603,7 +633,9 @@ bool SpriteLoad::Impl::Install(Item* only) {
         const bool wanted = !S().keep || keeps == S().keeps || S().keep->count(it.key);
         if (sameDevice && !S().sprites.count(it.key) && wanted) {
             ++S().stats.rasterised;
-            if (SpritePtr sprite = MakeSprite(*device, it.pixels, it.size, it.name))
+            if (SpritePtr sprite =
+                    MakeSprite(*device, it.pixels, it.size, it.name,
+                               it.bands > 1 ? nullptr : SvgSource(it.file, it.size, scale)))
                 S().sprites[it.key] = sprite;
         }
         SDL_FreeSurface(it.pixels);

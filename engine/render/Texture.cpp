@@ -24,6 +24,17 @@ Texture::~Texture() {
     if (tex_) SDL_DestroyTexture(tex_);
 }
 
+SDL_Surface* Texture::MakePixels() const {
+    if (!pixelSource_) return nullptr;
+    SDL_Surface* made = pixelSource_();
+    if (made &&
+        (made->w != w_ || made->h != h_ || made->format->format != SDL_PIXELFORMAT_RGBA32)) {
+        SDL_FreeSurface(made);
+        return nullptr;
+    }
+    return made;
+}
+
 void Texture::Detach() {
     tex_ = nullptr;
     if (pixelsAreTexture_ && pixels_) {
