@@ -24,7 +24,7 @@ class Solver {
         // result is the same for any number.
         int threads = 1;
         size_t splitFrom = 8192;  // the smallest frontier that threads share
-        // Boards without booms are searched on packed records (same result, faster); off,
+        // Boards are searched on packed records (same result, faster); off,
         // every board takes the general search over BoardModel (tests compare the two).
         bool recordSearch = true;
         // Leave out boards that a lower bound on the moves left shows cannot win within a

@@ -44,6 +44,8 @@ class StateCodec {
     const std::vector<Slot>& Slots() const { return slots_; }
     const std::vector<std::pair<int, int>>& Groups() const { return groups_; }
     int BoomCount() const { return boomCount_; }
+    // The steps boom i (record value 11 + i) has when the wave starts.
+    int StartSteps(int i) const { return startSteps_[i]; }
     bool Canonical() const { return canonical_; }
     // Record widths in bits.
     static int Width(int perches, bool ownCount);

@@ -186,7 +186,9 @@ void ExpectSameSearch(const BoardModel& b, const std::string& what) {
 TEST(Solver, RecordSearchMeetsWhatTheBoardSearchMeets) {
     // Vines (a bare vine tree takes only its bird's kind; one without a vine bird takes
     // none), loops turning after each landing, trees of fewer perches, a tree with a gap
-    // under its top.
+    // under its top; then booms: running out of steps, leaving from perch 1, moved onto a
+    // tree without a count of its own (spent there), turned by one loop tree or checked
+    // after each of two, on a vine perch, five on one board, and a count with no boom yet.
     const BoardModel boards[] = {
         Board(2, {{{1, 2, 1, 2}, LeafType::teng}, {{2, 1, E, E}}, {{2, 1, E, E}}, {{E, E, E, E}}}),
         Board(2, {{{E, E, E, E}, LeafType::teng}, {{1, 2, 1, 2}}, {{2, 1, E, E}}, {{E, E, E, E}}}),
@@ -197,6 +199,38 @@ TEST(Solver, RecordSearchMeetsWhatTheBoardSearchMeets) {
                   {{1, 2, 1, 2}, LeafType::loop},
                   {{2, 1, 2, 1}, LeafType::loop},
                   {{1, E, E, E}},
+                  {{E, E, E, E}}}),
+        Board(2, {{{B, 1, 2, N}, LeafType::normal, 3},
+                  {{2, 1, E, N}},
+                  {{1, 2, E, N}},
+                  {{E, E, E, N}},
+                  {{B, E, E, N}, LeafType::normal, 6}}),
+        Board(2, {{{B, 1, E, N}, LeafType::normal, 5},
+                  {{E, E, E, N}},
+                  {{1, E, E, N}},
+                  {{2, 2, 2, E}},
+                  {{2, 1, E, N}}}),
+        Board(2, {{{1, B, 2, 1}, LeafType::loop, 6},
+                  {{2, 1, E, E}},
+                  {{2, E, E, E}},
+                  {{E, E, E, E}},
+                  {{1, E, E, E}}}),
+        Board(2, {{{B, 1, 2, E}, LeafType::loop, 5},
+                  {{2, B, 1, E}, LeafType::loop, 5},
+                  {{1, 2, E, E}},
+                  {{E, E, E, E}},
+                  {{E, E, E, E}}}),
+        Board(2, {{{B, E, E, E}, LeafType::teng},
+                  {{1, B, 2, E}, LeafType::normal, 6},
+                  {{2, 1, E, E}},
+                  {{E, E, E, E}},
+                  {{E, E, E, E}, LeafType::normal, 4}}),
+        Board(3, {{{B, B, 1, E}, LeafType::normal, 9},
+                  {{1, B, 2, E}, LeafType::normal, 9},
+                  {{2, 1, E, E}},
+                  {{B, 2, E, E}, LeafType::normal, 7},
+                  {{1, 2, B, E}, LeafType::normal, 8},
+                  {{E, E, E, E}},
                   {{E, E, E, E}}}),
     };
     for (size_t i = 0; i < std::size(boards); ++i)
