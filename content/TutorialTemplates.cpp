@@ -34,6 +34,8 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kBandY = -85;
 // A tip card's ribbon centre over the card's top edge.
 constexpr float kCardRibbonY = 34;
+// A hint's second line: warm gold on the dark plate, so it reads as an aside.
+constexpr Color kHintLine{1.0f, 0.85f, 0.42f, 1};
 
 SpriteRenderer* HandSprite(GameObject& parent, const char* name, Vec3 local) {
     GameObject* g = GameObject::Create(name, parent.transform());
@@ -79,17 +81,30 @@ void BuildHints(GameObject& root, const nlohmann::json& hints) {
             text = hints[name].get<std::string>();
         else
             Log::Error("level 1: no hint text " + name);
-        GameObject* hint =
-            FormNodes::Node(name.c_str(), canvas->transform(), kCentre, {0, kBandY}, {1000, 240});
+        // A hint may carry a second line ("GuideText5Line"), set apart in gold under the
+        // first on a taller plate.
+        std::string extra;
+        if (hints.is_object() && hints.contains(name + "Line") && hints[name + "Line"].is_string())
+            extra = hints[name + "Line"].get<std::string>();
+        const float lineHeight = extra.empty() ? 0.0f : 110.0f;
+        GameObject* hint = FormNodes::Node(name.c_str(), canvas->transform(), kCentre, {0, kBandY},
+                                           {1000, 240 + lineHeight});
         FormNodes::Picture(hint, "guide/guide_hintPlate", false);
         // On the band's floor, just over a lifted bird: the hand's gestures at the HUD
         // buttons come from above.
         hint->AddComponent<GuideBand>()->bias = 0;
         GameObject* label = FormNodes::Fill("text", hint->transform());
         auto* rt = static_cast<RectTransform*>(label->transform());
-        rt->SetOffsetMin({40, 20});
+        rt->SetOffsetMin({40, 20 + lineHeight});
         rt->SetOffsetMax({-40, -20});
         HintLabel(label, 44, text);
+        if (!extra.empty()) {
+            GameObject* line = FormNodes::Fill("line", hint->transform());
+            auto* lt = static_cast<RectTransform*>(line->transform());
+            lt->SetOffsetMin({40, 24});
+            lt->SetOffsetMax({-40, -(240 - 24.0f)});
+            HintLabel(line, 40, extra)->color = kHintLine;
+        }
         hint->SetActive(false);
     }
 }

@@ -25,6 +25,12 @@ namespace rm {
 namespace {
 
 constexpr const char* kRingName = "swapRing";
+constexpr const char* kCrownLit = "crownLit";
+constexpr const char* kCrownRibbon = "crownRibbon";
+constexpr const char* kClingEyes = "clingEyes";
+// A hanging bird blinks for this long, about every kBlinkEvery seconds.
+constexpr float kBlink = 0.14f;
+constexpr float kBlinkEvery = 3.7f;
 // Trees step back while the player picks two birds; the birds stay at full colour.
 constexpr Color kDimmed{0.72f, 0.72f, 0.78f, 1};
 // A breath: the body grows this much taller (and a little narrower) and back, about every
@@ -133,6 +139,7 @@ void BoardLook::LateUpdate() {
     // Calm motion: the idle motion holds still at its rest pose (the clock stops for it).
     idle_ = CalmMotion::On() ? 0.0f : 1.0f;
     CheerCompletedTrees(*lc);
+    MarkCompletedTrees(*lc);
     CheerTheWin(*lc);
     SettleLandings(*lc);
     ShowSwapMode(*lc);
@@ -305,11 +312,76 @@ void BoardLook::Breathe(LevelControl& lc) {
         // A bird of the hanging row turns on its side, beak up, so it reads as perched and
         // alive rather than dangling head down. It turns about its own middle, so what is
         // drawn stays over its perch and inside its tree's tap area.
-        const float cling = resting && HangsFrom(perch) ? kClingDegrees : 0;
+        const bool clinging = resting && HangsFrom(perch);
+        const float cling = clinging ? kClingDegrees : 0;
+        OpenEyes(body, clinging, t + 1.3f * static_cast<float>(slot));
         body->SetLocalScale(scale);
         body->SetLocalPosition(lift);
         body->SetLocalEulerAngles({0, 0, cling});
     });
+}
+
+void BoardLook::OpenEyes(Transform* body, bool clinging, float clock) {
+    // A sleeping bird's closed eyes read as a frown on its side: a clinging bird keeps its
+    // eyes open and blinks now and then. Only what is drawn changes; the bird's sleep state
+    // (its "sleep" and "awake" objects) stays the board's.
+    Transform* sleep = body->Find("sleep");
+    auto* closed = sleep ? sleep->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    if (!closed) return;
+    Transform* eyes = body->Find(kClingEyes);
+    const bool open = clinging && sleep->gameObject()->activeSelf();
+    if (!open) {
+        closed->SetEnabled(true);
+        if (eyes) eyes->gameObject()->SetActive(false);
+        return;
+    }
+    if (!eyes) {
+        Transform* awake = body->Find("awake");
+        auto* art = awake ? awake->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+        if (!art) return;
+        GameObject* g = GameObject::Create(kClingEyes, body);
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = art->sprite;
+        r->sortingLayer = art->sortingLayer;
+        r->sortingOrder = art->sortingOrder;
+        eyes = g->transform();
+    }
+    // Under calm motion the eyes stay open.
+    const bool blink = idle_ > 0 && std::fmod(clock, kBlinkEvery) < kBlink;
+    closed->SetEnabled(blink);
+    eyes->gameObject()->SetActive(!blink);
+}
+
+void BoardLook::MarkCompletedTrees(LevelControl& lc) {
+    for (auto& d : lc.allTreeDatas) {
+        // Unmarked when its move is taken back; the wave's change takes the crowns, and
+        // their marks, away.
+        const bool full = d.TreeBirdsIsFull;
+        ForEachCrown(d.leafPoint.get(), [&](Transform* crown) {
+            if (crown->gameObject()->name() != "leaf") return;
+            Transform* lit = crown->Find(kCrownLit);
+            if (!full) {
+                if (lit) Destroy(lit->gameObject());
+                if (Transform* r = crown->Find(kCrownRibbon)) Destroy(r->gameObject());
+                return;
+            }
+            if (lit) return;
+            // A warm glow behind the whole tree, so it shows round the crown's edge...
+            GameObject* g = GameObject::Create(kCrownLit, crown);
+            auto* r = g->AddComponent<SpriteRenderer>();
+            r->sprite = Resources::LoadSprite("board/crown_lit");
+            r->sortingLayer = SortingLayers::ls_tree;
+            r->sortingOrder = -20;
+            // ...and a rosette pinned on the crown's side, clear of the top bird's head.
+            GameObject* ribbon = GameObject::Create(kCrownRibbon, crown);
+            ribbon->transform()->SetLocalPosition({0.72f, -0.42f, 0});
+            ribbon->transform()->SetLocalScale({0.75f, 0.75f, 1});
+            auto* rr = ribbon->AddComponent<SpriteRenderer>();
+            rr->sprite = Resources::LoadSprite("board/crown_ribbon");
+            rr->sortingLayer = SortingLayers::ls_leaf;
+            rr->sortingOrder = 4;
+        });
+    }
 }
 
 void BoardLook::SwayCrowns(LevelControl& lc) {
@@ -453,7 +525,8 @@ void BoardLook::ShowSwapMode(LevelControl& lc) {
         }
         // Each ring pulses a little out of step with its neighbours.
         float phase = t * 6.0f + perch->position().x * 1.7f + perch->position().y;
-        float s = 1.0f + 0.05f * std::sin(phase);
+        // A gentle pulse: at its widest a ring still keeps clear of the next perch's.
+        float s = 1.0f + 0.03f * std::sin(phase);
         ring->SetLocalScale({s, s, 1});
     });
 }

@@ -24,7 +24,8 @@ class Transform;
 // way it turns. While the sky stands empty (the level's first second and a half, the gap
 // between two waves) a small flock of the wave's kinds flies across it, behind the board and
 // with no tap area, so it blocks and times nothing. The win gets confetti and a star, gone
-// before the map comes.
+// before the map comes. A completed tree keeps its crown lit and a rosette until its wave
+// ends; a bird of the hanging row clings on its side with open eyes and blinks.
 class BoardLook : public Component {
   public:
     void LateUpdate() override;
@@ -42,6 +43,10 @@ class BoardLook : public Component {
     };
 
     void CheerCompletedTrees(LevelControl& lc);
+    // A completed tree keeps its crown lit and a rosette on it until the wave changes.
+    void MarkCompletedTrees(LevelControl& lc);
+    // Open eyes, with a blink, for a bird clinging on its side in the hanging row.
+    void OpenEyes(Transform* body, bool clinging, float clock);
     // Once the last wave's trees are all complete: confetti in the completed kinds' colours
     // falls over the board and a star flies up to the top.
     void CheerTheWin(LevelControl& lc);

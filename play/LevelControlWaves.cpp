@@ -114,6 +114,10 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
             DestroyAllLeaves();
             RestartLoadBird();
             RestartLoadLeaf();
+            // The trees just dealt are complete only once play completes them: the flags of
+            // the wave before would count them done (the level line, a win's cheer).
+            for (auto& d : allTreeDatas)
+                d.TreeBirdsIsFull = false;
             boardLocked = false;
         },
         3.0f);

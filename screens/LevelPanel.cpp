@@ -13,6 +13,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/io/Log.h"
 #include "engine/mvc/Facade.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/ColorTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
@@ -261,6 +262,82 @@ void LevelPanel::CheckUndoCanClick() {
         ButtonCanNotClick(button_undo.get());
 }
 
+namespace {
+struct Span {
+    float lo = 1, hi = 0;  // viewport heights, 0 at the bottom of the screen
+    bool empty() const { return lo > hi; }
+    void Add(float y) {
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+};
+
+Camera* DrawCamera(Transform* t) {
+    auto* g = t ? t->gameObject()->GetComponent<Graphic>() : nullptr;
+    Canvas* c = g ? g->canvas() : nullptr;
+    return c ? c->drawCamera() : nullptr;
+}
+
+// How high `rect` (and what it holds that is shown) stands on the screen, by `cam`.
+void AddRect(Span& span, Transform* rect, Camera* cam, bool children) {
+    auto* rt = dynamic_cast<RectTransform*>(rect);
+    if (!rt || !cam || !rect->gameObject()->activeInHierarchy()) return;
+    Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    for (const Vec3& c : corners)
+        span.Add(cam->WorldToViewportPoint(c).y);
+    if (children)
+        for (int i = 0; i < rect->childCount(); ++i)
+            AddRect(span, rect->GetChild(i), cam, false);
+}
+}  // namespace
+
+void LevelPanel::KeepClearOfCard(Vec3& from, Vec3& to) {
+    const LevelControl* board = FindLevelBoard();
+    Transform* root = board ? board->transform()->Find("guideRoot") : nullptr;
+    Transform* card = root && root->childCount() > 0 ? root->GetChild(0)->Find("plate") : nullptr;
+    Transform* tt = text_wave ? text_wave->transform() : nullptr;
+    Camera* cardCam = DrawCamera(card);
+    Camera* cam = DrawCamera(tt);
+    if (!card || !tt || !cardCam || !cam) return;
+    Span busy;
+    AddRect(busy, card, cardCam, true);  // the plate and its ribbon
+    if (busy.empty()) return;
+    // The caption and its line at their full size where they come to rest.
+    Span cap;
+    tt->SetPosition(to);
+    tt->SetLocalScale({1, 1, 1});
+    AddRect(cap, tt, cam, true);
+    const float y = cam->WorldToViewportPoint(to).y;
+    const float rise = y - cam->WorldToViewportPoint(from).y;
+    if (cap.empty()) return;
+    const float below = y - cap.lo, above = cap.hi - y;
+    constexpr float kAir = 0.012f;  // about 25 design px
+    busy.lo -= kAir;
+    busy.hi += kAir;
+    // The whole flight, from its start to its rest.
+    if (cap.lo - rise > busy.hi || cap.hi < busy.lo) return;
+    float top = 0.93f;  // under the HUD bar
+    if (Transform* bar = transform()->Find("Img_up")) {
+        Span b;
+        AddRect(b, bar, cam, false);
+        if (!b.empty()) top = b.lo;
+    }
+    // Over the card when it has room there, the caption swelling in where it stops;
+    // otherwise under it, rising as usual but stopping short of the card.
+    float rest = 0, start = 0;
+    if (busy.hi + below + above <= top) {
+        rest = start = busy.hi + below;
+    } else {
+        rest = std::max(busy.lo - above, below);
+        start = rest - rise;
+    }
+    Vec3 v = cam->WorldToViewportPoint(to);
+    to = cam->ViewportToWorldPoint({v.x, rest, v.z});
+    Vec3 f = cam->WorldToViewportPoint(from);
+    from = cam->ViewportToWorldPoint({f.x, start, f.z});
+}
+
 void LevelPanel::ShowText(const std::string& text) {
     auto* t = dynamic_cast<DisplayText*>(text_wave.get());
     Transform* from = text_waveStartPoint.get();
@@ -286,14 +363,17 @@ void LevelPanel::ShowText(const std::string& text) {
     // Above the rest of the panel: nothing of it covers the lettering.
     t->transform()->SetAsLastSibling();
     Transform* tt = t->transform();
-    tt->SetPosition(from->position());
+    // A tip card on the board keeps its place: the caption never touches it or its ribbon.
+    Vec3 start = from->position(), rest = to->position();
+    KeepClearOfCard(start, rest);
+    tt->SetPosition(start);
     tt->SetLocalScale({0, 0, 0});
     Ref<Text> keep(t);
     Ref<Text> keepLine(line);
     Color clear = t->color;
     clear.a = 0;
     Sequence s = NewSequence()
-                     .Append(DOMove(tt, to->position(), kMove).SetEase(Ease::OutCubic))
+                     .Append(DOMove(tt, rest, kMove).SetEase(Ease::OutCubic))
                      .Join(DOScale(tt, 1.0f, kMove).SetEase(Ease::OutBack))
                      .AppendInterval(0.5f)
                      .Append(DOColor(t, clear, kMove));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/CallbackList.h"
 #include "engine/tween/Sequence.h"
@@ -103,6 +104,9 @@ class LevelPanel : public BaseUIForm {
     static void ShowCount(Text* text, int count);
 
     void ResetSwapBar();
+    // Moves the caption's flight (world positions) off a tip card on the board, over or
+    // under it; nothing changes when it is clear of the card or there is none.
+    void KeepClearOfCard(Vec3& from, Vec3& to);
     // Menu, restart, undo and exchange, and their recorded heights.
     std::array<Button*, 4> Four() const;
     std::array<float, 4> FourHeights() const;

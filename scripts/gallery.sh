@@ -11,9 +11,10 @@
 #       the board pictures of docs/gallery/look/scripts/ at 1080x1920 and 1080x2400, played
 #       by GAME (default: this checkout's debug build) into docs/gallery/look/TAG/WxH/. GAME
 #       may be an older build of the game, for before-and-after pictures.
-#   scripts/gallery.sh moments TAG [GAME]
-#       the same for the moments around the board, docs/gallery/moments/scripts/, into
-#       docs/gallery/moments/TAG/WxH/; a script's "#! windows" line names its sizes.
+#   scripts/gallery.sh moments TAG [GAME] [SCRIPT...]
+#       the same for the moments around the board, docs/gallery/moments/scripts/ (or only
+#       the named ones, without .script), into docs/gallery/moments/TAG/WxH/; a script's
+#       "#! windows" line names its sizes.
 #
 # A script's "#! save" line prepares its Data.txt with savetool: "new" leaves the folder empty
 # (a new player); "N" marks levels 1..N completed and level N+1 open; "L=S" then sets level L
@@ -115,8 +116,13 @@ if [ "${1:-}" = moments ]; then
     tag=${2:?usage: scripts/gallery.sh moments TAG [GAME]}
     build_game debug
     [ -n "${3:-}" ] && game=$(realpath "$3")
+    scripts=("$root"/docs/gallery/moments/scripts/*.script)
+    if (($# > 3)); then
+        scripts=()
+        for name in "${@:4}"; do scripts+=("$root/docs/gallery/moments/scripts/$name.script"); done
+    fi
     dirs=()
-    for script in "$root"/docs/gallery/moments/scripts/*.script; do
+    for script in "${scripts[@]}"; do
         windows=$(sed -n 's/^#! windows //p' "$script")
         for window in ${windows:-1080x1920 1080x2400}; do
             out=$root/docs/gallery/moments/$tag/$window

@@ -11,8 +11,8 @@
 #   the first 1, 9, 10, 39 and 40 levels complete: the autoplay takes a turn between the random
 #   actions, so levels are won and lost, shows play and pop-ups open, on to the ending.
 # MODE all: half the actions each way. The actions are shared out over the runs; run N uses
-# SEED + N; JOBS runs at a time (default: half the cores, at most 8). A failed run prints the
-# command that plays it again.
+# SEED + N; JOBS runs at a time (default: one per core, at most 8: a run is mostly one thread).
+# A failed run prints the command that plays it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 actions="${1:-100000}"
@@ -21,7 +21,7 @@ seed="${3:-1}"
 mode="${4:-all}"
 case "$mode" in random | win | all) ;; *) echo "monkey.sh: MODE is random, win or all" >&2; exit 2 ;; esac
 cores=$(nproc)
-jobs="${JOBS:-$(((cores + 1) / 2 > 8 ? 8 : (cores + 1) / 2))}"
+jobs="${JOBS:-$((cores > 8 ? 8 : cores))}"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target roostmere savetool >/dev/null

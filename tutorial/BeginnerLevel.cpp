@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "play/BoardModel.h"
 #include "play/LevelControl.h"
+#include "play/TreeData.h"
 #include "screens/LevelPanel.h"
 #include "tutorial/HandControl.h"
 #include "ui/SceneNodeUtil.h"
@@ -156,7 +157,7 @@ void BeginnerLevel::InitHandPos() {
     // not exist yet, or not have laid its buttons out, this early.
 }
 
-// A HUD gesture: the hand moves to just below the button over 2 s and taps it (nothing when the
+// A HUD gesture: the hand moves up to the button over 2 s and taps it (nothing when the
 // button is missing).
 void BeginnerLevel::PlayHudGesture(const char* button, float dx, Transform* start, Transform* end) {
     if (!SetHudGesture(button, dx, start, end)) return;
@@ -176,9 +177,10 @@ bool BeginnerLevel::SetHudGesture(const char* button, float dx, Transform* start
         return false;
     }
     Vec3 p = b->position();
-    // Rises from far below the button to just below it.
+    // Rises from far below the button and taps on it, the fingertip in its lower half.
     start->SetPosition({p.x + dx, p.y - 30, p.z});
-    end->SetPosition({p.x + dx, p.y - 1.5f, p.z});
+    end->SetPosition({p.x + dx, p.y - 0.22f, p.z});
+    if (HandControl* h = handControl()) h->Tilt = 0;
     SetHandTransform(start, end);
     return true;
 }
@@ -189,7 +191,8 @@ void BeginnerLevel::InitWave0() {
     Invoke(
         [this] {
             AddListener(&BeginnerLevel::OnPointerClick1_1);
-            SetHandTransform(handStartPos1_1.get(), handMoveToPos1_2.get());
+            if (!AimHandAt(9, handStartPos1_1.get(), handMoveToPos1_2.get()))
+                SetHandTransform(handStartPos1_1.get(), handMoveToPos1_2.get());
             PlayHand();
         },
         0.5f);
@@ -233,6 +236,8 @@ void BeginnerLevel::OnPointerClick1_1(int) {
     Invoke(
         [this] {
             Board("AllTreesCanClick");
+            // Now at the lifted bird.
+            AimHandAt(9, handStartPos1_1.get(), handMoveToPos1_2.get());
             PlayHand();
             ShowLearnText(Hint(1), true);
             AddListener(&BeginnerLevel::OnPointerClick1_2);
@@ -257,7 +262,10 @@ void BeginnerLevel::OnPointerClick2_1(int tree) {
         [this] {
             Board("AllTreesCanClick");
             TreeCanNotClick(9);
-            SetHandTransform(handStartPos2_2.get(), handMoveToPos2_2.get());
+            // From beside the lifted bird to beside tree 8's bird of its kind.
+            if (!AimHandAt(9, handStartPos2_1.get(), handStartPos2_2.get()) ||
+                !AimHandAt(8, handStartPos2_2.get(), handMoveToPos2_2.get(), handStartPos2_2.get()))
+                SetHandTransform(handStartPos2_2.get(), handMoveToPos2_2.get());
             PlayHand();
             ShowLearnText(Hint(3), true);
             AddListener(&BeginnerLevel::OnPointerClick2_2);
@@ -291,7 +299,8 @@ void BeginnerLevel::EndScriptedWave(int wave) {
             [this] {
                 AddListener(&BeginnerLevel::OnPointerClick2_1);
                 CreatTreeBox(9);
-                SetHandTransform(handStartPos2_1.get(), handMoveToPos2_1.get());
+                if (!AimHandAt(9, handStartPos2_1.get(), handMoveToPos2_1.get()))
+                    SetHandTransform(handStartPos2_1.get(), handMoveToPos2_1.get());
                 PlayHand();
             },
             3.5f);
@@ -643,6 +652,36 @@ void BeginnerLevel::SetHandTransform(Transform* handStartPos, Transform* handMov
         h->StartPos = handStartPos;
         h->MoveToPos = handMoveToPos;
     }
+}
+
+bool BeginnerLevel::AimHandAt(int treeNum, Transform* start, Transform* end, Transform* from) {
+    auto* board = GetComponent<LevelControl>();
+    Transform* tree = Tree(treeNum);
+    TreeData* data = board ? board->Tree(treeNum) : nullptr;
+    GameObject* bird = nullptr;
+    for (int k = 4; k >= 1 && !bird; --k)
+        bird = BirdAt(treeNum, k);
+    auto* tap = bird ? bird->GetComponent<TapArea>() : nullptr;
+    if (!tree || !data || !tap || !start || !end) return false;
+    // The tree slides in along its column: the bird ends where it is now, moved with it.
+    Vec3 at = bird->transform()->position();
+    if (Transform* show = (data->IsUp ? board->UpTreeShowPos : board->DownTreeShowPos).get())
+        at.y += show->position().y - tree->position().y;
+    const Vec3 scale = bird->transform()->lossyScale();
+    // The drawn bird is about three quarters of its tap area's width.
+    const float edge = 0.36f * tap->size.x * scale.x;
+    at.x += tap->offset.x * scale.x;
+    at.y += tap->offset.y * scale.y;
+    // From the side that faces the middle: the hand leans in, its palm below and outside.
+    const float side = at.x > 0 ? -1.0f : 1.0f;
+    if (HandControl* h = handControl()) h->Tilt = side < 0 ? -50.0f : 50.0f;
+    end->SetPosition({at.x + side * edge, at.y, at.z});
+    if (from)
+        start->SetPosition(from->position());
+    else
+        start->SetPosition({at.x + side * (edge + 1.8f), at.y - 2.2f, at.z});
+    SetHandTransform(start, end);
+    return true;
 }
 
 void BeginnerLevel::PlayHand() {

@@ -93,6 +93,12 @@ class BeginnerLevel : public Component {
     void DestroyTreeBox(int treeNum, int birdNum);
     void TreeCanNotClick(int treeNum);
     void SetHandTransform(Transform* handStartPos, Transform* handMoveToPos);
+    // Places the two points so the hand comes from beside tree `treeNum`'s top bird (a
+    // lifted one too) and taps at its edge, on the side towards the middle of the screen,
+    // never covering it; from `from` when given, else from below that side. Where the bird
+    // will be once its tree has slid into place. False (and the points unchanged) when the
+    // tree has no bird.
+    bool AimHandAt(int treeNum, Transform* start, Transform* end, Transform* from = nullptr);
     void PlayHand();
     void StopHand();
     // Places a HUD gesture from the button's live position; false (logged) with no HUD.

@@ -82,6 +82,7 @@ void HandControl::ResetHand() {
             s->SetEnabled(false);
         }
     if (Transform* p = StartPos.get()) transform()->SetPosition(p->position());
+    transform()->SetLocalEulerAngles({0, 0, Tilt});
 }
 
 void HandControl::PlayAnim() {

@@ -29,6 +29,9 @@ class HandControl : public Component {
     // new gesture does not end the one still running.
     float RepeatInterval = 7.5f;
     float TapIntervalTime = 0.2f;
+    // Degrees the hand leans about its fingertip (positive: anticlockwise), so it can point
+    // from beside what it shows instead of from below it.
+    float Tilt = 0;
     Ref<SpriteRenderer> hand1, hand2, hand3, circle1, circle2, circle3, circle4;
 
     // Length of one gesture with the current times.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -12,8 +13,12 @@
 #include "engine/input/TapArea.h"
 #include "engine/input/WorldRaycaster.h"
 #include "engine/io/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/tween/ColorTweens.h"
+#include "engine/tween/Tweens.h"
 #include "play/LevelControl.h"
+#include "play/SortingLayers.h"
 #include "play/TreeData.h"
 #include "tutorial/BeginnerLevel.h"
 #include "tutorial/HandControl.h"
@@ -207,6 +212,7 @@ void HintControl::ShowMove(LevelControl& board, Solver::Move m) {
             }
     }
     PlayHand(TreePoint(board, m.from), TreePoint(board, m.to), 0.5f, 1.0f);
+    MarkTrees(board, m.from, m.to);
     shown_ = Shown::Move;
     move_ = m;
 }
@@ -255,7 +261,38 @@ void HintControl::PlayHand(Vec3 from, Vec3 to, float startMove, float moveTime) 
     h->Play();
 }
 
+void HintControl::MarkTrees(LevelControl& board, int from, int to) {
+    UnmarkTrees();
+    for (int t : {from, to}) {
+        GameObject* tree = t >= 0 && t < static_cast<int>(board.trees.size())
+                               ? board.trees[static_cast<size_t>(t)].get()
+                               : nullptr;
+        if (!tree) continue;
+        // A child of the tree, so it goes wherever the tree goes, and with it.
+        GameObject* g = GameObject::Create("hintGlow", tree->transform());
+        g->transform()->SetLocalPosition({0, 0.25f, 0});
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = Resources::LoadSprite("board/tree_glow");
+        r->sortingLayer = SortingLayers::ls_tree;
+        r->sortingOrder = -30;
+        r->SetColor({1, 1, 1, 0});
+        // It comes up with the hand, then breathes gently.
+        DOFade(r, 1, HandControl::kFadeTime).OnComplete([ref = Ref<SpriteRenderer>(r)] {
+            if (SpriteRenderer* s = ref.get())
+                DOFade(s, 0.55f, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        });
+        glows_.emplace_back(g);
+    }
+}
+
+void HintControl::UnmarkTrees() {
+    for (auto& g : glows_)
+        if (g) Destroy(g.get());
+    glows_.clear();
+}
+
 void HintControl::HideHand() {
+    UnmarkTrees();
     if (HandControl* h = hand()) h->Stop();
     shown_ = Shown::Nothing;
     move_.reset();

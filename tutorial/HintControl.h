@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -19,7 +20,8 @@ class Transform;
 // The hint, beside the board on the level object: the H key, or a two-second press on
 // empty board space, shows the next move of a shortest solution from the board as it
 // stands with the guide hand (from the tree to tap first to the second, tapping there),
-// or points at the HUD's restart button when no solution is left. Level 1 has its own
+// or points at the HUD's restart button when no solution is left. While the hand shows a
+// move, its two trees glow softly. Level 1 has its own
 // guide and gets none.
 //
 // The search runs on a worker (HintSearch) from a copy of the board; its answer is shown
@@ -62,6 +64,9 @@ class HintControl : public Component {
     HandControl* MakeHand();
     void PlayHand(Vec3 from, Vec3 to, float startMove, float moveTime);
     void HideHand();
+    // A soft light behind the move's two trees while the hand plays.
+    void MarkTrees(LevelControl& board, int from, int to);
+    void UnmarkTrees();
     // The board still shows what the hand was placed for.
     bool StillShown(const LevelControl& board) const;
 
@@ -74,6 +79,7 @@ class HintControl : public Component {
     int shownEpoch_ = 0;
     Ref<GameObject> hand_;
     Ref<Transform> from_, to_;
+    std::vector<Ref<GameObject>> glows_;
     // The press that may become a long press.
     bool pressing_ = false;
     double pressStart_ = 0;

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/io/Log.h"
+#include "engine/render/PixelEffects.h"
 #include "engine/render/RenderDevice.h"
 
 namespace rm {
@@ -58,8 +61,8 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
         warned_[source->id()] = true;
         return nullptr;
     }
-    SDL_Surface* dst =
-        SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
+    // In the source's own format: the texture made from it then takes the pixels unchanged.
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, src->format->format);
     if (!dst) {
         Log::Error(std::string("EffectCache: cannot make a surface: ") + SDL_GetError());
         return nullptr;
@@ -76,6 +79,15 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
     return tex;
 }
 
+const std::vector<float>& EffectCache::NoiseField(int w, int h) {
+    if (noise_.w != w || noise_.h != h || noise_.values.empty()) {
+        noise_.w = w;
+        noise_.h = h;
+        noise_.values = PixelEffects::NoiseField(w, h);
+    }
+    return noise_.values;
+}
+
 void EffectCache::Evict() {
     std::erase_if(sources_, [](const auto& kv) { return kv.second.source.expired(); });
     std::erase_if(entries_, [this](const auto& kv) {
@@ -90,6 +102,13 @@ void EffectCache::Evict() {
         bytes_ -= oldest->second.bytes;
         entries_.erase(oldest);
     }
+    // The noise goes with the last source of its size.
+    if (!noise_.values.empty() &&
+        std::none_of(entries_.begin(), entries_.end(), [this](const auto& kv) {
+            auto source = kv.second.source.lock();
+            return source && source->width() == noise_.w && source->height() == noise_.h;
+        }))
+        noise_ = {};
 }
 
 }  // namespace rm

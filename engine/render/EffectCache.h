@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -26,7 +27,7 @@ class RenderDevice;
 // way the few latest are kept, so each step of a dissolve does not make them again.
 class EffectCache {
   public:
-    // Fills `dst` (RGBA32, the size of the source) from `src` (RGBA32).
+    // Fills `dst` (the size and format of the source) from `src` (RGBA32 or ARGB8888).
     using Maker = std::function<void(const SDL_Surface& src, SDL_Surface& dst)>;
 
     explicit EffectCache(RenderDevice& device) : device_(device) {}
@@ -51,7 +52,12 @@ class EffectCache {
         entries_.clear();
         sources_.clear();
         bytes_ = 0;
+        noise_ = {};
     }
+    // The dissolve's noise for a w x h source (PixelEffects::NoiseField), worked out once
+    // for all the steps of a dissolve instead of at every step. One size is kept, and only
+    // while a source of that size has entries here.
+    const std::vector<float>& NoiseField(int w, int h);
     // The budget in bytes of pixels (the newest entry stays even when it alone is over it).
     void SetLimit(size_t bytes) { limit_ = bytes; }
     size_t limit() const { return limit_; }
@@ -83,6 +89,10 @@ class EffectCache {
     std::map<Key, Entry> entries_;
     std::map<uint64_t, SourcePixels> sources_;
     std::map<uint64_t, bool> warned_;
+    struct Noise {
+        int w = 0, h = 0;
+        std::vector<float> values;
+    } noise_;
     size_t limit_ = kDefaultLimit;
     size_t bytes_ = 0;
     uint64_t clock_ = 0;

@@ -117,11 +117,12 @@ void DrawDissolve(RenderDevice& device, const Sprite* s, const SpriteQuad& q, co
     }
     float edgeWidth = std::max(0.0f, mat.GetFloat("_EdgeWidth"));
     Color edge = mat.GetColor("_EdgeColor");
+    EffectCache& cache = device.effects();
     auto tex =
         Variant(device, s, kDissolve, step,
-                [step, edgeWidth, edge](const SDL_Surface& src, SDL_Surface& dst) {
+                [step, edgeWidth, edge, &cache](const SDL_Surface& src, SDL_Surface& dst) {
                     PixelEffects::Dissolve(src, dst, static_cast<float>(step) / kDissolveSteps,
-                                           edgeWidth, edge);
+                                           edgeWidth, edge, &cache.NoiseField(src.w, src.h));
                 });
     DrawQuadWith(device, tex ? tex.get() : base, q, m, tint);
 }

@@ -33,15 +33,32 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// Runs f(srcPixel, dstPixel, x, y) over RGBA32 bytes, row by row.
+// Where red, green, blue and alpha are in the four bytes of a 32-bit pixel of `format`.
+struct Channels {
+    int r, g, b, a;
+    explicit Channels(const SDL_PixelFormat& format)
+        : r(At(format.Rshift)), g(At(format.Gshift)), b(At(format.Bshift)), a(At(format.Ashift)) {}
+    static int At(int shift) { return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8; }
+};
+
+// Runs f(srcPixel, dstPixel, x, y) over 32-bit pixels row by row, each as the bytes
+// (r, g, b, a) whatever the surfaces' order (RGBA32, or ARGB8888 as software textures are).
 template <class F>
 void ForEachPixel(const SDL_Surface& src, SDL_Surface& dst, F&& f) {
     int w = std::min(src.w, dst.w), h = std::min(src.h, dst.h);
+    const Channels in(*src.format), out(*dst.format);
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = static_cast<const uint8_t*>(src.pixels) + y * src.pitch;
         uint8_t* d = static_cast<uint8_t*>(dst.pixels) + y * dst.pitch;
-        for (int x = 0; x < w; ++x)
-            f(s + 4 * x, d + 4 * x, x, y);
+        for (int x = 0; x < w; ++x, s += 4, d += 4) {
+            const uint8_t rgba[4] = {s[in.r], s[in.g], s[in.b], s[in.a]};
+            uint8_t made[4];
+            f(rgba, made, x, y);
+            d[out.r] = made[0];
+            d[out.g] = made[1];
+            d[out.b] = made[2];
+            d[out.a] = made[3];
+        }
     }
 }
 
@@ -97,12 +114,29 @@ void PixelEffects::Grey(const SDL_Surface& src, SDL_Surface& dst, float amount, 
     });
 }
 
+std::vector<float> PixelEffects::NoiseField(int w, int h) {
+    std::vector<float> field(static_cast<size_t>(std::max(0, w)) *
+                             static_cast<size_t>(std::max(0, h)));
+    float fw = w > 0 ? 1.0f / static_cast<float>(w) : 0;
+    float fh = h > 0 ? 1.0f / static_cast<float>(h) : 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            field[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                Noise((static_cast<float>(x) + 0.5f) * fw, (static_cast<float>(y) + 0.5f) * fh);
+    return field;
+}
+
 void PixelEffects::Dissolve(const SDL_Surface& src, SDL_Surface& dst, float threshold,
-                            float edgeWidth, Color edge) {
-    float fw = src.w > 0 ? 1.0f / static_cast<float>(src.w) : 0;
-    float fh = src.h > 0 ? 1.0f / static_cast<float>(src.h) : 0;
+                            float edgeWidth, Color edge, const std::vector<float>* noise) {
+    std::vector<float> own;
+    if (!noise || noise->size() != static_cast<size_t>(src.w) * static_cast<size_t>(src.h)) {
+        own = NoiseField(src.w, src.h);
+        noise = &own;
+    }
+    const float* field = noise->data();
     ForEachPixel(src, dst, [&](const uint8_t* s, uint8_t* d, int x, int y) {
-        float n = Noise((static_cast<float>(x) + 0.5f) * fw, (static_cast<float>(y) + 0.5f) * fh);
+        float n =
+            field[static_cast<size_t>(y) * static_cast<size_t>(src.w) + static_cast<size_t>(x)];
         if (n < threshold) {
             d[0] = d[1] = d[2] = d[3] = 0;
             return;

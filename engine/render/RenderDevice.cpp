@@ -16,6 +16,9 @@ namespace rm {
 
 namespace {
 
+// The headless screen's format, and so that of software textures (the blitter's sources).
+constexpr uint32_t kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
+
 std::vector<RenderDevice*>& LiveDevices() {
     static std::vector<RenderDevice*> devices;
     return devices;
@@ -129,8 +132,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
         return nullptr;
     }
     std::unique_ptr<RenderDevice> d(new RenderDevice());
-    d->headlessSurface_ =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    d->headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSoftwareFormat);
     if (!d->headlessSurface_) {
         Log::Error(std::string("RenderDevice: cannot make the headless surface: ") +
                    SDL_GetError());
@@ -479,10 +481,13 @@ std::shared_ptr<Texture> RenderDevice::CreateTexture(SDL_Surface* surface, bool 
 std::shared_ptr<Texture> RenderDevice::CreateSoftwareTexture(SDL_Surface* surface,
                                                              bool keepPixels) {
     // The software renderer keeps a texture as a surface in memory: the pixels go straight
-    // into it, and effects and the blitter read them there, so one copy exists.
+    // into it, and effects and the blitter read them there, so one copy exists. Those are
+    // kept in the format of the surface drawn into, so the blitter never reorders channels.
+    // A texture without that view is drawn by SDL alone, and SDL blends each pair of formats
+    // with its own rounding: it stays RGBA32 and looks as it always has.
     const int w = surface->w, h = surface->h;
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    const uint32_t format = keepPixels ? kSoftwareFormat : uint32_t{SDL_PIXELFORMAT_RGBA32};
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
     void* memory = nullptr;
     int pitch = 0;
     if (!tex || SDL_LockTexture(tex, nullptr, &memory, &pitch) != 0) {
@@ -492,7 +497,7 @@ std::shared_ptr<Texture> RenderDevice::CreateSoftwareTexture(SDL_Surface* surfac
     }
     bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     int rc = SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
-                               SDL_PIXELFORMAT_RGBA32, memory, pitch);
+                               format, memory, pitch);
     if (locked) SDL_UnlockSurface(surface);
     SDL_UnlockTexture(tex);  // the software renderer's lock is its surface: nothing moves
     if (rc != 0) {
@@ -501,9 +506,9 @@ std::shared_ptr<Texture> RenderDevice::CreateSoftwareTexture(SDL_Surface* surfac
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_Surface* view = keepPixels ? SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch,
-                                                                        SDL_PIXELFORMAT_RGBA32)
-                                   : nullptr;
+    SDL_Surface* view =
+        keepPixels ? SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, kSoftwareFormat)
+                   : nullptr;
     return Track(std::make_shared<Texture>(tex, w, h, view, true));
 }
 

@@ -80,7 +80,8 @@ class RenderDevice {
 
     // A texture from an RGBA32 (or any) surface; the surface stays the caller's. With
     // keepPixels on the software renderer, the texture's pixels() show its own memory
-    // (RGBA32) for effects and the blitter; a GPU texture keeps none (see ReadTexture).
+    // (ARGB8888, the screen's format) for effects and the blitter; a GPU texture keeps none
+    // (see ReadTexture).
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* rgba, bool keepPixels);
     // A texture's pixels read back as RGBA32 (the caller frees the surface), for effects
     // on textures that keep none; null (logged) when it cannot be read.

@@ -83,13 +83,26 @@ void RenderSystem::Collect() {
     });
 }
 
-void RenderSystem::DrawCamera(Camera& camera) {
-    device_.SetTarget(camera.targetTexture.get());
+namespace {
+// A camera's viewport in pixels of the target it draws into (y down).
+SDL_Rect Viewport(const Camera& camera, int targetHeight) {
     Rect r = camera.pixelRect();
-    int th = device_.targetHeight();
     int x = static_cast<int>(r.x + 0.5f), w = static_cast<int>(r.width + 0.5f);
     int h = static_cast<int>(r.height + 0.5f);
-    int y = th - static_cast<int>(r.y + 0.5f) - h;
+    return {x, targetHeight - static_cast<int>(r.y + 0.5f) - h, w, h};
+}
+}  // namespace
+
+bool RenderSystem::FillsScreen(const Camera& camera) const {
+    if (camera.clearFlags != Camera::ClearFlags::SolidColor || camera.targetTexture) return false;
+    const SDL_Rect v = Viewport(camera, device_.height());
+    return v.x <= 0 && v.y <= 0 && v.x + v.w >= device_.width() && v.y + v.h >= device_.height();
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+    device_.SetTarget(camera.targetTexture.get());
+    const SDL_Rect v = Viewport(camera, device_.targetHeight());
+    int x = v.x, y = v.y, w = v.w, h = v.h;
     device_.SetClip(x, y, w, h);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor)
         device_.FillRect(x, y, w, h, camera.backgroundColor);
@@ -109,9 +122,13 @@ void RenderSystem::RenderFrame() {
     lastDrawn_ = 0;
     device_.SetTarget(nullptr);
     device_.SetClip(0, 0, 0, 0);
-    device_.Clear(clearColor);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    // On the software renderer a clear is a pass over every pixel of the frame: none is needed
+    // when the first camera fills the whole screen with its colour anyway.
+    if (!device_.software() || cameras.empty() || !FillsScreen(*cameras.front()))
+        device_.Clear(clearColor);
     Collect();
-    for (Camera* cam : Camera::allCameras())
+    for (Camera* cam : cameras)
         DrawCamera(*cam);
     for (const Item& it : items_) {
         if (!it.renderer->isOverlay()) continue;

@@ -69,6 +69,8 @@ class RenderSystem {
     };
     void Collect();
     void DrawCamera(Camera& camera);
+    // The camera clears every pixel of the screen to its colour before it draws.
+    bool FillsScreen(const Camera& camera) const;
 
     RenderDevice& device_;
     std::vector<Item> items_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,7 +20,7 @@ inline uint32_t Div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-// A source pixel (RGBA32 in memory) with SDL's colour and alpha modulation, as ARGB.
+// A source pixel (ARGB, as the target) with SDL's colour and alpha modulation.
 struct Modulate {
     uint32_t r, g, b, a;
     // An opaque texel comes out opaque, whatever is under it: it needs no blending.
@@ -30,7 +32,7 @@ struct Modulate {
         sa = Div255(sa * a);
     }
     uint32_t operator()(uint32_t s) const {
-        uint32_t sr = s & 0xff, sg = (s >> 8) & 0xff, sb = (s >> 16) & 0xff, sa = s >> 24;
+        uint32_t sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff, sa = s >> 24;
         Apply(sr, sg, sb, sa);
         return (sa << 24) | (sr << 16) | (sg << 8) | sb;
     }
@@ -57,7 +59,7 @@ struct Plain {
     }
 #endif
     uint32_t operator()(uint32_t s) const {
-        return (s & 0xff00ff00u) | ((s & 0xff) << 16) | ((s >> 16) & 0xff);
+        return s;
     }
 };
 
@@ -69,18 +71,10 @@ inline uint16_t Mix(uint16_t a, uint16_t b, uint16_t c) {
 }
 
 #if defined(__SSE2__)
-// RGBA32 to ARGB: red and blue change places.
-inline __m128i SwapRedBlue(__m128i s) {
-    __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00ff00ff));
-    return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
-                        _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
-}
-
 // Four opaque texels as the pixels they make when the colour keeps them opaque: what a
 // blend over anything gives, without reading what is under them.
 template <class Colour>
 inline __m128i Convert(__m128i s, Colour colour) {
-    s = SwapRedBlue(s);
     if constexpr (std::is_same_v<Colour, Plain>) {
         return s;
     } else {
@@ -95,6 +89,11 @@ inline __m128i Convert(__m128i s, Colour colour) {
 // colour that keeps them opaque: the pixels are replaced, never blended.
 template <int Step, class Colour>
 void Copy(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour colour) {
+    if constexpr (Step > 0 && std::is_same_v<Colour, Plain>) {
+        // Sprites are kept in the target's own format: a plain opaque run is a copy.
+        std::memcpy(dst, src, sizeof(uint32_t) * static_cast<size_t>(n));
+        return;
+    }
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
@@ -148,7 +147,6 @@ void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Convert(s, colour));
             continue;
         }
-        s = SwapRedBlue(s);
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -157,7 +155,7 @@ void Run(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour
 #endif
     for (; i < n; ++i) {
         uint32_t s = src[Step * i], d = dst[i];
-        uint32_t sr = s & 0xff, sg = (s >> 8) & 0xff, sb = (s >> 16) & 0xff, sa = s >> 24;
+        uint32_t sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff, sa = s >> 24;
         colour.Apply(sr, sg, sb, sa);
         auto a16 = static_cast<uint16_t>(sa);
         uint32_t r = Mix(static_cast<uint16_t>(sr), a16, static_cast<uint16_t>((d >> 16) & 0xff));
@@ -177,6 +175,53 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
     g = (g + ((((s & 0xff00) - g) * a) >> 8)) & 0xff00;
     uint32_t da = a + (((d >> 24) * (a ^ 0xff)) >> 8);
     return rb | g | (da << 24);
+}
+
+// Texels over pixels with Over, as one after another: a clear texel (before the colour)
+// leaves its pixel alone. Per channel Over is d + floor((s - d) * a / 256) taken modulo 256,
+// whose low byte is the high byte of the 16-bit product's low half, so it runs four pixels
+// at a time in 16-bit lanes with the same result.
+template <class Colour>
+void OverRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, Colour colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255),
+                  low = _mm_set1_epi16(0xff);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto over = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        const __m128i c = _mm_and_si128(
+            _mm_add_epi16(d16, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(s16, d16), a), 8)),
+            low);
+        const __m128i da =
+            _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, c), _mm_and_si128(alphaLanes, da));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(raw, alphaBytes), zero);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        __m128i s;
+        if constexpr (std::is_same_v<Colour, Plain>) {
+            s = raw;
+        } else {
+            s = _mm_packus_epi16(colour.Apply16(_mm_unpacklo_epi8(raw, zero)),
+                                 colour.Apply16(_mm_unpackhi_epi8(raw, zero)));
+        }
+        const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes);
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i mixed =
+            _mm_packus_epi16(over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                             over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        // Opaque (after the colour): the texel as it is; clear (before it): the pixel.
+        mixed = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
+        mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), mixed);
+    }
+#endif
+    for (; i < n; ++i)
+        if (src[i] >> 24) dst[i] = Over(colour(src[i]), dst[i]);
 }
 
 // One row: `n` target pixels from texels at 16.16 positions (u, v) stepping (du, dv),
@@ -211,10 +256,88 @@ void Straight(uint32_t* dst, const uint32_t* row, int tx, int begin, int end,
     blend(at, end);
 }
 
+// The texels of a row's pixels: pixel i reads ((u + i du) >> 16, (v + i dv) >> 16) of the
+// 16.16 texel positions, clamped to the box [x0, x1) x [y0, y1). The pixels whose texels
+// need no clamp (all but a few at the ends) are found once and read without it.
+struct Gather {
+    static constexpr int kChunk = 128;
+    const uint8_t* src;
+    int pitch;
+    int64_t u, v, du, dv;
+    int x0, y0, x1, y1;
+    int n;
+    int inFirst = 0, inEnd = 0;  // pixels [inFirst, inEnd) read inside the box
+
+    Gather(const uint8_t* s, int p, int64_t u_, int64_t v_, int64_t du_, int64_t dv_, int bx0,
+           int by0, int bx1, int by1, int count)
+        : src(s),
+          pitch(p),
+          u(u_),
+          v(v_),
+          du(du_),
+          dv(dv_),
+          x0(bx0),
+          y0(by0),
+          x1(bx1),
+          y1(by1),
+          n(count) {
+        const auto [ua, ub] = Inside(u, du, x0, x1);
+        const auto [va, vb] = Inside(v, dv, y0, y1);
+        inFirst = std::max(ua, va);
+        inEnd = std::min(ub, vb);
+        if (inEnd <= inFirst) inFirst = inEnd = 0;
+    }
+    // The pixels of [0, n) whose coordinate (p + i dp) >> 16 lies in [lo, hi): where
+    // lo * 65536 <= p + i dp < hi * 65536, one run since the coordinate moves one way.
+    std::pair<int, int> Inside(int64_t p, int64_t dp, int lo, int hi) const {
+        const int64_t low = int64_t(lo) * 65536 - p, high = int64_t(hi) * 65536 - 1 - p;
+        int64_t a = 0, b = n;  // i in [a, b)
+        if (dp > 0) {
+            a = std::max(a, CeilDiv(low, dp));
+            b = std::min(b, FloorDiv(high, dp) + 1);
+        } else if (dp < 0) {
+            a = std::max(a, CeilDiv(-high, -dp));
+            b = std::min(b, FloorDiv(-low, -dp) + 1);
+        } else if (low > 0 || high < 0) {
+            b = 0;
+        }
+        if (b <= a) return {0, 0};
+        return {static_cast<int>(a), static_cast<int>(b)};
+    }
+    static int64_t FloorDiv(int64_t x, int64_t d) {  // d > 0
+        return x >= 0 ? x / d : -((-x + d - 1) / d);
+    }
+    static int64_t CeilDiv(int64_t x, int64_t d) { return -FloorDiv(-x, d); }
+    // Texels of pixels [i, i + k) into out[0 .. k).
+    void Fetch(uint32_t* __restrict out, int i, int k) const {
+        const int end = i + k;
+        auto clamped = [&](int from, int to) {
+            int64_t pu = u + int64_t(from) * du, pv = v + int64_t(from) * dv;
+            for (int j = from; j < to; ++j, pu += du, pv += dv) {
+                const int tx = std::clamp(static_cast<int>(pu >> 16), x0, x1 - 1);
+                const int ty = std::clamp(static_cast<int>(pv >> 16), y0, y1 - 1);
+                out[j - i] = reinterpret_cast<const uint32_t*>(src + ty * pitch)[tx];
+            }
+        };
+        const int a = std::clamp(inFirst, i, end), b = std::clamp(inEnd, a, end);
+        clamped(i, a);
+        int64_t pu = u + int64_t(a) * du, pv = v + int64_t(a) * dv;
+        if (dv == 0) {
+            const auto* row = reinterpret_cast<const uint32_t*>(src + (pv >> 16) * pitch);
+            for (int j = a; j < b; ++j, pu += du)
+                out[j - i] = row[pu >> 16];
+        } else {
+            for (int j = a; j < b; ++j, pu += du, pv += dv)
+                out[j - i] = reinterpret_cast<const uint32_t*>(src + (pv >> 16) * pitch)[pu >> 16];
+        }
+        clamped(b, end);
+    }
+};
+
 template <class Colour>
 void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pitch, int64_t u,
          int64_t v, int64_t du, int64_t dv, int x0, int y0, int x1, int y1, const uint16_t* spans,
-         const SoftwareBlitter::OpaqueRuns* opaque, Colour colour) {
+         const SoftwareBlitter::OpaqueRuns* opaque, const SDL_Rect* content, Colour colour) {
     if (dv == 0 && (du == 65536 || du == -65536)) {
         int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
         int tx = static_cast<int>(u >> 16), step = du > 0 ? 1 : -1;
@@ -267,25 +390,39 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
             end = first(begin, n, [&](int i) { return tex(i) < f; });
         }
         // Those texels gathered in order, blended as a straight run.
-        const auto* texels = reinterpret_cast<const uint32_t*>(src + ty * pitch);
-        u += begin * du;
-        constexpr int kChunk = 128;
-        uint32_t gathered[kChunk];
+        const Gather texels{src, pitch, u, int64_t(ty) << 16, du, 0, x0, y0, x1, y1, n};
+        uint32_t gathered[Gather::kChunk];
         for (int i = begin; i < end;) {
-            int k = std::min(kChunk, end - i);
-            for (int j = 0; j < k; ++j, u += du)
-                gathered[j] = texels[std::clamp(static_cast<int>(u >> 16), x0, x1 - 1)];
+            const int k = std::min(Gather::kChunk, end - i);
+            texels.Fetch(gathered, i, k);
             Run<1>(dst + i, gathered, k, colour);
             i += k;
         }
         return;
     }
-    for (int i = begin; i < n; ++i, u += du, v += dv) {
-        int tx = std::clamp(static_cast<int>(u >> 16), x0, x1 - 1);
-        int ty = std::clamp(static_cast<int>(v >> 16), y0, y1 - 1);
-        uint32_t s = reinterpret_cast<const uint32_t*>(src + ty * pitch)[tx];
-        if (s >> 24) dst[i] = Over(colour(s), dst[i]);
+    // Turned: texels gathered along the slant, then blended together.
+    const Gather texels{src, pitch, u, v, du, dv, x0, y0, x1, y1, n};
+    uint32_t gathered[Gather::kChunk];
+    auto blend = [&](int from, int to) {
+        for (int i = from; i < to;) {
+            const int k = std::min(Gather::kChunk, to - i);
+            texels.Fetch(gathered, i, k);
+            OverRun(dst + i, gathered, k, colour);
+            i += k;
+        }
+    };
+    // Inside the texture only the pixels reading its coloured box can change (a layer of a
+    // bird is a small part of a large square); those at the row's ends, clamped, are blended.
+    int from = texels.inFirst, to = texels.inEnd;
+    if (content && to > from) {
+        const auto [ua, ub] = texels.Inside(u, du, content->x, content->x + content->w);
+        const auto [va, vb] = texels.Inside(v, dv, content->y, content->y + content->h);
+        from = std::max({from, ua, va});
+        to = std::min({to, ub, vb});
     }
+    blend(begin, texels.inFirst);
+    if (to > from) blend(from, to);
+    blend(std::max(begin, texels.inEnd), n);
 }
 
 }  // namespace
@@ -293,24 +430,25 @@ void Row(uint32_t* __restrict dst, int n, const uint8_t* __restrict src, int pit
 namespace {
 bool Supported(const SDL_Surface* target, const SDL_Surface* source) {
     return target && source && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-           source->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(target);
+           source->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target);
 }
 }  // namespace
 
 SoftwareBlitter::OpaqueRuns SoftwareBlitter::FindOpaqueRuns(const SDL_Surface& source) {
     OpaqueRuns out;
-    if (source.format->format != SDL_PIXELFORMAT_RGBA32 || source.w > 0xffff) return out;
+    if (source.format->format != SDL_PIXELFORMAT_ARGB8888 || source.w > 0xffff) return out;
     out.rowStart.reserve(static_cast<size_t>(source.h) + 1);
     for (int y = 0; y < source.h; ++y) {
         out.rowStart.push_back(static_cast<uint32_t>(out.runs.size() / 2));
-        const auto* row = static_cast<const uint8_t*>(source.pixels) + y * source.pitch;
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(source.pixels) + y * source.pitch);
         for (int x = 0; x < source.w;) {
-            if (row[4 * x + 3] != 255) {
+            if (row[x] >> 24 != 255) {
                 ++x;
                 continue;
             }
             int e = x;
-            while (e < source.w && row[4 * e + 3] == 255)
+            while (e < source.w && row[e] >> 24 == 255)
                 ++e;
             if (e - x >= kMinOpaqueRun) {
                 out.runs.push_back(static_cast<uint16_t>(x));
@@ -375,10 +513,10 @@ bool SoftwareBlitter::DrawUpright(SDL_Surface* target, const SDL_Rect& clip,
 #endif
         if (modulate)
             Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
-                src.y + src.h, rowSpans, opaque, Modulate{tint.r, tint.g, tint.b, tint.a});
+                src.y + src.h, rowSpans, opaque, nullptr, Modulate{tint.r, tint.g, tint.b, tint.a});
         else
             Row(row, x1 - x0, pixels, source->pitch, u, v, du, 0, src.x, src.y, src.x + src.w,
-                src.y + src.h, rowSpans, opaque, Plain{});
+                src.y + src.h, rowSpans, opaque, nullptr, Plain{});
     }
     return true;
 }
@@ -405,6 +543,23 @@ bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_
         std::min(source->h, static_cast<int>(std::ceil(*std::max_element(uy, uy + 4) - 1e-3f)));
     if (tx1 <= tx0 || ty1 <= ty0) return true;
 
+    // The box of the texels that hold any colour: a pixel reading outside it is left as it is.
+    SDL_Rect content{tx0, ty0, tx1 - tx0, ty1 - ty0};
+    if (rowSpans) {
+        int fx = tx1, ex = tx0, fy = ty1, ey = ty0;
+        for (int y = ty0; y < ty1; ++y) {
+            const int f = std::max<int>(rowSpans[2 * y], tx0),
+                      e = std::min<int>(rowSpans[2 * y + 1], tx1);
+            if (e <= f) continue;
+            fx = std::min(fx, f);
+            ex = std::max(ex, e);
+            fy = std::min(fy, y);
+            ey = y + 1;
+        }
+        if (ex <= fx) return true;  // nothing but clear texels
+        content = {fx, fy, ex - fx, ey - fy};
+    }
+
     // Covered rows and columns: the rectangle's bounds within the clip and the target.
     Vec2 corners[4] = {q.origin, q.origin + q.right, q.origin + q.down,
                        q.origin + q.right + q.down};
@@ -420,6 +575,26 @@ bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_
     int cx1 = std::min({target->w, clip.x + clip.w, static_cast<int>(std::ceil(maxX))});
     int cy1 = std::min({target->h, clip.y + clip.h, static_cast<int>(std::ceil(maxY))});
     if (cx1 <= cx0 || cy1 <= cy0) return true;
+    {
+        // Only the rows the coloured box lands on, and two more each side for the rounding of
+        // the texel steps (a pixel reading a coloured texel is within a fraction of a pixel of
+        // where that texel maps).
+        const double e = double(du.x) * dv.y - double(du.y) * dv.x;
+        if (std::fabs(e) > 1e-9) {
+            double top = 1e30, bottom = -1e30;
+            for (int c = 0; c < 4; ++c) {
+                const double tu = (c & 1 ? content.x + content.w : content.x) - q.uvOrigin.x;
+                const double tv = (c & 2 ? content.y + content.h : content.y) - q.uvOrigin.y;
+                const double fa = (tu * dv.y - tv * dv.x) / e, fb = (du.x * tv - du.y * tu) / e;
+                const double y = q.origin.y + fa * q.right.y + fb * q.down.y;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            cy0 = std::max(cy0, static_cast<int>(std::floor(top)) - 2);
+            cy1 = std::min(cy1, static_cast<int>(std::ceil(bottom)) + 2);
+            if (cy1 <= cy0) return true;
+        }
+    }
 
     const SDL_Color tint = in.tint;
     bool modulate = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
@@ -457,10 +632,10 @@ bool SoftwareBlitter::Draw(SDL_Surface* target, const SDL_Rect& clip, const SDL_
         int n = last - first;
         if (modulate)
             Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
-                opaque, Modulate{tint.r, tint.g, tint.b, tint.a});
+                opaque, &content, Modulate{tint.r, tint.g, tint.b, tint.a});
         else
             Row(dst, n, src, source->pitch, u, v, stepU, stepV, tx0, ty0, tx1, ty1, rowSpans,
-                opaque, Plain{});
+                opaque, &content, Plain{});
     }
     return true;
 }

@@ -14,7 +14,9 @@ namespace rm {
 // SDL's software renderer blends a tinted sprite through its generic per-pixel blitters and
 // rotates by making a rotated copy of the texture every draw; a frame of a few hundred sprites
 // then costs 15 ms. This does the same in one pass over the covered pixels, sampling the
-// source (RGBA32) at each target pixel's centre through the rectangle's affine map.
+// source at each target pixel's centre through the rectangle's affine map. Sources are in the
+// target's own format (ARGB8888: software textures are kept so), so texels are never
+// reordered on the way.
 //
 // Results match SDL's to within a unit or two per channel: the same blend arithmetic and,
 // for upright rectangles, the same texels on the same pixels. Turned rectangles come out
@@ -30,7 +32,7 @@ class SoftwareBlitter {
         SDL_Color tint{255, 255, 255, 255};
     };
 
-    // Where a source (RGBA32) is fully opaque: per row, runs of columns [first, end) long
+    // Where a source (ARGB8888) is fully opaque: per row, runs of columns [first, end) long
     // enough to be worth copying. Found once per texture; an opaque run drawn 1:1 is a copy
     // (with the colour applied) and only the pixels around it are blended.
     struct OpaqueRuns {

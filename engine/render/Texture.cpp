@@ -27,8 +27,9 @@ Texture::~Texture() {
 SDL_Surface* Texture::MakePixels() const {
     if (!pixelSource_) return nullptr;
     SDL_Surface* made = pixelSource_();
-    if (made &&
-        (made->w != w_ || made->h != h_ || made->format->format != SDL_PIXELFORMAT_RGBA32)) {
+    const bool format = made && (made->format->format == SDL_PIXELFORMAT_RGBA32 ||
+                                 made->format->format == SDL_PIXELFORMAT_ARGB8888);
+    if (made && (made->w != w_ || made->h != h_ || !format)) {
         SDL_FreeSurface(made);
         return nullptr;
     }
@@ -47,12 +48,14 @@ void Texture::Detach() {
 const std::vector<uint16_t>& Texture::rowSpans() const {
     if (!rowSpans_.empty() || !pixels_ || pixels_->w > 0xffff) return rowSpans_;
     rowSpans_.resize(2 * static_cast<size_t>(pixels_->h));
+    const uint32_t alpha = pixels_->format->Amask;
     for (int y = 0; y < pixels_->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch;
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
         int first = 0, end = pixels_->w;
-        while (first < end && row[4 * first + 3] == 0)
+        while (alpha && first < end && (row[first] & alpha) == 0)
             ++first;
-        while (end > first && row[4 * (end - 1) + 3] == 0)
+        while (alpha && end > first && (row[end - 1] & alpha) == 0)
             --end;
         rowSpans_[2 * y] = static_cast<uint16_t>(first);
         rowSpans_[2 * y + 1] = static_cast<uint16_t>(end);

@@ -33,15 +33,17 @@ class Texture {
     SDL_Texture* sdl() const { return tex_; }
     int width() const { return w_; }
     int height() const { return h_; }
-    // The CPU copy of the pixels (RGBA32), or null.
+    // The CPU copy of the pixels, or null: ARGB8888 on the software renderer (the format of
+    // what it draws into), RGBA32 when read back from a GPU.
     SDL_Surface* pixels() const { return pixels_; }
-    // Makes the texture's pixels again (RGBA32, the texture's size; the caller frees them),
-    // or null. Set by whoever made the texture; it must give the very pixels it was made
-    // from.
+    // Makes the texture's pixels again (RGBA32 or ARGB8888, the texture's size; the caller
+    // frees them), or null. Set by whoever made the texture; it must give the very pixels it
+    // was made from.
     using PixelSource = std::function<SDL_Surface*()>;
     void SetPixelSource(PixelSource source) { pixelSource_ = std::move(source); }
     bool hasPixelSource() const { return static_cast<bool>(pixelSource_); }
-    // The pixel source's pixels; null without one, or when they are not of the texture's size.
+    // The pixel source's pixels; null without one, or when they are not of the texture's
+    // size or in another format.
     SDL_Surface* MakePixels() const;
     // Unique per texture for the whole run (addresses are reused, this is not): the key of
     // caches of derived textures.

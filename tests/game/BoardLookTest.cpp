@@ -1,7 +1,10 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +14,7 @@
 #include "play/BirdState.h"
 #include "play/LevelControl.h"
 #include "play/Loop.h"
+#include "play/TreeData.h"
 #include "support/GameHarness.h"
 
 namespace rm {
@@ -103,6 +107,138 @@ TEST_F(BoardLookTest, ALandingSettlesBackToFullSizeAndACompletedTreeBurstsOnce) 
     EXPECT_NE(leaf->Find("treeBurst"), nullptr);
     game.Seconds(0.6);
     EXPECT_EQ(leaf->Find("treeBurst"), nullptr);  // gone after its half second
+}
+
+// The shipped level 4: its first wave (trees 2 to 4, two to fill) is won by four moves, the
+// third filling tree 3. A completed tree keeps its lit crown until that move is taken back or
+// the wave ends; the next wave's trees, whose completion flags linger until its first move,
+// start unmarked and cheer no win.
+TEST_F(BoardLookTest, ACompletedTreeKeepsItsMarkUntilUndoneOrTheWaveEnds) {
+    game.Start();
+    game.Frames(2);
+    game.OpenLevel(4);
+    ASSERT_NE(game.Board(), nullptr);
+    game.Seconds(3.5);
+    auto marked = [&](int tree) {
+        Transform* crown = board().allTreeDatas[tree].leafPoint->Find("leaf");
+        Transform* lit = crown ? crown->Find("crownLit") : nullptr;
+        return lit && !lit->gameObject()->destroying() && crown->Find("crownRibbon");
+    };
+    auto anyMarked = [&] {
+        for (size_t t = 0; t < board().allTreeDatas.size(); ++t)
+            if (marked(static_cast<int>(t))) return true;
+        return false;
+    };
+    auto move = [&](int from, int to) {
+        ASSERT_TRUE(game.TapTree(from));
+        ASSERT_TRUE(game.TapTree(to));
+        game.Seconds(1);
+    };
+    move(2, 3);
+    move(4, 2);
+    EXPECT_FALSE(anyMarked());
+    move(4, 3);
+    ASSERT_TRUE(board().allTreeDatas[3].TreeBirdsIsFull);
+    EXPECT_TRUE(marked(3));
+    game.Seconds(2);
+    EXPECT_TRUE(marked(3)) << "the mark went with the burst";
+    board().UndoButtonOnClick();
+    game.Seconds(1);
+    EXPECT_FALSE(marked(3)) << "an undone tree keeps its mark";
+    move(4, 3);
+    EXPECT_TRUE(marked(3));
+    move(4, 2);  // the wave's second tree: the wave is won
+    ASSERT_EQ(board().currentWaveNum, 1);
+    game.Seconds(4);  // the new wave's trees are in place
+    EXPECT_FALSE(anyMarked());
+    const Transform* root = board().transform();
+    for (int i = 0; i < root->childCount(); ++i)
+        EXPECT_NE(root->GetChild(i)->gameObject()->name(), "confetti");
+}
+
+// Level 3 in swap mode: the rings of birds on neighbouring perches, at their widest pulse,
+// keep apart.
+TEST_F(BoardLookTest, SwapRingsOfNeighboursNeverTouch) {
+    Open(3);
+    StartExchange();
+    game.Seconds(0.6);
+    ASSERT_GT(Rings(), 0);
+    auto ring = [&](int t, int k) -> SpriteRenderer* {
+        Transform* b = Bird(t, k);
+        Transform* r = b ? b->Find("swapRing") : nullptr;
+        return r ? r->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    };
+    // The share of its picture's height the ring's art covers, read off the art itself.
+    float drawn = 1;
+    if (SDL_Surface* raw = IMG_Load(ROOSTMERE_SOURCE_DIR "/assets/sprites/board/swap_ring.svg")) {
+        SDL_Surface* art = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_TRUE(art);
+        int top = art->h, bottom = -1;
+        for (int y = 0; y < art->h; ++y)
+            for (int x = 0; x < art->w; ++x)
+                if (static_cast<uint8_t*>(art->pixels)[y * art->pitch + x * 4 + 3] > 25) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        drawn = static_cast<float>(bottom - top + 1) / static_cast<float>(art->h);
+        SDL_FreeSurface(art);
+    }
+    int pairs = 0;
+    for (int f = 0; f < 40; ++f) {  // a whole pulse
+        game.Frames(1);
+        for (size_t t = 0; t < board().allTreeDatas.size(); ++t)
+            for (int k = 1; k < 4; ++k) {
+                SpriteRenderer* a = ring(static_cast<int>(t), k);
+                SpriteRenderer* b = ring(static_cast<int>(t), k + 1);
+                if (!a || !b || !a->sprite) continue;
+                ++pairs;
+                auto half = [&](SpriteRenderer* r) {
+                    return 0.5f * drawn * r->sprite->worldSize().y * r->transform()->lossyScale().y;
+                };
+                float gap = std::abs(b->transform()->position().y - a->transform()->position().y);
+                EXPECT_GT(gap, half(a) + half(b)) << "tree " << t << ", perches " << k << "+";
+            }
+    }
+    EXPECT_GT(pairs, 0);
+}
+
+// The shipped level 19 opens with three hanging trees: their resting birds cling on their
+// side with their eyes open (and blink now and then), while the board's sleep state stays
+// as it was; a bird of the lower row keeps its closed eyes.
+TEST_F(BoardLookTest, HangingBirdsKeepTheirEyesOpenAndBlink) {
+    game.Start();
+    game.Frames(2);
+    game.OpenLevel(19);
+    ASSERT_NE(game.Board(), nullptr);
+    game.Seconds(3.5);
+    Transform* hanging = nullptr;
+    Transform* standing = nullptr;
+    for (size_t t = 0; t < board().allTreeDatas.size(); ++t) {
+        Transform* b = Bird(static_cast<int>(t), 1);
+        if (!b || !b->gameObject()->GetComponent<BirdState>()) continue;
+        (board().allTreeDatas[t].TreeDataScript->IsUp ? hanging : standing) = b;
+    }
+    ASSERT_TRUE(hanging && standing);
+    auto shows = [](Transform* bird, const char* eyes) {
+        Transform* e = bird->Find(std::string(BirdState::kBody) + "/" + eyes);
+        auto* r = e ? e->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+        return r && r->isActiveAndEnabled();
+    };
+    int open = 0, blinks = 0;
+    for (int f = 0; f < 5 * 60; ++f) {
+        game.Frames(1);
+        ASSERT_TRUE(hanging->Find(BirdState::kSleep)->gameObject()->activeSelf())
+            << "the look woke the bird up";
+        const bool o = shows(hanging, "clingEyes"), c = shows(hanging, "sleep");
+        ASSERT_NE(o, c) << "frame " << f << ": both eyes or none";
+        open += o;
+        blinks += c;
+        EXPECT_TRUE(shows(standing, "sleep"));
+        EXPECT_FALSE(shows(standing, "clingEyes"));
+    }
+    EXPECT_GT(open, 5 * 55) << "mostly open";
+    EXPECT_GT(blinks, 0) << "never blinks";
 }
 
 // Level 2: the breath and the crowns' sway move only the drawing; the bird objects and the

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
@@ -74,6 +76,16 @@ class HintTest : public ::testing::Test {
         return (d.BirdPoint(2)->position() + d.BirdPoint(3)->position()) * 0.5f;
     }
     static bool Near(Vec3 a, Vec3 b) { return (a - b).Length() < 1e-3f; }
+    // The trees lit behind by the hint, by number.
+    std::vector<int> Glowing() {
+        std::vector<int> out;
+        for (size_t t = 0; t < board().trees.size(); ++t)
+            if (GameObject* tree = board().trees[t].get())
+                if (Transform* g = tree->transform()->Find("hintGlow");
+                    g && !g->gameObject()->destroying())
+                    out.push_back(static_cast<int>(t));
+        return out;
+    }
     Vec3 RestartButton() {
         GameObject* canvas = GameObject::FindWithTag(SysDefine::SYS_TAG_CANVAS);
         Transform* b = canvas->transform()->Find(HintControl::kRestartButton);
@@ -117,6 +129,9 @@ TEST_F(HintTest, FollowingTheHintsWinsTheWaveInTheFewestMoves) {
             EXPECT_TRUE(Near(hand->MoveToPos->position(), TreeMiddle(m.to)));
             game.Seconds(1.2);  // faded in and on its way
             EXPECT_TRUE(hand->AnythingVisible());
+            std::vector<int> lit{m.from, m.to};
+            std::sort(lit.begin(), lit.end());
+            EXPECT_EQ(Glowing(), lit) << "the move's two trees, and only they, are lit";
             EXPECT_TRUE(game.log().Contains("hint: tree " + std::to_string(m.from) + " to tree " +
                                             std::to_string(m.to)));
 
@@ -127,6 +142,7 @@ TEST_F(HintTest, FollowingTheHintsWinsTheWaveInTheFewestMoves) {
             const int wave = board().currentWaveNum;
             ASSERT_TRUE(game.TapTree(m.from));
             EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing) << "the tap took the hand";
+            EXPECT_TRUE(Glowing().empty()) << "the light outlived the hand";
             ASSERT_TRUE(game.TapTree(m.to));
             if (o == BoardModel::Outcome::Won) {
                 ASSERT_EQ(move, fewest - 1);

@@ -236,6 +236,20 @@ TEST_F(LevelPanelTest, TheLevelLineCountsTheTreesDown) {
     EXPECT_EQ(hud().text_levelInfo->text, "Level 2  \u00b7  1 tree to go");
 }
 
+// Level 4: its first wave won, the second starts with all three of its trees to go, though
+// the trees completed before still carry their flags until the first move.
+TEST_F(LevelPanelTest, TheNextWaveCountsAllItsTrees) {
+    Open(4);
+    for (auto [from, to] : {std::pair{2, 3}, {4, 2}, {4, 3}, {4, 2}}) {
+        game.TapTree(from);
+        game.TapTree(to);
+        game.Seconds(1);
+    }
+    game.Seconds(4);
+    ASSERT_EQ(game.Board()->currentWaveNum, 1);
+    EXPECT_EQ(hud().text_levelInfo->text, "Level 4  \u00b7  Wave 2 / 2  \u00b7  3 trees to go");
+}
+
 TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {
     Open(3);  // two waves
     const std::vector<Ref<Button>> four = {hud().button_menu, hud().button_restart,

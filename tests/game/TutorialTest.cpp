@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,37 @@ TEST_F(TutorialTest, WaveZeroEndsTwoSecondsAfterTheSecondScriptedTap) {
     EXPECT_TRUE(game.Board()->transform()->Find("tree9/guide_greenBox(Clone)"));
 }
 
+// Wave 0 shows tree 9's top bird, then the same bird lifted: each time the hand's fingertip
+// comes to rest at the bird's edge, level with it, on the side towards the middle of the
+// screen, and the hand itself lies outside that edge, clear of the bird.
+TEST_F(TutorialTest, TheHandPointsAtTheBirdFromBeside) {
+    Open();
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        Transform* perch = game.Board()->allTreeDatas[9].BirdPoint(3);
+        Transform* bird = perch ? perch->Find("bird") : nullptr;
+        ASSERT_TRUE(bird);
+        game.Seconds(2.3);  // faded in, moved, tapping
+        const Vec3 tip = hand().transform()->position();
+        const Vec3 at = bird->position();
+        const float s = bird->lossyScale().x;
+        // The drawn bird is about 1.1 units wide at scale 1; its tap area 1.5.
+        const float dx = std::abs(tip.x - at.x) / s;
+        EXPECT_GT(dx, 0.45f) << "the fingertip covers the bird";
+        EXPECT_LT(dx, 0.75f) << "the fingertip is not at its edge";
+        EXPECT_LT(std::abs(tip.y - at.y) / s, 0.5f) << "not level with the bird";
+        EXPECT_LT(tip.x, at.x) << "tree 9 is on the right: the hand comes from the middle";
+        Transform* pose = hand().transform()->Find("guide_hand1");
+        ASSERT_TRUE(pose);
+        EXPECT_LT(pose->position().x, tip.x) << "the hand lies over the bird";
+    };
+    game.Seconds(1.0);  // tree 9 has slid in by the time the hand arrives
+    check("the top bird");
+    ASSERT_TRUE(game.TapTree(9));
+    game.Seconds(1.5);
+    check("the bird lifted");
+}
+
 TEST_F(TutorialTest, WaveOneIgnoresOtherTrees) {
     Open();
     game.Seconds(2.5);
@@ -166,14 +198,14 @@ TEST_F(TutorialTest, TheDemonstrationsPlayWithTapsLocked) {
         for (int t : {6, 7, 8, 9})
             EXPECT_TRUE(TreeTappable(t)) << t;
         EXPECT_TRUE(HintShown(c.wave + 2));
-        // The gesture rises to just below its button, read when it starts.
+        // The gesture rises to the button and taps on it, read when it starts.
         game.Seconds(1.0 + 4.6);
         ASSERT_TRUE(hud());
         Transform* b = hud()->transform()->Find(std::string("Img_up/") + c.button);
         ASSERT_TRUE(b);
         Vec3 at = hand().transform()->position();
         EXPECT_NEAR(at.x, b->position().x + c.dx, 1e-3f);
-        EXPECT_NEAR(at.y, b->position().y - 1.5f, 1e-3f);
+        EXPECT_NEAR(at.y, b->position().y - 0.22f, 1e-3f);
         EXPECT_TRUE(hand().AnythingVisible());
         // Pressing the button puts the hand away for good.
         ASSERT_TRUE(game.Tap(b->gameObject()));

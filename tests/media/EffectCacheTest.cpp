@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/render/EffectCache.h"
+#include "engine/render/PixelEffects.h"
 #include "engine/render/RenderDevice.h"
 
 namespace rm {
@@ -89,6 +91,36 @@ TEST(EffectCacheTest, ATextureWithoutPixelsIsMadeAgainFromItsSourceOnce) {
         [] { return SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32); });
     EXPECT_EQ(cache.Get(wrong, 1, 0, Copy), nullptr);
     SDL_FreeSurface(original);
+}
+
+// Every step of a dissolve reads the same noise, worked out once for the source's size: the
+// pixels are those of the noise worked out at each step, on a source neither square nor even.
+TEST(EffectCacheTest, DissolveStepsShareOneNoiseField) {
+    auto device = RenderDevice::CreateHeadless(16, 16);
+    ASSERT_TRUE(device);
+    constexpr int W = 37, H = 23;
+    auto source = Source(*device, W, H);
+    ASSERT_TRUE(source && source->pixels());
+    const SDL_Surface& src = *source->pixels();
+    const std::vector<float>& noise = device->effects().NoiseField(W, H);
+    ASSERT_EQ(noise.size(), size_t(W * H));
+    for (float threshold : {0.0f, 0.3f, 0.75f}) {
+        SCOPED_TRACE(threshold);
+        SDL_Surface* each = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, src.format->format);
+        SDL_Surface* shared = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, src.format->format);
+        ASSERT_TRUE(each && shared);
+        const Color edge(1, 0.5f, 0, 1);
+        PixelEffects::Dissolve(src, *each, threshold, 0.1f, edge);
+        PixelEffects::Dissolve(src, *shared, threshold, 0.1f, edge, &noise);
+        bool same = true;
+        for (int y = 0; y < H && same; ++y)
+            same =
+                std::memcmp(static_cast<uint8_t*>(each->pixels) + y * each->pitch,
+                            static_cast<uint8_t*>(shared->pixels) + y * shared->pitch, 4 * W) == 0;
+        EXPECT_TRUE(same);
+        SDL_FreeSurface(each);
+        SDL_FreeSurface(shared);
+    }
 }
 
 }  // namespace

@@ -108,7 +108,13 @@ TEST_F(ResourcesTest, ASpritesPixelSourceGivesThePixelsItsTextureWasMadeFrom) {
             SpritePtr s = Resources::TryLoadSprite(path);
             ASSERT_TRUE(s && s->texture && s->texture->pixels());
             ASSERT_TRUE(s->texture->hasPixelSource());
-            SDL_Surface* again = s->texture->MakePixels();
+            SDL_Surface* made = s->texture->MakePixels();
+            ASSERT_NE(made, nullptr);
+            // In the texture's own order for the comparison (the blitter's textures keep the
+            // screen's).
+            SDL_Surface* again =
+                SDL_ConvertSurfaceFormat(made, s->texture->pixels()->format->format, 0);
+            SDL_FreeSurface(made);
             ASSERT_NE(again, nullptr);
             EXPECT_TRUE(same(*again, *s->texture->pixels()));
             SDL_FreeSurface(again);

@@ -1,10 +1,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SoftwareBlitter.h"
 #include "engine/render/Texture.h"
 
 namespace rm {
@@ -124,6 +128,93 @@ TEST(SoftwareBlitterTest, UprightRectanglesMatchSdlsSoftwareRenderer) {
             EXPECT_EQ(differing, 0) << "first at " << first;
             EXPECT_GT(changed, 0) << "nothing was drawn";
         }
+}
+
+// SDL's software blend of one pixel over another (BlitRGBtoRGBPixelAlpha), with its colour
+// and alpha modulation first: what a turned sprite's pixels must come to.
+uint32_t SdlOver(uint32_t s, uint32_t d, SDL_Color tint) {
+    if ((s >> 24) == 0) return d;
+    auto mod = [](uint32_t c, uint32_t t) { return c * t / 255; };
+    uint32_t a = mod(s >> 24, tint.a), r = mod((s >> 16) & 0xff, tint.r),
+             g = mod((s >> 8) & 0xff, tint.g), b = mod(s & 0xff, tint.b);
+    if (a == 255) return (a << 24) | (r << 16) | (g << 8) | b;
+    auto mix = [a](int sc, int dc) {
+        return static_cast<uint32_t>(dc + (((sc - dc) * int(a)) >> 8));
+    };
+    uint32_t da = a + (((d >> 24) * (255 - a)) >> 8);
+    return (da << 24) | (mix(int(r), int((d >> 16) & 0xff)) << 16) |
+           (mix(int(g), int((d >> 8) & 0xff)) << 8) | mix(int(b), int(d & 0xff));
+}
+
+// A quarter turn reads each texel on exactly one pixel, so every pixel can be checked
+// against SDL's blend: texels of every alpha (clear, soft, opaque) over pixels of every
+// alpha, four at a time and the odd ones at a row's end, plain and under colours. Given the
+// rows' coloured spans, the blitter skips what reads only clear texels: a texture coloured all
+// over, and one clear but for a small patch (a bird's eye on its own layer), come out the same.
+TEST(SoftwareBlitterTest, TurnedRectanglesBlendAsSdlDoes) {
+    constexpr int TW = 40, TH = 23, W = 64, H = 48;
+    Pixels target(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(target);
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (bool patch : {false, true}) {
+        SCOPED_TRACE(patch ? "a small patch" : "coloured all over");
+        Pixels source(SDL_CreateRGBSurfaceWithFormat(0, TW, TH, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(source);
+        auto texel = [&](int x, int y) -> uint32_t& {
+            return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(source->pixels) +
+                                               y * source->pitch)[x];
+        };
+        std::vector<uint16_t> spans(2 * TH);
+        for (int y = 0; y < TH; ++y) {
+            int first = TW, end = 0;
+            for (int x = 0; x < TW; ++x) {
+                const uint32_t pick = next() >> 8, kinds[4] = {0, 255, (pick >> 8) & 0xff, 255};
+                const bool inside = !patch || (x >= 21 && x < 27 && y >= 8 && y < 13);
+                texel(x, y) = inside ? (kinds[pick % 4] << 24) | (next() >> 8) : 0;
+                if (texel(x, y) >> 24) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+            }
+            spans[2 * y] = static_cast<uint16_t>(end > first ? first : 0);
+            spans[2 * y + 1] = static_cast<uint16_t>(end > first ? end : 0);
+        }
+        const SDL_Color tints[] = {
+            {255, 255, 255, 255}, {200, 90, 30, 255}, {255, 255, 255, 140}, {120, 250, 60, 0}};
+        for (const SDL_Color& tint : tints) {
+            SCOPED_TRACE(std::to_string(tint.r) + "," + std::to_string(tint.g) + "," +
+                         std::to_string(tint.b) + "," + std::to_string(tint.a));
+            std::vector<uint32_t> before(W * H);
+            for (uint32_t& p : before)
+                p = next();
+            std::memcpy(target->pixels, before.data(), before.size() * 4);
+            // Texel (tx, ty) lands on pixel (50 - ty - 1, 4 + tx): the texture's rows run down.
+            SoftwareBlitter::Quad q;
+            q.origin = {50, 4};
+            q.right = {0, TW};
+            q.down = {-TH, 0};
+            q.uvOrigin = {0, 0};
+            q.uvRight = {TW, 0};
+            q.uvDown = {0, TH};
+            q.tint = tint;
+            ASSERT_TRUE(
+                SoftwareBlitter::Draw(target.get(), {0, 0, W, H}, source.get(), q, spans.data()));
+            int wrong = 0;
+            std::string first;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const int tx = y - 4, ty = 49 - x;
+                    const uint32_t d = before[y * W + x];
+                    const bool covered = tx >= 0 && tx < TW && ty >= 0 && ty < TH;
+                    const uint32_t want = covered ? SdlOver(texel(tx, ty), d, tint) : d;
+                    const uint32_t got = static_cast<uint32_t*>(target->pixels)[y * W + x];
+                    if (got != want && wrong++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y);
+                }
+            EXPECT_EQ(wrong, 0) << "first at " << first;
+        }
+    }
 }
 
 }  // namespace
