@@ -7,22 +7,10 @@ namespace rm {
 
 using namespace popup_parts;
 
-void GetItemPanel::Awake() {
-    SetPopUpType(CurrentUIType());
-}
+GetItemPanel::GetItemPanel() : TwoButtonPopUp("button_watchVideo") {}
 
 void GetItemPanel::OnDestroy() {
     RemoveOwnMediator<GetItemPanelMediator>(this);
-}
-
-void GetItemPanel::InitPanel() {
-    button_watchVideo = FindButton(transform(), "msg/button_watchVideo");
-    button_close = FindButton(transform(), "button_close");
-}
-
-void GetItemPanel::InitDataAndSetComponentState() {
-    if (Button* b = button_watchVideo.get()) b->onClick.Add([this] { WatchVideoButtonOnClick(); });
-    if (Button* b = button_close.get()) b->onClick.Add([this] { CloseButtonOnClick(); });
 }
 
 void GetItemPanel::RegisterMediator() {

@@ -1,29 +1,19 @@
 #pragma once
 
-#include <cstdint>
-
-#include "engine/core/Object.h"
-#include "engine/mvc/ViewMediator.h"
+#include "ads/TwoButtonPopUpMediator.h"
 
 namespace rm {
 
 class GetItemPanel;
 
 // Turns the get-item pop-up's presses into a video for undos, or closing.
-class GetItemPanelMediator : public ViewMediator<Ref<GetItemPanel>> {
+class GetItemPanelMediator : public TwoButtonPopUpMediator {
   public:
     static constexpr const char* NAME = "GetItemPanelMediator";
 
     explicit GetItemPanelMediator(Ref<GetItemPanel> view);
 
-    void OnRegister() override;
-    void OnRemove() override;
-
-    void WatchVideoActionHandle();
-    void CloseActionHandle();
-
-  private:
-    uint64_t watchHandle_ = 0, closeHandle_ = 0;
+    void OfferActionHandle() override;
 };
 
 }  // namespace rm

@@ -1,30 +1,20 @@
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/input/CallbackList.h"
-#include "ui/BaseUIForm.h"
+#include "ads/TwoButtonPopUp.h"
 
 namespace rm {
 
-class Button;
-
 // Offers another game of ours, opened from the start screen's settings row.
-class GoToAppstorePanel : public BaseUIForm {
+class GoToAppstorePanel : public TwoButtonPopUp {
   public:
-    Ref<Button> button_playMoreGame, button_close;
-    CallbackList<> PlayMoreGameAction, CloseAction;
+    GoToAppstorePanel();
 
-    void Awake() override;
+    Ref<Button>& button_playMoreGame = offerButton;
+    CallbackList<>& PlayMoreGameAction = OfferAction;
+
     void OnDestroy() override;
 
-    void PlayMoreGameButtonOnClick() { PlayMoreGameAction.Invoke(); }
-    void CloseButtonOnClick() { CloseAction.Invoke(); }
-
   protected:
-    void InitPanel() override;
-    void InitDataAndSetComponentState() override;
-    void RegisterComponent() override {}
-    void RegisterCommand() override {}
     void RegisterMediator() override;
 };
 

@@ -9,9 +9,7 @@ namespace rm {
 
 using namespace popup_parts;
 
-void ReviewPanel::Awake() {
-    SetPopUpType(CurrentUIType());
-}
+ReviewPanel::ReviewPanel() : TwoButtonPopUp("button_review") {}
 
 void ReviewPanel::Hiding() {
     if (gameObject()->activeSelf()) OnceOnly::Spend(OnceOnly::ReviewKey);
@@ -37,14 +35,8 @@ void ReviewPanel::IsCameraCanMove(bool isCanMove) {
 }
 
 void ReviewPanel::InitPanel() {
-    button_review = FindButton(transform(), "msg/button_review");
-    button_close = FindButton(transform(), "button_close");
+    TwoButtonPopUp::InitPanel();
     IsCameraCanMove(false);
-}
-
-void ReviewPanel::InitDataAndSetComponentState() {
-    if (Button* b = button_review.get()) b->onClick.Add([this] { ReviewButtonOnClick(); });
-    if (Button* b = button_close.get()) b->onClick.Add([this] { CloseButtonOnClick(); });
 }
 
 void ReviewPanel::RegisterMediator() {

@@ -1,12 +1,13 @@
 #include "ads/ReviewPanelMediator.h"
 
+#include <utility>
+
 #include "ads/GoogleInAppReview.h"
 #include "ads/ReviewPanel.h"
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "sound/AudioManager.h"
-#include "ui/UIManager.h"
 
 namespace rm {
 
@@ -15,23 +16,11 @@ using C = ProjectConsts;
 }  // namespace
 
 ReviewPanelMediator::ReviewPanelMediator(Ref<ReviewPanel> view)
-    : ViewMediator(NAME, std::move(view)) {}
+    : TwoButtonPopUpMediator(NAME, std::move(view), C::ReviewPanel,
+                             UIManager::UIPanleChangeType::Top) {}
 
-void ReviewPanelMediator::OnRegister() {
-    if (ReviewPanel* p = GetViewComponent().get()) {
-        reviewHandle_ = p->ReviewAction.Add([this] { AddGoogleInAppReview(); });
-        closeHandle_ = p->CloseAction.Add([this] { CloseActionHandle(); });
-    }
-}
-
-void ReviewPanelMediator::OnRemove() {
-    if (ReviewPanel* p = GetViewComponent().get()) {
-        p->ReviewAction.Remove(reviewHandle_);
-        p->CloseAction.Remove(closeHandle_);
-    }
-}
-
-void ReviewPanelMediator::AddGoogleInAppReview() {
+// Starts the store's review flow; the pop-up closes without a slide.
+void ReviewPanelMediator::OfferActionHandle() {
     // On the start object, which outlives the map, so the flow runs to its end.
     if (GameObject* start = GameObject::FindWithTag("_TagStartGame"))
         start->AddComponent<GoogleInAppReview>();
@@ -39,13 +28,6 @@ void ReviewPanelMediator::AddGoogleInAppReview() {
         Log::Warning("ReviewPanelMediator: no start object (tag \"_TagStartGame\"); no review");
     AudioManager::PlayAudioEffectA(C::Audio_GeneralClick);
     UIManager::GetInstance()->CloseUIForms(C::ReviewPanel);
-}
-
-void ReviewPanelMediator::CloseActionHandle() {
-    UIManager* ui = UIManager::GetInstance();
-    ui->UIPanleChange(UIManager::UIPanleChangeType::Top);
-    ui->CloseUIForms(C::ReviewPanel);
-    AudioManager::PlayAudioEffectA(C::Audio_GeneralClick);
 }
 
 }  // namespace rm

@@ -9,11 +9,13 @@ namespace rm {
 
 using namespace popup_parts;
 
+SkipLevelPanel::SkipLevelPanel() : TwoButtonPopUp("button_watchVideo") {}
+
 void SkipLevelPanel::Awake() {
-    SetPopUpType(CurrentUIType());
+    TwoButtonPopUp::Awake();
     // Found now: the check runs each time the panel becomes visible, which the first time
     // is before the set-up steps.
-    button_watchVideo = FindButton(transform(), "msg/button_watchVideo");
+    FindOfferButton();
     if (Button* b = button_watchVideo.get())
         if (Transform* t = b->transform()->Find("img_item"))
             img_item_ = t->gameObject()->GetComponent<Image>();
@@ -25,15 +27,6 @@ void SkipLevelPanel::OnEnable() {
 
 void SkipLevelPanel::OnDestroy() {
     RemoveOwnMediator<SkipLevelPanelMediator>(this);
-}
-
-void SkipLevelPanel::InitPanel() {
-    button_close = FindButton(transform(), "button_close");
-}
-
-void SkipLevelPanel::RegisterComponent() {
-    if (Button* b = button_watchVideo.get()) b->onClick.Add([this] { WatchVideoButtonOnClick(); });
-    if (Button* b = button_close.get()) b->onClick.Add([this] { CloseButtonOnClick(); });
 }
 
 void SkipLevelPanel::RegisterMediator() {

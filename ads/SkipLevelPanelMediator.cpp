@@ -1,11 +1,11 @@
 #include "ads/SkipLevelPanelMediator.h"
 
 #include <string>
+#include <utility>
 
 #include "ads/SkipLevelPanel.h"
 #include "core/ProjectConsts.h"
 #include "sound/AudioManager.h"
-#include "ui/UIManager.h"
 
 namespace rm {
 
@@ -14,31 +14,11 @@ using C = ProjectConsts;
 }  // namespace
 
 SkipLevelPanelMediator::SkipLevelPanelMediator(Ref<SkipLevelPanel> view)
-    : ViewMediator(NAME, std::move(view)) {}
+    : TwoButtonPopUpMediator(NAME, std::move(view), C::SkipLevelPanel,
+                             UIManager::UIPanleChangeType::Top) {}
 
-void SkipLevelPanelMediator::OnRegister() {
-    if (SkipLevelPanel* p = GetViewComponent().get()) {
-        watchHandle_ = p->WatchVideoAction.Add([this] { WatchVideoActionHandle(); });
-        closeHandle_ = p->CloseAction.Add([this] { CloseActionHandle(); });
-    }
-}
-
-void SkipLevelPanelMediator::OnRemove() {
-    if (SkipLevelPanel* p = GetViewComponent().get()) {
-        p->WatchVideoAction.Remove(watchHandle_);
-        p->CloseAction.Remove(closeHandle_);
-    }
-}
-
-void SkipLevelPanelMediator::WatchVideoActionHandle() {
+void SkipLevelPanelMediator::OfferActionHandle() {
     SendNotification(C::Reg_WatchAdsCommand, std::string(C::WatchAd_GetExchangeItem));
-    AudioManager::PlayAudioEffectA(C::Audio_GeneralClick);
-}
-
-void SkipLevelPanelMediator::CloseActionHandle() {
-    UIManager* ui = UIManager::GetInstance();
-    ui->UIPanleChange(UIManager::UIPanleChangeType::Top);
-    ui->CloseUIForms(C::SkipLevelPanel);
     AudioManager::PlayAudioEffectA(C::Audio_GeneralClick);
 }
 

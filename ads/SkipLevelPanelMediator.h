@@ -1,29 +1,19 @@
 #pragma once
 
-#include <cstdint>
-
-#include "engine/core/Object.h"
-#include "engine/mvc/ViewMediator.h"
+#include "ads/TwoButtonPopUpMediator.h"
 
 namespace rm {
 
 class SkipLevelPanel;
 
 // Turns the skip-level pop-up's presses into a video for a swap item, or closing.
-class SkipLevelPanelMediator : public ViewMediator<Ref<SkipLevelPanel>> {
+class SkipLevelPanelMediator : public TwoButtonPopUpMediator {
   public:
     static constexpr const char* NAME = "SkipLevelPanelMediator";
 
     explicit SkipLevelPanelMediator(Ref<SkipLevelPanel> view);
 
-    void OnRegister() override;
-    void OnRemove() override;
-
-    void WatchVideoActionHandle();
-    void CloseActionHandle();
-
-  private:
-    uint64_t watchHandle_ = 0, closeHandle_ = 0;
+    void OfferActionHandle() override;
 };
 
 }  // namespace rm

@@ -379,7 +379,7 @@ void Autoplay::OnLevel() {
     const bool generated = EndlessPlay::IsGenerated(level);
     // Enough endless levels won: the one the last win went on to is left for the map.
     if (generated && !EndlessPlay::IsDaily(level) && endless_ > 0 && EndlessLeft() == 0 &&
-        !board->levelWon) {
+        !board->Won()) {
         GameObject* menu =
             AutoplayScreen::FindUnder(AutoplayScreen::ShownForm(C::LevelPanel), "button_menu");
         if (TapIfReady(menu, "the pause menu button"))
@@ -399,8 +399,8 @@ void Autoplay::OnLevel() {
                                           : "level " + std::to_string(level)) +
              " opened");
     }
-    if (board->currentWaveNum != wave_) {
-        wave_ = board->currentWaveNum;
+    if (board->CurrentWave() != wave_) {
+        wave_ = board->CurrentWave();
         Progress();
         Note("level " + std::to_string(level_) + ", wave " + std::to_string(wave_ + 1) + " of " +
              std::to_string(board->WaveCount()));
@@ -445,7 +445,7 @@ void Autoplay::PlayBoard(LevelControl& board) {
             Waiting(next.why);
             // An exchange that random input opened and left open a while is stopped, as a
             // player would, with the HUD's stop button.
-            if (note_ && board.exchangeState != LevelControl::ExchangeState::Closed &&
+            if (note_ && board.Exchange() != BoardView::ExchangeState::Closed &&
                 Time::time() - progressAt_ > kExchangeLeftOpen) {
                 GameObject* stop = AutoplayScreen::FindUnder(
                     AutoplayScreen::ShownForm(C::LevelPanel), "button_stopExchange");
@@ -473,9 +473,10 @@ void Autoplay::PlayBoard(LevelControl& board) {
                                std::to_string(wave_ + 1) + ": " + next.why);
             return;
         case AutoplayBoard::Action::Tap: {
-            GameObject* tree = next.tree >= 0 && next.tree < static_cast<int>(board.trees.size())
-                                   ? board.trees[static_cast<size_t>(next.tree)].get()
-                                   : nullptr;
+            GameObject* tree =
+                next.tree >= 0 && next.tree < static_cast<int>(board.TreeObjects().size())
+                    ? board.TreeObjects()[static_cast<size_t>(next.tree)].get()
+                    : nullptr;
             int before = board_->moves();
             if (TapIfReady(tree, "tree" + std::to_string(next.tree))) {
                 board_->Tapped();

@@ -15,33 +15,32 @@ namespace rm {
 namespace {
 
 // The tree whose top bird is picked up, or -1.
-int SelectedTree(const LevelControl& board) {
-    for (size_t t = 0; t < board.allTreeDatas.size(); ++t) {
-        const TreeData* d = board.allTreeDatas[t].TreeDataScript.get();
+int SelectedTree(const BoardView& board) {
+    for (size_t t = 0; t < board.TreePoints().size(); ++t) {
+        const TreeData* d = board.TreePoints()[t].TreeDataScript.get();
         if (d && d->hasSelected) return static_cast<int>(t);
     }
     return -1;
 }
 
 // What keeps `board` from being at rest, for the message of a wait that lasts.
-std::string Unrest(const LevelControl& board) {
-    if (board.boardLocked) return "the board to come to rest (it is locked)";
-    if (board.exchangeState != LevelControl::ExchangeState::Closed)
+std::string Unrest(const BoardView& board) {
+    if (board.Locked()) return "the board to come to rest (it is locked)";
+    if (board.Exchange() != BoardView::ExchangeState::Closed)
         return "the board to come to rest (the exchange is open)";
-    if (!board.boomObjs) return "the board to come to rest (its booms are not set up)";
-    if (board.isMoving) return "the board to come to rest (a bird flies)";
-    if (board.MovePointsQueue && !board.MovePointsQueue->empty())
-        return "the board to come to rest (flights are queued)";
-    for (size_t t = 0; t < board.allTreeDatas.size(); ++t) {
-        const TreeData* d = board.allTreeDatas[t].TreeDataScript.get();
+    if (!board.BoomObjects()) return "the board to come to rest (its booms are not set up)";
+    if (board.Flying()) return "the board to come to rest (a bird flies)";
+    if (board.QueuedFlights() > 0) return "the board to come to rest (flights are queued)";
+    for (size_t t = 0; t < board.TreePoints().size(); ++t) {
+        const TreeData* d = board.TreePoints()[t].TreeDataScript.get();
         if (d && !d->LoopCanBeClicked)
             return "the board to come to rest (tree" + std::to_string(t) + "'s loop turns)";
     }
-    for (size_t t = 0; t < board.trees.size(); ++t)
-        if (board.trees[t] && IsTweening(board.trees[t]->transform()))
+    for (size_t t = 0; t < board.TreeObjects().size(); ++t)
+        if (board.TreeObjects()[t] && IsTweening(board.TreeObjects()[t]->transform()))
             return "the board to come to rest (tree" + std::to_string(t) + " slides or shakes)";
-    if (board.boomObjs)
-        for (const auto& ref : *board.boomObjs)
+    if (const auto* booms = board.BoomObjects())
+        for (const auto& ref : *booms)
             if (GameObject* g = ref.get())
                 if (const Boom* boom = g->GetComponent<Boom>(); boom && boom->settling)
                     return "the board to come to rest (a boom settles on " +
@@ -49,11 +48,11 @@ std::string Unrest(const LevelControl& board) {
                                 ? g->transform()->parent()->parent()->name()
                                 : std::string("no tree")) +
                            ")";
-    for (size_t i = 0; i < board.trees.size(); ++i) {
-        GameObject* tree = board.trees[i].get();
+    for (size_t i = 0; i < board.TreeObjects().size(); ++i) {
+        GameObject* tree = board.TreeObjects()[i].get();
         const TreeData* data = board.Tree(static_cast<int>(i));
         if (!tree || !data || !tree->activeSelf()) continue;
-        Transform* show = (data->IsUp ? board.UpTreeShowPos : board.DownTreeShowPos).get();
+        Transform* show = board.RowShowPos(data->IsUp);
         float y = tree->transform()->position().y;
         if (show && std::fabs(y - show->position().y) > 1e-3f) {
             char at[96];
@@ -85,7 +84,7 @@ bool AutoplayBoard::Same(const BoardModel& a, const BoardModel& b) {
     return true;
 }
 
-AutoplayBoard::Next AutoplayBoard::Decide(const LevelControl& board) {
+AutoplayBoard::Next AutoplayBoard::Decide(const BoardView& board) {
     asked_ = Asked::None;
     if (!board.AtRest()) return {Action::Wait, -1, Unrest(board)};
     int selected = SelectedTree(board);

@@ -9,6 +9,7 @@
 
 namespace rm {
 
+class BoardView;
 class LevelControl;
 
 // Plays one level's board by the solver's shortest solution, a tap at a time, from the board
@@ -29,7 +30,7 @@ class AutoplayBoard {
     };
 
     // The next step on `board`.
-    Next Decide(const LevelControl& board);
+    Next Decide(const BoardView& board);
     // The tap Decide asked for has been made.
     void Tapped();
 

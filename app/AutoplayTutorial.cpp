@@ -70,7 +70,7 @@ AutoplayTutorial::Ask AutoplayTutorial::Read(const BeginnerLevel& guide,
             ask.button = button;
         }
     };
-    for (const Ref<GameObject>& tree : board.trees)
+    for (const Ref<GameObject>& tree : board.TreeObjects())
         consider(tree.get(), false);
     if (LevelPanel* panel = BeginnerLevel::FindLevelPanel())
         if (Transform* bar = panel->transform()->Find("Img_up"))

@@ -55,20 +55,20 @@ std::string ScriptDriverInvariants::CheckBoard() {
     LevelControl* board = FindLevelBoard();
     if (!board) return "";
     ++boardChecks_;
-    if (board != lastBoard_ || board->currentWaveNum != lastWave_) {
+    if (board != lastBoard_ || board->CurrentWave() != lastWave_) {
         ++waves_;
         lastBoard_ = board;
-        lastWave_ = board->currentWaveNum;
+        lastWave_ = board->CurrentWave();
     }
     KindCounts now{}, start{};
-    for (size_t t = 0; t < board->allTreeDatas.size(); ++t)
+    for (size_t t = 0; t < board->TreePoints().size(); ++t)
         if (board->Tree(static_cast<int>(t)))
             Count(board->Wave(static_cast<int>(t)).birdsData, now);
-    for (const BoardRules::Perches& p : board->initBirdData.birdData)
+    for (const BoardRules::Perches& p : board->WaveStart().birdData)
         Count(p, start);
     for (size_t k = 1; k < now.size(); ++k)
         if (now[k] != start[k])
-            return "the birds of wave " + std::to_string(board->currentWaveNum + 1) +
+            return "the birds of wave " + std::to_string(board->CurrentWave() + 1) +
                    " are not the ones it began with: now " + Counts(now) + ", at its start " +
                    Counts(start);
     return "";

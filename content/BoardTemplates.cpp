@@ -158,9 +158,7 @@ std::pair<int, int> RowSizes(const LevelData& L) {
 // `rows` shows that tree, keeping its place relative to the tree, so it stays on it whatever
 // the screen does to the board. (The points are read when a gesture starts.)
 void PlaceGesturePoints(GameObject& root, const LevelData& L, const BoardLayout::Rows& rows) {
-    const nlohmann::json& tut = L.tutorial;
-    if (!tut.is_object() || !tut.contains("gesturePoints") || !tut["gesturePoints"].is_array())
-        return;
+    if (!L.tutorial.pointsListed) return;
     struct Centre {
         Vec2 design, shown;
         bool up;
@@ -178,9 +176,9 @@ void PlaceGesturePoints(GameObject& root, const LevelData& L, const BoardLayout:
         }
     }
     if (centres.empty()) return;
-    for (const auto& p : tut["gesturePoints"]) {
-        if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
-        Transform* point = root.transform()->Find(p["name"].get<std::string>());
+    for (const auto& p : L.tutorial.gesturePoints) {
+        if (!p.named) continue;
+        Transform* point = root.transform()->Find(p.name);
         if (!point) continue;
         Vec3 at = point->localPosition();
         auto d2 = [&](const Centre& c) {
@@ -222,8 +220,7 @@ void BuildLevelFrom(GameObject& root, const LevelData& L, int levelNum) {
     }
     Child(root, "guideRoot")->AddComponent<GuideControl>();
     auto* lc = root.AddComponent<LevelControl>();
-    lc->ThemeColor = L.ThemeColor;
-    lc->NeedFullTreeNums = L.NeedFullTreeNums;
+    lc->SetLevel(L.ThemeColor, L.NeedFullTreeNums);
     root.AddComponent<BoardLook>();
     root.AddComponent<HintControl>();
     root.AddComponent<DeadEndWatch>();

@@ -16,24 +16,25 @@ namespace {
 constexpr float kCrownHalf = 0.95f;
 }  // namespace
 
-GuideBand::Band GuideBand::Of(const LevelControl& board) {
+GuideBand::Band GuideBand::Of(const BoardView& board) {
     const BoardLayout::View view = BoardLayout::ViewOfScreen();
     Band b{-view.halfHeight + view.bottomInset,
            view.halfHeight - view.topInset - BoardLayout::kHudBar};
-    const float s = board.boardScale;
-    for (size_t i = 0; i < board.trees.size() && i < board.allTreeDatas.size(); ++i) {
-        GameObject* tree = board.trees[i].get();
-        const treeData& d = board.allTreeDatas[i];
+    const float s = board.BoardScale();
+    for (size_t i = 0; i < board.TreeObjects().size() && i < board.TreePoints().size(); ++i) {
+        GameObject* tree = board.TreeObjects()[i].get();
+        const TreeParts& d = board.TreePoints()[i];
         TreeData* data = d.TreeDataScript.get();
         if (!tree || !tree->activeSelf() || !data || !d.leafPoint) continue;
         float crown = (d.leafPoint->localPosition().y + kCrownHalf) * s;
         if (data->IsUp) {
-            if (board.UpTreeShowPos)
-                b.high = std::min(b.high, board.UpTreeShowPos->position().y - crown);
-        } else if (board.DownTreeShowPos) {
+            if (board.RowShowPos(true))
+                b.high = std::min(b.high, board.RowShowPos(true)->position().y - crown);
+        } else if (board.RowShowPos(false)) {
             // A lifted bird hovers over the crown: the band starts above it.
             float lifted = (BoardLayout::kSelectedY + BoardLayout::kBirdHalf) * s;
-            b.low = std::max(b.low, board.DownTreeShowPos->position().y + std::max(crown, lifted));
+            b.low =
+                std::max(b.low, board.RowShowPos(false)->position().y + std::max(crown, lifted));
         }
     }
     if (Camera* cam = Camera::main()) {

@@ -4,6 +4,7 @@
 
 namespace rm {
 
+class BoardView;
 class LevelControl;
 
 // Keeps a tutorial hint or a tip card (a rect on the level's world canvas, anchored at the
@@ -17,7 +18,7 @@ class GuideBand : public Component {
         float low = 0, high = 0;  // world units, the camera's centre at 0
     };
     // The free band of the board as it is laid out now.
-    static Band Of(const LevelControl& board);
+    static Band Of(const BoardView& board);
     // Where a rect `halfHeight` tall (plus `topExtra` drawn over its top edge) goes in `band`:
     // `bias` 0 sits it on the band's floor, 0.5 in its middle. A band too small for it keeps
     // it below the band's top (the HUD) rather than above its floor.

@@ -1,5 +1,7 @@
 #include "content/TutorialTemplates.h"
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "content/FormNodes.h"
@@ -71,21 +73,20 @@ Text* HintLabel(GameObject* g, float size, const std::string& text) {
     return t;
 }
 
-void BuildHints(GameObject& root, const nlohmann::json& hints) {
+void BuildHints(GameObject& root, const std::map<std::string, std::string>& hints) {
     GameObject* canvas = GameObject::CreateWith<RectTransform>("guideTexts", root.transform());
     MakeWorldCanvas(*canvas);
     for (int i = 0; i < BeginnerLevel::kHints; ++i) {
         std::string name = "GuideText" + std::to_string(i);
         std::string text;
-        if (hints.is_object() && hints.contains(name) && hints[name].is_string())
-            text = hints[name].get<std::string>();
+        if (auto it = hints.find(name); it != hints.end())
+            text = it->second;
         else
             Log::Error("level 1: no hint text " + name);
         // A hint may carry a second line ("GuideText5Line"), set apart in gold under the
         // first on a taller plate.
         std::string extra;
-        if (hints.is_object() && hints.contains(name + "Line") && hints[name + "Line"].is_string())
-            extra = hints[name + "Line"].get<std::string>();
+        if (auto it = hints.find(name + "Line"); it != hints.end()) extra = it->second;
         const float lineHeight = extra.empty() ? 0.0f : 110.0f;
         GameObject* hint = FormNodes::Node(name.c_str(), canvas->transform(), kCentre, {0, kBandY},
                                            {1000, 240 + lineHeight});
@@ -109,16 +110,16 @@ void BuildHints(GameObject& root, const nlohmann::json& hints) {
     }
 }
 
-void BuildGesturePoints(GameObject& root, const nlohmann::json& points) {
+void BuildGesturePoints(GameObject& root, const TutorialContent& tut) {
     static const char* kHud[] = {"handStartPos5_1",  "handMoveToPos5_2", "handStartPos6_1",
                                  "handMoveToPos6_2", "handStartPos7_1",  "handMoveToPos7_2"};
-    if (points.is_array())
-        for (const auto& p : points) {
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
-            GameObject* g = GameObject::Create(p["name"].get<std::string>(), root.transform());
-            g->transform()->SetLocalPosition(
-                {p.value("x", 0.0f), p.value("y", 0.0f), p.value("z", 0.0f)});
-        }
+    // A coordinate the file does not give as a number is 0.
+    auto at = [](const std::optional<double>& v) { return static_cast<float>(v.value_or(0.0)); };
+    for (const auto& p : tut.gesturePoints) {
+        if (!p.named) continue;
+        GameObject* g = GameObject::Create(p.name, root.transform());
+        g->transform()->SetLocalPosition({at(p.x), at(p.y), at(p.z)});
+    }
     for (const char* name : kHud)
         GameObject::Create(name, root.transform());
 }
@@ -182,10 +183,8 @@ void RegisterTutorialTemplates() {
 }
 
 void BuildBeginnerContent(GameObject& root, const LevelData& level) {
-    const nlohmann::json& tut = level.tutorial;
-    BuildHints(root, tut.is_object() && tut.contains("hints") ? tut["hints"] : nlohmann::json());
-    BuildGesturePoints(root, tut.is_object() && tut.contains("gesturePoints") ? tut["gesturePoints"]
-                                                                              : nlohmann::json());
+    BuildHints(root, level.tutorial.hints);
+    BuildGesturePoints(root, level.tutorial);
     BuildHand(*GameObject::Create("guide_hand", root.transform()));
     root.AddComponent<BeginnerLevel>();
 }

@@ -60,8 +60,8 @@ GameObject* BirdAt(Transform* perch) {
 }
 
 template <typename F>
-void ForEachPerch(LevelControl& lc, F&& f) {
-    for (auto& d : lc.allTreeDatas)
+void ForEachPerch(const BoardView& lc, F&& f) {
+    for (auto& d : lc.TreePoints())
         for (int k = 1; k <= 4; ++k)
             if (Transform* p = d.BirdPoint(k)) f(p);
 }
@@ -151,23 +151,22 @@ void BoardLook::LateUpdate() {
     FlyFlock();
 }
 
-void BoardLook::WatchForEmptySky(LevelControl& lc) {
-    if (lc.currentWaveNum == waveSeen_) return;
+void BoardLook::WatchForEmptySky(const BoardView& lc) {
+    if (lc.CurrentWave() == waveSeen_) return;
     // The level opens on an empty sky until its trees slide in at 1.5 s; a new wave's trees
     // leave at 1 s and the next ones arrive at 3.5 s.
     LaunchFlock(lc, waveSeen_ < 0 ? 0.05f : 1.45f);
-    waveSeen_ = lc.currentWaveNum;
+    waveSeen_ = lc.CurrentWave();
 }
 
-void BoardLook::LaunchFlock(LevelControl& lc, float delay) {
+void BoardLook::LaunchFlock(const BoardView& lc, float delay) {
     if (idle_ == 0) return;  // no flock under calm motion
     // The kinds the wave deals, up to five of them, in the order the trees hold them.
     std::vector<int> kinds;
-    for (auto& d : lc.allTreeDatas) {
+    for (auto& d : lc.TreePoints()) {
         const TreeData* data = d.TreeDataScript.get();
-        if (!data || lc.currentWaveNum >= static_cast<int>(data->AllWaveBirdsDatas.size()))
-            continue;
-        for (int code : data->AllWaveBirdsDatas[lc.currentWaveNum].birdsData)
+        if (!data || lc.CurrentWave() >= static_cast<int>(data->AllWaveBirdsDatas.size())) continue;
+        for (int code : data->AllWaveBirdsDatas[lc.CurrentWave()].birdsData)
             if (code >= 1 && code <= 10 && kinds.size() < 5 &&
                 std::find(kinds.begin(), kinds.end(), code) == kinds.end())
                 kinds.push_back(code);
@@ -194,7 +193,7 @@ void BoardLook::LaunchFlock(LevelControl& lc, float delay) {
         GameObject* wing = GameObject::Create("wing", g->transform());
         add(wing, base + "_wing", order + 2);
         // Soot keeps its moonlight edge in flight too.
-        if (lc.ThemeColor == 3 && kinds[i] == 9)
+        if (lc.Theme() == 3 && kinds[i] == 9)
             add(GameObject::Create("rim", g->transform()), "birds/bird9_rim", order - 1);
         const float s = 0.9f - 0.05f * static_cast<float>(i);
         g->transform()->SetLocalScale({s, s, 1});
@@ -235,10 +234,10 @@ void BoardLook::FlyFlock() {
     if (!flying) flock_.clear();
 }
 
-void BoardLook::TurnChevrons(LevelControl& lc) {
+void BoardLook::TurnChevrons(const BoardView& lc) {
     constexpr int kPerSide = 2;
     const float t = idle_ * static_cast<float>(Time::time());
-    for (auto& d : lc.allTreeDatas) {
+    for (auto& d : lc.TreePoints()) {
         Transform* point = d.item_loopPoint.get();
         if (!point) continue;
         for (int i = 0; i < point->childCount(); ++i) {
@@ -284,9 +283,9 @@ void BoardLook::TurnChevrons(LevelControl& lc) {
     }
 }
 
-void BoardLook::Breathe(LevelControl& lc) {
+void BoardLook::Breathe(const BoardView& lc) {
     const float t = static_cast<float>(Time::time());
-    const bool night = lc.ThemeColor == 3;
+    const bool night = lc.Theme() == 3;
     int perches = 0;
     ForEachPerch(lc, [&](Transform* perch) {
         const int slot = perches++;
@@ -352,8 +351,8 @@ void BoardLook::OpenEyes(Transform* body, bool clinging, float clock) {
     eyes->gameObject()->SetActive(!blink);
 }
 
-void BoardLook::MarkCompletedTrees(LevelControl& lc) {
-    for (auto& d : lc.allTreeDatas) {
+void BoardLook::MarkCompletedTrees(const BoardView& lc) {
+    for (const TreeParts& d : lc.TreePoints()) {
         // Unmarked when its move is taken back; the wave's change takes the crowns, and
         // their marks, away.
         const bool full = d.TreeBirdsIsFull;
@@ -384,10 +383,10 @@ void BoardLook::MarkCompletedTrees(LevelControl& lc) {
     }
 }
 
-void BoardLook::SwayCrowns(LevelControl& lc) {
+void BoardLook::SwayCrowns(const BoardView& lc) {
     const float t = static_cast<float>(Time::time());
-    for (size_t i = 0; i < lc.allTreeDatas.size(); ++i) {
-        Transform* leafPoint = lc.allTreeDatas[i].leafPoint.get();
+    for (size_t i = 0; i < lc.TreePoints().size(); ++i) {
+        Transform* leafPoint = lc.TreePoints()[i].leafPoint.get();
         if (!leafPoint) continue;
         float a = idle_ * (kSwayDegrees * std::sin(t * 1.1f + 1.7f * static_cast<float>(i)) +
                            0.3f * kSwayDegrees * std::sin(t * 2.3f + static_cast<float>(i)));
@@ -403,11 +402,11 @@ void BoardLook::SwayCrowns(LevelControl& lc) {
     }
 }
 
-void BoardLook::CheerCompletedTrees(LevelControl& lc) {
-    const size_t n = lc.allTreeDatas.size();
+void BoardLook::CheerCompletedTrees(const BoardView& lc) {
+    const size_t n = lc.TreePoints().size();
     if (full_.size() != n) full_.assign(n, true);  // a new board cheers nothing it starts with
     for (size_t t = 0; t < n; ++t) {
-        const auto& d = lc.allTreeDatas[t];
+        const auto& d = lc.TreePoints()[t];
         bool full = d.TreeBirdsIsFull;
         if (full && !full_[t] && d.leafPoint) {
             Burst(d.leafPoint.get(), KindColor(KindOn(d.BirdPoint(1))));
@@ -419,19 +418,19 @@ void BoardLook::CheerCompletedTrees(LevelControl& lc) {
     }
 }
 
-void BoardLook::CheerTheWin(LevelControl& lc) {
-    if (cheered_ || lc.NeedFullTreeNums.empty()) return;
-    const int wave = lc.currentWaveNum;
-    if (wave != static_cast<int>(lc.NeedFullTreeNums.size()) - 1) return;
+void BoardLook::CheerTheWin(const BoardView& lc) {
+    if (cheered_ || lc.WaveTargets().empty()) return;
+    const int wave = lc.CurrentWave();
+    if (wave != static_cast<int>(lc.WaveTargets().size()) - 1) return;
     std::vector<Color> colors;
-    for (auto& d : lc.allTreeDatas)
+    for (auto& d : lc.TreePoints())
         if (d.TreeBirdsIsFull) colors.push_back(KindColor(KindOn(d.BirdPoint(1))));
-    if (colors.empty() || static_cast<int>(colors.size()) < lc.NeedFullTreeNums[wave]) return;
+    if (colors.empty() || static_cast<int>(colors.size()) < lc.WaveTargets()[wave]) return;
     cheered_ = true;
     Camera* cam = Camera::main();
     const Vec2 view = cam ? cam->viewSize() : Vec2{10.8f, 19.2f};
     const Vec3 c = cam ? cam->transform()->position() : Vec3{};
-    Rng rng(0x5eed + static_cast<std::uint32_t>(lc.allTreeDatas.size()));
+    Rng rng(0x5eed + static_cast<std::uint32_t>(lc.TreePoints().size()));
     // Confetti falls from above the top edge to below the middle, turning as it goes.
     for (int i = 0; i < 36; ++i) {
         GameObject* g = GameObject::Create("confetti", transform());
@@ -470,7 +469,7 @@ void BoardLook::CheerTheWin(LevelControl& lc) {
     Destroy(star, kCheerTime);
 }
 
-void BoardLook::SettleLandings(LevelControl& lc) {
+void BoardLook::SettleLandings(const BoardView& lc) {
     std::vector<BirdSeen> seen;
     ForEachPerch(lc, [&](Transform* perch) {
         GameObject* bird = BirdAt(perch);
@@ -481,8 +480,7 @@ void BoardLook::SettleLandings(LevelControl& lc) {
         if (was != birds_.end()) {
             if (now.flying)
                 now.perch = was->perch;  // at rest where it started until it lands
-            else if (was->perch.get() != perch &&
-                     lc.exchangeState == LevelControl::ExchangeState::Closed)
+            else if (was->perch.get() != perch && lc.Exchange() == BoardView::ExchangeState::Closed)
                 DOPunchScale(bird->transform(), {0.12f, -0.14f, 0}, 0.3f, 4, 0.5f);
         }
         seen.push_back(now);
@@ -495,8 +493,8 @@ void BoardLook::SettleLandings(LevelControl& lc) {
     birds_ = std::move(seen);
 }
 
-void BoardLook::ShowSwapMode(LevelControl& lc) {
-    bool choosing = lc.exchangeState == LevelControl::ExchangeState::Choosing;
+void BoardLook::ShowSwapMode(const BoardView& lc) {
+    bool choosing = lc.Exchange() == BoardView::ExchangeState::Choosing;
     if (choosing != choosing_) {
         Dim(lc, choosing);
         if (!choosing) ClearRings();
@@ -531,7 +529,7 @@ void BoardLook::ShowSwapMode(LevelControl& lc) {
     });
 }
 
-void BoardLook::Dim(LevelControl& lc, bool on) {
+void BoardLook::Dim(const BoardView& lc, bool on) {
     if (!on) {
         for (auto& r : dimmed_)
             if (r) r->SetColor(Color::White());
@@ -545,23 +543,23 @@ void BoardLook::Dim(LevelControl& lc, bool on) {
             dimmed_.emplace_back(r);
         }
     };
-    for (size_t i = 0; i < lc.trees.size(); ++i) {
-        if (!lc.trees[i]) continue;
-        Transform* tree = lc.trees[i]->transform();
+    for (size_t i = 0; i < lc.TreeObjects().size(); ++i) {
+        if (!lc.TreeObjects()[i]) continue;
+        Transform* tree = lc.TreeObjects()[i]->transform();
         dim(tree);
         dim(tree->Find("root"));
-        if (i < lc.allTreeDatas.size()) ForEachCrown(lc.allTreeDatas[i].leafPoint.get(), dim);
+        if (i < lc.TreePoints().size()) ForEachCrown(lc.TreePoints()[i].leafPoint.get(), dim);
     }
 }
 
-void BoardLook::SkyLife(LevelControl& lc) {
+void BoardLook::SkyLife(const BoardView& lc) {
     const float t = idle_ * static_cast<float>(Time::time());
     Transform* bg = transform()->Find("bg");
     if (!skyBuilt_) {
         skyBuilt_ = true;
-        if (lc.ui_cloud) cloudHome_ = lc.ui_cloud->transform()->localPosition();
+        if (lc.Cloud()) cloudHome_ = lc.Cloud()->transform()->localPosition();
         if (!bg) return;
-        const bool night = lc.ThemeColor == 3;
+        const bool night = lc.Theme() == 3;
         // Two soft clouds far behind the board, at different heights and speeds.
         for (int i = 0; i < 2; ++i) {
             GameObject* g = GameObject::Create("driftCloud", bg);
@@ -589,10 +587,10 @@ void BoardLook::SkyLife(LevelControl& lc) {
             }
         }
     }
-    if (lc.ui_cloud) {
+    if (lc.Cloud()) {
         Vec3 p = cloudHome_;
         p.x += 0.45f * std::sin(t * 0.26f);
-        lc.ui_cloud->transform()->SetLocalPosition(p);
+        lc.Cloud()->transform()->SetLocalPosition(p);
     }
     // Clouds cross the sky in 60 and 90 s, wrapping past either edge.
     for (size_t i = 0; i < drifting_.size(); ++i) {

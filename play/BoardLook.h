@@ -9,6 +9,7 @@
 namespace rm {
 
 class GameObject;
+class BoardView;
 class LevelControl;
 class SpriteRenderer;
 class Transform;
@@ -42,24 +43,24 @@ class BoardLook : public Component {
         bool flying = false;
     };
 
-    void CheerCompletedTrees(LevelControl& lc);
+    void CheerCompletedTrees(const BoardView& lc);
     // A completed tree keeps its crown lit and a rosette on it until the wave changes.
-    void MarkCompletedTrees(LevelControl& lc);
+    void MarkCompletedTrees(const BoardView& lc);
     // Open eyes, with a blink, for a bird clinging on its side in the hanging row.
     void OpenEyes(Transform* body, bool clinging, float clock);
     // Once the last wave's trees are all complete: confetti in the completed kinds' colours
     // falls over the board and a star flies up to the top.
-    void CheerTheWin(LevelControl& lc);
-    void SettleLandings(LevelControl& lc);
-    void ShowSwapMode(LevelControl& lc);
-    void Dim(LevelControl& lc, bool on);
+    void CheerTheWin(const BoardView& lc);
+    void SettleLandings(const BoardView& lc);
+    void ShowSwapMode(const BoardView& lc);
+    void Dim(const BoardView& lc, bool on);
     void ClearRings();
-    void SkyLife(LevelControl& lc);
-    void Breathe(LevelControl& lc);
-    void SwayCrowns(LevelControl& lc);
-    void TurnChevrons(LevelControl& lc);
-    void WatchForEmptySky(LevelControl& lc);
-    void LaunchFlock(LevelControl& lc, float delay);
+    void SkyLife(const BoardView& lc);
+    void Breathe(const BoardView& lc);
+    void SwayCrowns(const BoardView& lc);
+    void TurnChevrons(const BoardView& lc);
+    void WatchForEmptySky(const BoardView& lc);
+    void LaunchFlock(const BoardView& lc, float delay);
     void FlyFlock();
 
     std::vector<bool> full_;

@@ -49,7 +49,7 @@ enum class TapCase {
 };
 
 struct TapInput {
-    bool treeAcceptsTaps;   // CanBeClicked && LoopCanBeClicked && BoomCanBeClicked
+    bool treeAcceptsTaps;   // the board's TakesTap
     bool hasSelection;      // some tree is selected
     bool tappedIsSelected;  // T is that tree
     Perches target;         // T's codes

@@ -17,23 +17,13 @@ namespace rm {
 using levelcontrol::ArgInt;
 using levelcontrol::BirdOn;
 
-Transform* treeData::BirdPoint(int k) const {
-    switch (k) {
-        case 1:
-            return bird1Point.get();
-        case 2:
-            return bird2Point.get();
-        case 3:
-            return bird3Point.get();
-        case 4:
-            return bird4Point.get();
-        default:
-            return nullptr;
-    }
-}
-
 LevelControl::LevelControl() {
     RegisterMessages();
+}
+
+void LevelControl::SetLevel(int theme, std::vector<int> needFullTreeNums) {
+    ThemeColor = theme;
+    NeedFullTreeNums = std::move(needFullTreeNums);
 }
 
 void LevelControl::RegisterMessages() {
@@ -54,18 +44,13 @@ void LevelControl::RegisterMessages() {
     OnMessage("ReGetBoomObj", [this](const MessageArg&) { ReGetBoomObj(); });
 }
 
-TreeData* LevelControl::Tree(int t) const {
+TreeData* LevelControl::EditTree(int t) const {
     if (t < 0 || t >= static_cast<int>(allTreeDatas.size())) return nullptr;
     return allTreeDatas[t].TreeDataScript.get();
 }
 
-OneWaveBirdsData& LevelControl::Wave(int t) {
-    return Tree(t)->AllWaveBirdsDatas[currentWaveNum];
-}
-
-int LevelControl::WaveCount() const {
-    TreeData* t0 = Tree(0);
-    return t0 ? static_cast<int>(t0->AllWaveBirdsDatas.size()) : 0;
+OneWaveBirdsData& LevelControl::EditWave(int t) {
+    return EditTree(t)->AllWaveBirdsDatas[currentWaveNum];
 }
 
 int LevelControl::TreeNumOf(const GameObject* tree) {
@@ -103,8 +88,8 @@ void LevelControl::Start() {
 }
 
 Transform* LevelControl::GetTopPoint(int t, bool isEmpty) {
-    if (!Tree(t)) return nullptr;
-    const OneWaveBirdsData& w = Wave(t);
+    if (!EditTree(t)) return nullptr;
+    const OneWaveBirdsData& w = EditWave(t);
     int k = isEmpty ? BoardRules::FirstFreePerch(w.birdsData, w.leafType)
                     : BoardRules::TopPerch(w.birdsData, w.leafType);
     if (k == 0) {
@@ -115,14 +100,8 @@ Transform* LevelControl::GetTopPoint(int t, bool isEmpty) {
 }
 
 bool LevelControl::SelectedTreeIsFull(int t) const {
-    TreeData* data = Tree(t);
+    TreeData* data = EditTree(t);
     return !data || BoardRules::IsFull(data->AllWaveBirdsDatas[currentWaveNum].birdsData);
-}
-
-bool LevelControl::HasOneTreeSelected() const {
-    for (auto& d : allTreeDatas)
-        if (d.TreeDataScript && d.TreeDataScript->hasSelected) return true;
-    return false;
 }
 
 bool LevelControl::TowPointsDataIsEqual(Transform* point1, Transform* point2) {

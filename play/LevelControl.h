@@ -10,7 +10,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Sequence.h"
+#include "play/BoardModel.h"
 #include "play/BoardRules.h"
+#include "play/BoardView.h"
 #include "play/LevelData.h"
 
 namespace rm {
@@ -24,28 +26,6 @@ class Transform;
 class TreeData;
 struct PointerEventData;
 
-// A perch a bird goes to and the perch it leaves.
-struct MovePoints {
-    Ref<Transform> SelectedBirdTransform;
-    Ref<Transform> LastSelectedBirdTransform;
-};
-
-// A board snapshot: per tree the four perch codes and the boom step count.
-struct TempBirdData {
-    std::vector<BoardRules::Perches> birdData;
-    std::vector<int> boomStepData;
-};
-
-// The child points of a tree, its TreeData and whether it is complete.
-struct treeData {
-    Ref<Transform> leafPoint, bird1Point, bird2Point, bird3Point, bird4Point, item_loopPoint,
-        item_tengPoint, selectedPoint;
-    Ref<TreeData> TreeDataScript;
-    bool TreeBirdsIsFull = false;
-
-    Transform* BirdPoint(int k) const;
-};
-
 // The board controller on the level object (tag "_TagLevel"). The perch codes of the
 // current wave are the truth; scene objects follow them through animations.
 //
@@ -55,58 +35,12 @@ struct treeData {
 // (taps, moves, flights), LevelControlWaves.cpp (completion, waves, the level's end),
 // LevelControlBooms.cpp, LevelControlLoops.cpp, LevelControlUndo.cpp (undo, restart, skip)
 // and LevelControlExchange.cpp. The state below is what they share.
-class LevelControl : public Component {
+class LevelControl : public Component, public BoardView {
   public:
-    // Level data, set by the level template.
-    int ThemeColor = 0;                 // ThemeColorType: green 0, yellow 1, purple 2, black 3
-    std::vector<int> NeedFullTreeNums;  // per wave: complete trees that finish it
-
-    // Run-time state.
-    std::vector<Ref<GameObject>> trees;  // index = tree number ("tree" + digit)
-    std::vector<treeData> allTreeDatas;  // per tree: its points, TreeData, completion flag
-    Ref<SpriteRenderer> ui_cloud;        // the cloud tinted by the theme
-    int lastSelectedTreeNum = 0;         // tree whose top bird is picked up (while one is)
-    int currentWaveNum = 0;              // wave index from 0; always a wave the level has
-    float upORdownMoveTime = 0.1f;       // lift, put down and last leg of a flight (s)
-    float moveXTime = 0.1f;              // sideways leg of a flight (s)
-    float moveYTime = 0.1f;              // leg to the target tree's "selectedPoint" (s)
-    bool isMoving = false;               // a flight is running
-    int CanbeClickedTreeNum = 0;         // target tree of the running flight
-    // Every boom on the board (tag "_TagBoom"), re-collected after changes; none after a
-    // rebuild until the pieces are made.
-    std::optional<std::vector<Ref<GameObject>>> boomObjs;
-    std::shared_ptr<GlobalDataProxy> proxy;  // the progress store
-    // Row heights: off screen ("Born") and on screen ("Show") for each row.
-    Ref<Transform> UpTreeBornPos, UpTreeShowPos, DownTreeBornPos, DownTreeShowPos;
-    float boardScale = 1;  // every tree's scale in the current wave (BoardLayout::RowsFor)
-    Ref<GameObject> ChangeBird1, ChangeBird2;  // the birds chosen for an exchange
-    // Moves decided (codes already changed) and waiting for their flight, oldest first.
-    std::optional<std::deque<MovePoints>> MovePointsQueue;
-    // Undo history of the current wave; absent at a wave's start and after a restart or win.
-    std::optional<std::vector<TempBirdData>> TempBirdDatas;
-    TempBirdData initBirdData;  // the current wave as it started (restart restores it)
-
-    // Set from a restart, a skip or a completed wave until its rebuild, and for good once the
-    // level is won or lost: taps are refused, and undo, restart, skip and the exchange do
-    // nothing.
-    bool boardLocked = false;
-    // The level is won (its last wave completed or skipped); it stays so until the level
-    // object goes.
-    bool levelWon = false;
-    // Counts the times the play in progress was taken down (undo, restart, skip, a new wave,
-    // the level's end). A flight or swap started before reads a newer count when it ends
-    // and leaves the board alone.
-    int playEpoch = 0;
-    Sequence flight;   // the flight running now
-    Sequence swapSeq;  // the exchange's animation
-
-    // The exchange as the HUD sees it: opening (item spent, birds not yet tappable),
-    // choosing, swapping (the two birds chosen: the stop button is locked), closed.
-    enum class ExchangeState { Closed, Opening, Choosing, Swapping };
-    ExchangeState exchangeState = ExchangeState::Closed;
-    bool exchangeItemSpent = false;  // the open exchange cost an item
-
     LevelControl();
+    // The level's theme (ThemeColorType) and, per wave, the complete trees that finish it;
+    // set by the level template before the board starts.
+    void SetLevel(int theme, std::vector<int> needFullTreeNums);
     void Start() override;
     void Update() override;
 
@@ -131,17 +65,14 @@ class LevelControl : public Component {
     // Board queries.
     Transform* GetTopPoint(int selectedTreeNum, bool isEmpty);
     bool SelectedTreeIsFull(int selectedTreeNum) const;
-    bool HasOneTreeSelected() const;
     bool TowPointsDataIsEqual(Transform* point1, Transform* point2);
     int GetWaveNum(int CurrentLevelState) const;
     int GetLevelStateNum(int currentNum) const;
-    int WaveCount() const;
-    // Nothing in motion (no flight queued or running, no loop turning, no boom going off,
-    // no tree sliding or shaking), no exchange open and the board not locked: a tap now is
-    // judged on the board as it is shown.
-    bool AtRest() const;
-    // The current wave as it stands, for a search. False when there is no wave to copy.
-    bool Snapshot(BoardModel& out) const;
+    bool AtRest() const override;
+    // Times the rules' model, played beside the scene, disagreed with the board: a move or
+    // swap the rules refuse, or a rest at which the two differ. Zero in a sound game.
+    int StepMismatches() const { return stepMismatches_; }
+    bool Snapshot(BoardModel& out) const override;
 
     // Rebuild steps.
     void DestroyAllObjs();
@@ -150,11 +81,12 @@ class LevelControl : public Component {
     void RestartLoadBird();
     void RestartLoadLeaf() { LoadLeaf(currentWaveNum); }
 
-    // Tap switches.
+    // Tap switches: the trees' tap areas off and on (a finger then does not reach them), and
+    // every tree held (CanBeClicked off) or let go (all three of TakesTap's flags on).
     void AllTreesCanNotClick();
     void AllTreesCanClick();
     void AllTreesPause();
-    void AllTreesCanClicked();
+    void UnlockAllTrees();
 
     // Guide.
     void ShowGuide();
@@ -164,6 +96,9 @@ class LevelControl : public Component {
     void OnPointerClick(PointerEventData& data);
     void OnPointerClick(int TreeNum);
     void TopBirdUpOrDown(int selectedTreeNum, const std::string& upORdown);
+    // Puts tree t's lifted bird back on its perch, as a second tap on the tree would but
+    // without its sound; nothing when t's bird is not lifted.
+    void PutDown(int t);
     void AddToQueue(Transform* selectedBirdTransform, Transform* lastSelectedBirdTransform);
     void Moving();
     void UpdateBirdPos(int treeNum);
@@ -234,11 +169,10 @@ class LevelControl : public Component {
     int GetBirdPointNum(GameObject* bird) const;
     Transform* BirdToTransform(GameObject* bird) const;
 
-    // The current wave's data of a tree.
-    OneWaveBirdsData& Wave(int treeNum);
-    TreeData* Tree(int treeNum) const;
-
   private:
+    // The current wave's data of a tree, to change (the view's Tree and Wave read it).
+    OneWaveBirdsData& EditWave(int treeNum);
+    TreeData* EditTree(int treeNum) const;
     // Takes down what is in motion: queued and running flights, loop turns, boom countdowns
     // and an open exchange; bumps playEpoch.
     void DropPlay();
@@ -253,6 +187,9 @@ class LevelControl : public Component {
     void Refuse(int treeNum, bool followUp);
     void DataChange(Transform* to, Transform* from);
     void PerformMove(int sourceTree, int sourcePerch, int targetTree, int targetPerch);
+    // Marks every tree complete or not and tells whether enough are for the wave: at least
+    // its target, counted over every tree as the rules count them (BoardModel::CompleteCount).
+    bool WaveComplete();
     void ChangeToNextWave(bool fromTutorial);
     void WinLevel(bool playWin);
     int LevelCode() const;
@@ -265,6 +202,31 @@ class LevelControl : public Component {
     // The loading screen's picture, drawn on worker threads from the win on: the screen
     // that comes two seconds later then shows without drawing it on the spot.
     std::shared_ptr<SpriteLoad> loadingArt_;
+
+    // The rules' model beside the scene (LevelControlModel.cpp): each move and swap is
+    // applied to it when decided; each time the board comes to rest it is compared with the
+    // board and copied from it again. Undo, restart, skip and a new wave take it out of step
+    // until the next rest.
+    void StepModelMove(int from, int to, int targetPerch);
+    void StepModelExchange(int t1, int p1, int t2, int p2);
+    void CheckModelAtRest();
+    BoardModel model_;
+    bool modelInStep_ = false;
+    bool wasAtRest_ = false;
+    int modelWave_ = -1;
+    int stepMismatches_ = 0;
+
+    float upORdownMoveTime = 0.1f;           // lift, put down and last leg of a flight (s)
+    float moveXTime = 0.1f;                  // sideways leg of a flight (s)
+    float moveYTime = 0.1f;                  // leg to the target tree's "selectedPoint" (s)
+    int CanbeClickedTreeNum = 0;             // target tree of the running flight
+    std::shared_ptr<GlobalDataProxy> proxy;  // the progress store
+    // Row heights off screen ("Born"); the view holds the ones on screen.
+    Ref<Transform> UpTreeBornPos, DownTreeBornPos;
+    Ref<GameObject> ChangeBird2;     // the second bird chosen for an exchange
+    Sequence flight;                 // the flight running now
+    Sequence swapSeq;                // the exchange's animation
+    bool exchangeItemSpent = false;  // the open exchange cost an item
 };
 
 }  // namespace rm

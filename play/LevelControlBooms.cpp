@@ -25,24 +25,24 @@ void LevelControl::BoomsStepChange(int changeNum) {
         Transform* perch = b->transform()->parent();
         Transform* tree = perch ? perch->parent() : nullptr;
         int t = tree ? TreeNumOf(tree->gameObject()) : -1;
-        if (Tree(t) &&
+        if (EditTree(t) &&
             std::find(treesWithBooms.begin(), treesWithBooms.end(), t) == treesWithBooms.end())
             treesWithBooms.push_back(t);
     }
     for (int t : treesWithBooms)
-        Wave(t).boomStep += changeNum;
+        EditWave(t).boomStep += changeNum;
 }
 
 void LevelControl::CheckBoomToLock(int T) {
-    if (!Tree(T)) return;
-    if (BoardRules::TopIsBoom(Wave(T).birdsData, Wave(T).leafType))
+    if (!EditTree(T)) return;
+    if (BoardRules::TopIsBoom(EditWave(T).birdsData, EditWave(T).leafType))
         for (auto& d : allTreeDatas)
             if (d.TreeDataScript) d.TreeDataScript->BoomCanBeClicked = false;
 }
 
 bool LevelControl::IsCurBoomTree(int t) {
-    return Tree(t) && BoardRules::TopIsBoom(Wave(t).birdsData, Wave(t).leafType) &&
-           Wave(t).boomStep <= 0;
+    return EditTree(t) && BoardRules::TopIsBoom(EditWave(t).birdsData, EditWave(t).leafType) &&
+           EditWave(t).boomStep <= 0;
 }
 
 void LevelControl::CheckBoom() {
@@ -54,21 +54,21 @@ void LevelControl::CheckBoom() {
         Transform* perch = b->transform()->parent();
         Transform* tree = perch ? perch->parent() : nullptr;
         int t = tree ? TreeNumOf(tree->gameObject()) : -1;
-        if (!boom || boom->settling || !Tree(t)) continue;
-        Perches& c = Wave(t).birdsData;
+        if (!boom || boom->settling || !EditTree(t)) continue;
+        Perches& c = EditWave(t).birdsData;
         switch (BoardRules::ClassifyBoom(c, boom->boomStep)) {
             case BoardRules::BoomOutcome::Good:
                 boom->IsGoodBoom = true;
                 boom->ShowStepNum(boom->boomStep);
                 boom->BeforeBoom();
                 c[0] = BoardRules::kEmpty;
-                Tree(t)->CanBeClicked = false;
+                EditTree(t)->CanBeClicked = false;
                 return;
             case BoardRules::BoomOutcome::Bad:
                 boom->IsGoodBoom = false;
                 boom->ShowStepNum(boom->boomStep);
                 boom->BeforeBoom();
-                Tree(t)->CanBeClicked = false;
+                EditTree(t)->CanBeClicked = false;
                 return;
             case BoardRules::BoomOutcome::None:
                 boom->ShowStepNum(boom->boomStep);

@@ -94,12 +94,15 @@ void LevelControl::StartBirdSelect() {
 void LevelControl::PutDownLiftedBird() {
     // As a second tap on its tree would, without that tap's sound: the exchange's own
     // opening is what the player hears.
-    for (size_t t = 0; t < allTreeDatas.size(); ++t) {
-        TreeData* d = allTreeDatas[t].TreeDataScript.get();
-        if (!d || !d->hasSelected) continue;
-        TopBirdUpOrDown(static_cast<int>(t), "down");
-        d->hasSelected = false;
-    }
+    for (size_t t = 0; t < allTreeDatas.size(); ++t)
+        PutDown(static_cast<int>(t));
+}
+
+void LevelControl::PutDown(int t) {
+    TreeData* d = EditTree(t);
+    if (!d || !d->hasSelected) return;
+    TopBirdUpOrDown(t, "down");
+    d->hasSelected = false;
 }
 
 bool LevelControl::BoardInMotion() const {
@@ -220,11 +223,12 @@ Transform* LevelControl::BirdToTransform(GameObject* bird) const {
 void LevelControl::TwoBirdDataChange(GameObject* bird1, GameObject* bird2) {
     int t1 = GetBirdTreeNum(bird1), p1 = GetBirdPointNum(bird1);
     int t2 = GetBirdTreeNum(bird2), p2 = GetBirdPointNum(bird2);
-    if (p1 == 0 || p2 == 0 || !Tree(t1) || !Tree(t2)) return;
-    int v = Wave(t1).birdsData[p1 - 1];
+    if (p1 == 0 || p2 == 0 || !EditTree(t1) || !EditTree(t2)) return;
+    int v = EditWave(t1).birdsData[p1 - 1];
+    StepModelExchange(t1, p1, t2, p2);
     PushTempBirdData(currentWaveNum);
     DataChange(allTreeDatas[t1].BirdPoint(p1), allTreeDatas[t2].BirdPoint(p2));
-    Wave(t2).birdsData[p2 - 1] = v;
+    EditWave(t2).birdsData[p2 - 1] = v;
 }
 
 void LevelControl::TwoBirsPosChange(GameObject* bird1, GameObject* bird2) {
@@ -233,8 +237,8 @@ void LevelControl::TwoBirsPosChange(GameObject* bird1, GameObject* bird2) {
     Transform* b = bird2->transform();
     Transform* perchA = a->parent();
     Transform* perchB = b->parent();
-    TreeData* ta = Tree(GetBirdTreeNum(bird1));
-    TreeData* tb = Tree(GetBirdTreeNum(bird2));
+    TreeData* ta = EditTree(GetBirdTreeNum(bird1));
+    TreeData* tb = EditTree(GetBirdTreeNum(bird2));
     Ref<Transform> pa(perchA), pb(perchB), ra(a), rb(b);
     Sequence seq = NewSequence();
     swapSeq = seq;

@@ -13,7 +13,7 @@ void LevelControl::CheckLoop() {
         GameObject* tree = tref.get();
         if (!tree) continue;
         int t = TreeNumOf(tree);
-        if (!Tree(t) || Wave(t).leafType != LeafType::loop) continue;
+        if (!EditTree(t) || EditWave(t).leafType != LeafType::loop) continue;
         any = true;
         int length = GetLoopLength(t);
         TreeDataLoop(t);
@@ -32,28 +32,30 @@ void LevelControl::CheckLoop() {
 }
 
 void LevelControl::TreeDataLoop(int t) {
-    Tree(t)->CanBeClicked = false;
-    BoardRules::LoopTurn(Wave(t).birdsData);
+    EditTree(t)->CanBeClicked = false;
+    BoardRules::LoopTurn(EditWave(t).birdsData);
 }
 
 int LevelControl::GetLoopLength(int t) {
-    return Tree(t) ? BoardRules::LoopLength(Wave(t).birdsData) : 0;
+    return EditTree(t) ? BoardRules::LoopLength(EditWave(t).birdsData) : 0;
 }
 
 void LevelControl::LockLoopTree() {
     for (size_t i = 0; i < allTreeDatas.size(); ++i)
-        if (Tree(static_cast<int>(i)) && Wave(static_cast<int>(i)).leafType == LeafType::loop)
-            Tree(static_cast<int>(i))->LoopCanBeClicked = false;
+        if (EditTree(static_cast<int>(i)) &&
+            EditWave(static_cast<int>(i)).leafType == LeafType::loop)
+            EditTree(static_cast<int>(i))->LoopCanBeClicked = false;
 }
 
 void LevelControl::UnlockLoopTree() {
     for (size_t i = 0; i < allTreeDatas.size(); ++i)
-        if (Tree(static_cast<int>(i)) && Wave(static_cast<int>(i)).leafType == LeafType::loop)
-            Tree(static_cast<int>(i))->LoopCanBeClicked = true;
+        if (EditTree(static_cast<int>(i)) &&
+            EditWave(static_cast<int>(i)).leafType == LeafType::loop)
+            EditTree(static_cast<int>(i))->LoopCanBeClicked = true;
 }
 
 void LevelControl::LoopEnd(int t) {
-    if (TreeData* d = Tree(t)) d->CanBeClicked = true;
+    if (TreeData* d = EditTree(t)) d->CanBeClicked = true;
     CheckBoom();
     UpdateBirdsSortOrder();
     // A move made during this turn waits in the queue, and its landing turns the loop trees

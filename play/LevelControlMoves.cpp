@@ -45,28 +45,28 @@ void LevelControl::Refuse(int T, bool followUp) {
 }
 
 void LevelControl::OnPointerClick(int T) {
-    TreeData* tData = Tree(T);
+    TreeData* tData = EditTree(T);
     if (!tData || !trees[T]) return;
     // The flags come first: a locked board may be between waves, and its wave data must not
     // be read then.
-    if (boardLocked || !tData->AcceptsTaps()) {
+    if (!TakesTap(T)) {
         Refuse(T, true);
         return;
     }
     auto shake = [this, T](bool followUp) { Refuse(T, followUp); };
     const int S = lastSelectedTreeNum;
     const bool selected = HasOneTreeSelected();
-    TreeData* sData = Tree(S);
+    TreeData* sData = EditTree(S);
 
     BoardRules::TapInput in;
-    in.treeAcceptsTaps = tData->AcceptsTaps();
+    in.treeAcceptsTaps = TakesTap(T);
     in.hasSelection = selected;
     in.tappedIsSelected = selected && T == S;
-    in.target = Wave(T).birdsData;
-    in.targetLeaf = Wave(T).leafType;
-    in.targetBoomStep = Wave(T).boomStep;
-    in.source = sData ? Wave(S).birdsData : Perches{-2, -2, -2, -2};
-    in.sourceLeaf = sData ? Wave(S).leafType : LeafType::normal;
+    in.target = EditWave(T).birdsData;
+    in.targetLeaf = EditWave(T).leafType;
+    in.targetBoomStep = EditWave(T).boomStep;
+    in.source = sData ? EditWave(S).birdsData : Perches{-2, -2, -2, -2};
+    in.sourceLeaf = sData ? EditWave(S).leafType : LeafType::normal;
     BoardRules::TapDecision d = BoardRules::DecideTap(in);
 
     using C = BoardRules::TapCase;
@@ -85,7 +85,7 @@ void LevelControl::OnPointerClick(int T) {
             Log::Info("没有选中，格子有鸟，激活");
             return;
         case C::NothingToPick:
-            if (Wave(T).leafType == LeafType::teng) shake(false);
+            if (EditWave(T).leafType == LeafType::teng) shake(false);
             lastSelectedTreeNum = T;
             Log::Info("没有选中，格子没鸟，直接return");
             return;
@@ -138,6 +138,7 @@ void LevelControl::OnPointerClick(int T) {
 void LevelControl::PerformMove(int S, int sourcePerch, int T, int targetPerch) {
     Transform* source = allTreeDatas[S].BirdPoint(sourcePerch);
     Transform* target = allTreeDatas[T].BirdPoint(targetPerch);
+    StepModelMove(S, T, targetPerch);
     PushTempBirdData(currentWaveNum);
     DataChange(target, source);
     BoomsStepChange(-1);
@@ -147,9 +148,9 @@ void LevelControl::PerformMove(int S, int sourcePerch, int T, int targetPerch) {
 void LevelControl::DataChange(Transform* to, Transform* from) {
     int tt = TreeNumOf(to->parent()->gameObject()), tp = PerchNumOf(to);
     int ft = TreeNumOf(from->parent()->gameObject()), fp = PerchNumOf(from);
-    if (!Tree(tt) || !Tree(ft) || tp < 1 || tp > 4 || fp < 1 || fp > 4) return;
-    Wave(tt).birdsData[tp - 1] = Wave(ft).birdsData[fp - 1];
-    Wave(ft).birdsData[fp - 1] = BoardRules::kEmpty;
+    if (!EditTree(tt) || !EditTree(ft) || tp < 1 || tp > 4 || fp < 1 || fp > 4) return;
+    EditWave(tt).birdsData[tp - 1] = EditWave(ft).birdsData[fp - 1];
+    EditWave(ft).birdsData[fp - 1] = BoardRules::kEmpty;
 }
 
 void LevelControl::TopBirdUpOrDown(int t, const std::string& upORdown) {
@@ -182,6 +183,7 @@ void LevelControl::AddToQueue(Transform* selected, Transform* last) {
 
 void LevelControl::Update() {
     if (MovePointsQueue && !MovePointsQueue->empty() && !isMoving) Moving();
+    CheckModelAtRest();
 }
 
 void LevelControl::Moving() {
@@ -197,7 +199,7 @@ void LevelControl::Moving() {
     GameObject* D = P->parent()->gameObject();
     int dNum = TreeNumOf(D);
     CanbeClickedTreeNum = dNum;
-    if (Tree(dNum)) Tree(dNum)->CanBeClicked = false;
+    if (EditTree(dNum)) EditTree(dNum)->CanBeClicked = false;
 
     GameObject* B = BirdOn(Q);
     if (!B) {
@@ -219,10 +221,10 @@ void LevelControl::Moving() {
     const float xTime = CalmMotion::Time(moveXTime), yTime = CalmMotion::Time(moveYTime);
     if (sideways) seq.Append(DOMove(bt, {selPos.x, bp.y, bp.z}, xTime));
     seq.Append(DOMove(bt, selPos, yTime));
-    TreeData* qTree = Tree(TreeNumOf(Q->parent()->gameObject()));
+    TreeData* qTree = EditTree(TreeNumOf(Q->parent()->gameObject()));
     // Between rows the bird turns over on its way, from the start of the flight: turned only
     // on the last leg it would cross the screen upside down.
-    if (qTree && Tree(dNum) && qTree->IsUp != Tree(dNum)->IsUp)
+    if (qTree && EditTree(dNum) && qTree->IsUp != EditTree(dNum)->IsUp)
         seq.Insert(0, DOLocalRotate(bt, {1, 0, 0}, (sideways ? xTime : 0) + yTime));
     // The last leg ends on the perch itself, even if the tree shakes or slides meanwhile.
     seq.Append(DOLocalMove(bt, {0, 0, 0}, CalmMotion::Time(upORdownMoveTime)));
@@ -234,7 +236,7 @@ void LevelControl::Moving() {
 }
 
 void LevelControl::UpdateBirdPos(int t) {
-    if (!Tree(t)) return;
+    if (!EditTree(t)) return;
     for (int k = 1; k <= 4; ++k)
         if (GameObject* b = BirdOn(allTreeDatas[t].BirdPoint(k)))
             b->transform()->SetLocalPosition({0, 0, 0});

@@ -39,18 +39,20 @@ void LevelControl::DestroyAllLeaves() {
 }
 
 void LevelControl::BirdDataChange(const TempBirdData& snap) {
+    modelInStep_ = false;  // a snapshot put back: the model is copied at the next rest
     for (size_t i = 0; i < allTreeDatas.size() && i < snap.birdData.size(); ++i)
-        if (Tree(static_cast<int>(i))) Wave(static_cast<int>(i)).birdsData = snap.birdData[i];
+        if (EditTree(static_cast<int>(i)))
+            EditWave(static_cast<int>(i)).birdsData = snap.birdData[i];
 }
 
 void LevelControl::RestartLoadBird() {
     for (size_t i = 0; i < allTreeDatas.size(); ++i) {
-        TreeData* data = Tree(static_cast<int>(i));
+        TreeData* data = EditTree(static_cast<int>(i));
         if (!data) continue;
         data->CanBeClicked = true;
         data->hasSelected = false;
         if (i < initBirdData.boomStepData.size())
-            Wave(static_cast<int>(i)).boomStep = initBirdData.boomStepData[i];
+            EditWave(static_cast<int>(i)).boomStep = initBirdData.boomStepData[i];
     }
     LoadBird(currentWaveNum);
     CollectBooms();
@@ -70,6 +72,7 @@ void LevelControl::CollectBooms() {
 
 void LevelControl::DropPlay() {
     ++playEpoch;
+    modelInStep_ = false;  // the rules' model is copied again at the next rest
     if (MovePointsQueue) MovePointsQueue->clear();
     flight.Kill();
     isMoving = false;
@@ -101,7 +104,7 @@ void LevelControl::AllTreesPause() {
         if (d.TreeDataScript) d.TreeDataScript->CanBeClicked = false;
 }
 
-void LevelControl::AllTreesCanClicked() {
+void LevelControl::UnlockAllTrees() {
     for (auto& d : allTreeDatas)
         if (TreeData* t = d.TreeDataScript.get()) {
             t->CanBeClicked = true;

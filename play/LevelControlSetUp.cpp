@@ -48,7 +48,7 @@ void LevelControl::InitLevel() {
             continue;
         }
         trees.emplace_back(t->gameObject());
-        treeData d;
+        TreeParts d;
         d.leafPoint = t->Find("leafPoint");
         d.bird1Point = t->Find("bird1Point");
         d.bird2Point = t->Find("bird2Point");
@@ -101,13 +101,13 @@ void LevelControl::InitTreesPos() {
     }
     std::vector<int> up, down;
     for (size_t i = 0; i < trees.size(); ++i) {
-        if (!trees[i] || !Tree(static_cast<int>(i))) continue;
+        if (!trees[i] || !EditTree(static_cast<int>(i))) continue;
         trees[i]->SetActive(true);
-        if (!Wave(static_cast<int>(i)).IsShow) {
+        if (!EditWave(static_cast<int>(i)).IsShow) {
             trees[i]->SetActive(false);
             continue;
         }
-        (Tree(static_cast<int>(i))->IsUp ? up : down).push_back(static_cast<int>(i));
+        (EditTree(static_cast<int>(i))->IsUp ? up : down).push_back(static_cast<int>(i));
     }
     // The board is laid out again for each wave: its rows may differ from the last one's.
     BoardLayout::Rows rows = BoardLayout::RowsFor(
@@ -154,7 +154,7 @@ void LevelControl::MoveTrees(const std::string& v) {
     float delay = 0;
     for (size_t i = 0; i < trees.size(); ++i) {
         GameObject* tree = trees[i].get();
-        TreeData* data = Tree(static_cast<int>(i));
+        TreeData* data = EditTree(static_cast<int>(i));
         if (!tree || !data || !tree->activeSelf()) continue;
         Transform* target = nullptr;
         if (v == "show") {
@@ -189,7 +189,7 @@ void LevelControl::LoadLeaf(int waveNum) {
                                     "icons/leaves_purple", "icons/leaves_black"};
     const char* leafPath = ThemeColor >= 0 && ThemeColor <= 3 ? kLeaves[ThemeColor] : kLeaves[0];
     for (size_t i = 0; i < allTreeDatas.size(); ++i) {
-        const treeData& d = allTreeDatas[i];
+        const TreeParts& d = allTreeDatas[i];
         TreeData* data = d.TreeDataScript.get();
         if (!data || waveNum >= static_cast<int>(data->AllWaveBirdsDatas.size())) continue;
         LeafType leaf = data->AllWaveBirdsDatas[waveNum].leafType;
@@ -217,7 +217,7 @@ void LevelControl::ShapeTree(int t, const Perches& codes) {
         if (auto* r = trees[t]->GetComponent<SpriteRenderer>())
             r->sprite =
                 Resources::LoadSprite(m >= 4 ? "board/tree" : "board/tree" + std::to_string(m));
-    const treeData& d = allTreeDatas[t];
+    const TreeParts& d = allTreeDatas[t];
     if (Transform* top = d.BirdPoint(m); top && d.leafPoint)
         d.leafPoint->SetLocalPosition({0, top->localPosition().y + kLeafAboveTopPerch, 0});
 }
@@ -246,7 +246,7 @@ void LevelControl::ShowBird(Transform* birdPoint, int birdId) {
             Transform* tree = birdPoint->parent();
             auto* b = boom->AddComponent<Boom>();
             int t = tree ? TreeNumOf(tree->gameObject()) : -1;
-            if (Tree(t)) b->boomStep = Wave(t).boomStep;
+            if (EditTree(t)) b->boomStep = EditWave(t).boomStep;
         }
         if (box) box->SetActive(false);
     } else if (birdId == -1) {

@@ -16,7 +16,7 @@ bool LevelControl::AtRest() const {
     // The trees have slid in: a level opens, and a wave changes, with the trees off screen.
     for (size_t i = 0; i < trees.size(); ++i) {
         GameObject* tree = trees[i].get();
-        TreeData* data = Tree(static_cast<int>(i));
+        TreeData* data = EditTree(static_cast<int>(i));
         if (!tree || !data || !tree->activeSelf()) continue;
         Transform* show = (data->IsUp ? UpTreeShowPos : DownTreeShowPos).get();
         if (!show || std::fabs(tree->transform()->position().y - show->position().y) > 1e-3f)
@@ -32,13 +32,13 @@ bool LevelControl::Snapshot(BoardModel& out) const {
         currentWaveNum >= static_cast<int>(NeedFullTreeNums.size()))
         return false;
     for (int t = 0; t < count; ++t) {
-        TreeData* tree = Tree(t);
+        TreeData* tree = EditTree(t);
         if (!tree || currentWaveNum >= static_cast<int>(tree->AllWaveBirdsDatas.size()))
             return false;
     }
     out.SetNeed(NeedFullTreeNums[currentWaveNum]);
     for (int t = 0; t < count; ++t) {
-        const TreeData* tree = Tree(t);
+        const TreeData* tree = EditTree(t);
         const OneWaveBirdsData& d = tree->AllWaveBirdsDatas[currentWaveNum];
         out.AddTree(d.birdsData, d.leafType, d.boomStep, tree->IsUp, d.IsShow);
     }

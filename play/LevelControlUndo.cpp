@@ -47,13 +47,14 @@ void LevelControl::UndoButtonOnClick() {
     DestroyAllObjs();
     TempBirdData snap = PopTempBirdData(currentWaveNum);
     for (size_t i = 0; i < allTreeDatas.size(); ++i) {
-        TreeData* d = Tree(static_cast<int>(i));
+        TreeData* d = EditTree(static_cast<int>(i));
         if (!d) continue;
         d->CanBeClicked = true;
         d->BoomCanBeClicked = true;
         d->LoopCanBeClicked = true;
         d->hasSelected = false;
-        if (i < snap.boomStepData.size()) Wave(static_cast<int>(i)).boomStep = snap.boomStepData[i];
+        if (i < snap.boomStepData.size())
+            EditWave(static_cast<int>(i)).boomStep = snap.boomStepData[i];
     }
     BirdDataChange(snap);
     LoadBird(currentWaveNum);
@@ -106,7 +107,7 @@ void LevelControl::Restart() {
     Invoke(
         "Restart3s",
         [this] {
-            AllTreesCanClicked();
+            UnlockAllTrees();
             UpdateBirdsSortOrder();
         },
         3.0f);

@@ -27,9 +27,13 @@ using levelcontrol::BirdOn;
 using levelcontrol::Send;
 
 void LevelControl::CheckOneTree(int t) {
-    if (!Tree(t)) return;
-    const Perches& c = Wave(t).birdsData;
-    if (c[0] == BoardRules::kNoPerch) return;
+    if (!EditTree(t)) return;
+    const Perches& c = EditWave(t).birdsData;
+    if (c[0] == BoardRules::kNoPerch) {
+        // A tree without perches in this wave is never complete, whatever it was in the last.
+        allTreeDatas[t].TreeBirdsIsFull = false;
+        return;
+    }
     int m = BoardRules::PerchCount(c);
     bool complete = BoardRules::IsComplete(c);
     allTreeDatas[t].TreeBirdsIsFull = complete;
@@ -40,7 +44,7 @@ void LevelControl::CheckOneTree(int t) {
     }
 }
 
-void LevelControl::QuenceCallback() {
+bool LevelControl::WaveComplete() {
     for (size_t i = 0; i < allTreeDatas.size(); ++i)
         CheckOneTree(static_cast<int>(i));
     int n = 0;
@@ -49,13 +53,17 @@ void LevelControl::QuenceCallback() {
     int need = currentWaveNum < static_cast<int>(NeedFullTreeNums.size())
                    ? NeedFullTreeNums[currentWaveNum]
                    : 1;
-    if (n < need) {
+    return n >= need;
+}
+
+void LevelControl::QuenceCallback() {
+    if (!WaveComplete()) {
         if (CanbeClickedTreeNum >= 0 &&
             CanbeClickedTreeNum < static_cast<int>(allTreeDatas.size()) &&
             allTreeDatas[CanbeClickedTreeNum].TreeBirdsIsFull)
             AudioManager::PlayAudioEffectB(ProjectConsts::Audio_OneTreeWin);
         isMoving = false;
-        if (TreeData* d = Tree(CanbeClickedTreeNum)) {
+        if (TreeData* d = EditTree(CanbeClickedTreeNum)) {
             d->hasSelected = false;
             d->CanBeClicked = true;
         }
@@ -70,15 +78,7 @@ void LevelControl::QuenceCallback() {
 }
 
 void LevelControl::AfterChangeWin() {
-    for (size_t i = 0; i < allTreeDatas.size(); ++i)
-        CheckOneTree(static_cast<int>(i));
-    int n = 0;
-    for (auto& d : allTreeDatas)
-        n += d.TreeBirdsIsFull ? 1 : 0;
-    int need = currentWaveNum < static_cast<int>(NeedFullTreeNums.size())
-                   ? NeedFullTreeNums[currentWaveNum]
-                   : 1;
-    if (n < need) return;
+    if (!WaveComplete()) return;
     if (currentWaveNum < WaveCount() - 1)
         ChangeToNextWave(false);
     else
@@ -126,7 +126,7 @@ void LevelControl::ChangeToNextWave(bool fromTutorial) {
         [this] {
             MoveTreesToShow();
             ShowGuide();
-            AllTreesCanClicked();
+            UnlockAllTrees();
         },
         3.5f);
     isMoving = false;

@@ -1,11 +1,8 @@
 #include "play/LevelJson.h"
 
-#include <nlohmann/json.hpp>
-
 namespace rm {
 
 std::string LevelToJson(const LevelData& level) {
-    using nlohmann::json;
     std::string need;
     for (size_t i = 0; i < level.NeedFullTreeNums.size(); ++i)
         need += (i ? ", " : "") + std::to_string(level.NeedFullTreeNums[i]);
@@ -26,7 +23,7 @@ std::string LevelToJson(const LevelData& level) {
         s += std::string("    ]}") + (t + 1 < level.trees.size() ? "," : "") + "\n";
     }
     s += "  ]";
-    if (!level.tutorial.is_null()) s += ",\n  \"tutorial\": " + level.tutorial.dump();
+    if (level.tutorial.given) s += ",\n  \"tutorial\": " + level.tutorial.text;
     s += "\n}\n";
     return s;
 }

@@ -1,5 +1,7 @@
 #include "play/LevelLoader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/io/Excerpt.h"
 #include "engine/io/JsonDuplicateKeys.h"
 #include "engine/io/RegularFile.h"
@@ -103,6 +105,40 @@ LevelData ParseLevel(const json& root) {
     return L;
 }
 
+// The tutorial object as plain data: text hints, and the gesture points with whatever of
+// their name and coordinates is usable. Nothing here refuses the file: the game skips what it
+// cannot use, and the level checker reports it.
+TutorialContent ReadTutorial(const json& tut) {
+    TutorialContent t;
+    t.given = true;
+    t.text = tut.dump();
+    if (auto hints = tut.find("hints"); hints != tut.end() && hints->is_object())
+        for (const auto& [key, value] : hints->items())
+            if (value.is_string()) t.hints[key] = value.get<std::string>();
+    auto points = tut.find("gesturePoints");
+    if (points == tut.end() || !points->is_array()) return t;
+    t.pointsListed = true;
+    for (const json& p : *points) {
+        TutorialContent::GesturePoint g;
+        if (p.is_object()) {
+            if (auto name = p.find("name"); name != p.end() && name->is_string()) {
+                g.named = true;
+                g.name = name->get<std::string>();
+            }
+            auto number = [&p](const char* key) -> std::optional<double> {
+                auto it = p.find(key);
+                if (it == p.end() || !it->is_number()) return std::nullopt;
+                return it->get<double>();
+            };
+            g.x = number("x");
+            g.y = number("y");
+            g.z = number("z");
+        }
+        t.gesturePoints.push_back(std::move(g));
+    }
+    return t;
+}
+
 // The parser's message without its "[json.exception...] " tag, with the piece of the file it
 // quotes (a 5,000-digit number, a long broken string) cut short and made printable.
 std::string ParserMessage(const char* what) {
@@ -189,10 +225,9 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
         json root = json::parse(text);
         if (!root.is_object()) throw Refusal{"(root)", "must be a JSON object"};
         r.level = ParseLevel(root);
-        // Moved, not copied: the file's own tree becomes the level's.
         if (auto it = root.find("tutorial"); it != root.end()) {
             if (!it->is_object()) throw Refusal{"tutorial", "must be an object"};
-            r.level->tutorial = std::move(*it);
+            r.level->tutorial = ReadTutorial(*it);
         }
     } catch (const Refusal& e) {
         r = Refused(fileName, e.field, e.problem);

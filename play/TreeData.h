@@ -7,7 +7,8 @@
 
 namespace rm {
 
-// Per tree: its content in every wave and the flags that decide whether it takes taps.
+// Per tree: its content in every wave and the flags that hold it from taps (the board's
+// TakesTap reads them).
 class TreeData : public Component {
   public:
     std::vector<OneWaveBirdsData> AllWaveBirdsDatas;
@@ -16,8 +17,6 @@ class TreeData : public Component {
     bool hasSelected = false;      // its top bird is picked up
     bool LoopCanBeClicked = true;  // false on loop trees from a move until the turn ends
     bool BoomCanBeClicked = true;  // false while booms settle
-
-    bool AcceptsTaps() const { return CanBeClicked && LoopCanBeClicked && BoomCanBeClicked; }
 };
 
 }  // namespace rm

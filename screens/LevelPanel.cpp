@@ -403,16 +403,16 @@ void LevelPanel::LateUpdate() {
     // The tutorial's own hints say what to do there.
     // Swap mode's line takes its place while it is open.
     const Text* swap = text_swapHint.get();
-    const bool shown = board && !IsTutorial() && !board->NeedFullTreeNums.empty() &&
+    const bool shown = board && !IsTutorial() && !board->WaveTargets().empty() &&
                        !(swap && swap->gameObject()->activeSelf());
     if (info->gameObject()->activeSelf() != shown) info->gameObject()->SetActive(shown);
     if (!shown) return;
-    const int waves = static_cast<int>(board->NeedFullTreeNums.size());
-    const int wave = std::clamp(board->currentWaveNum, 0, waves - 1);
+    const int waves = static_cast<int>(board->WaveTargets().size());
+    const int wave = std::clamp(board->CurrentWave(), 0, waves - 1);
     int full = 0;
-    for (const auto& d : board->allTreeDatas)
+    for (const auto& d : board->TreePoints())
         if (d.TreeBirdsIsFull) ++full;
-    const int left = std::max(0, board->NeedFullTreeNums[wave] - full);
+    const int left = std::max(0, board->WaveTargets()[wave] - full);
     std::string line = LevelInfo(ProjectConfig::CurrentLevelNum, wave + 1, waves, left);
     if (info->text != line) info->text = std::move(line);
 }

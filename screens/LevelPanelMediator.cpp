@@ -123,7 +123,7 @@ void LevelPanelMediator::RestartActionHandle() {
     Ref<LevelControl> restarted(board);
     restartTimer_ = Timers::After(5, [restarted] {
         LevelControl* b = restarted.get();
-        if (!b || b->levelWon) return;
+        if (!b || b->Won()) return;
         if (auto m = Facade::Instance().RetrieveMediatorAs<LevelPanelMediator>(NAME))
             m->ButtonsCanClick();
     });
@@ -143,9 +143,9 @@ void LevelPanelMediator::UndoActionHandle() {
     }
     if (panel->tempUndoNums <= 0) {
         SlideAndShow(C::GetItemPanel);
-    } else if (!board->TempBirdDatas) {
+    } else if (!board->HasUndoHistory()) {
         Log::Info("临时数据等于空");
-    } else if (board->TempBirdDatas->empty()) {
+    } else if (board->UndoDepth() == 0) {
         panel->UndoButtonShake();
     } else {
         panel->tempUndoNums -= 1;

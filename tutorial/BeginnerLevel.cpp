@@ -1,6 +1,8 @@
 #include "tutorial/BeginnerLevel.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include "core/ProjectConsts.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +33,33 @@ constexpr const char* kTextFade = "LearnText";
 constexpr const char* kBox = "prefabs/BeginnerGuide/guide_greenBox";
 constexpr const char* kBoxClone = "guide_greenBox(Clone)";
 constexpr int kTrees = 10;
+
+using Gesture = BeginnerLevel::Gesture;
+
+// The level object's children each gesture runs between, in the order of Gesture.
+constexpr std::pair<const char*, const char*> kGesturePoints[BeginnerLevel::kGestures] = {
+    {"handStartPos1_1", "handMoveToPos1_2"}, {"handStartPos2_1", "handMoveToPos2_1"},
+    {"handStartPos2_2", "handMoveToPos2_2"}, {"handStartPos5_1", "handMoveToPos5_2"},
+    {"handStartPos6_1", "handMoveToPos6_2"}, {"handStartPos7_1", "handMoveToPos7_2"},
+};
+
+// A gesture at a HUD button: the button, and how far beside its centre the hand rises.
+struct HudGesture {
+    Gesture gesture;
+    const char* button;
+    float dx;
+};
+constexpr HudGesture kHudGestures[] = {
+    {Gesture::Restart, "button_restart", -0.2f},
+    {Gesture::Undo, "button_undo", 0},
+    {Gesture::Swap, "buttpn_skip", -0.2f},
+};
+
+const HudGesture* HudGestureOf(Gesture g) {
+    for (const HudGesture& h : kHudGestures)
+        if (h.gesture == g) return &h;
+    return nullptr;
+}
 
 std::string BirdPath(int treeNum, int birdNum) {
     return "tree" + std::to_string(treeNum) + "/bird" + std::to_string(birdNum) + "Point/bird";
@@ -83,8 +112,8 @@ GameObject* BeginnerLevel::BirdAt(int treeNum, int birdNum) const {
     return t ? t->gameObject() : nullptr;
 }
 
-void BeginnerLevel::Board(const char* message) {
-    gameObject()->SendMessage(message);
+LevelControl* BeginnerLevel::Board() const {
+    return GetComponent<LevelControl>();
 }
 
 void BeginnerLevel::Hud(const char* notification) {
@@ -137,21 +166,13 @@ void BeginnerLevel::Start() {
 }
 
 void BeginnerLevel::InitHandPos() {
-    struct Point {
-        Ref<Transform>* field;
-        const char* name;
+    auto find = [this](Ref<Transform>& point, const char* name) {
+        point = transform()->Find(name);
+        if (!point) Log::Error(std::string("BeginnerLevel: no ") + name);
     };
-    const Point points[] = {
-        {&handStartPos1_1, "handStartPos1_1"}, {&handMoveToPos1_2, "handMoveToPos1_2"},
-        {&handStartPos2_1, "handStartPos2_1"}, {&handMoveToPos2_1, "handMoveToPos2_1"},
-        {&handStartPos2_2, "handStartPos2_2"}, {&handMoveToPos2_2, "handMoveToPos2_2"},
-        {&handStartPos5_1, "handStartPos5_1"}, {&handMoveToPos5_2, "handMoveToPos5_2"},
-        {&handStartPos6_1, "handStartPos6_1"}, {&handMoveToPos6_2, "handMoveToPos6_2"},
-        {&handStartPos7_1, "handStartPos7_1"}, {&handMoveToPos7_2, "handMoveToPos7_2"},
-    };
-    for (const Point& p : points) {
-        *p.field = transform()->Find(p.name);
-        if (!*p.field) Log::Error(std::string("BeginnerLevel: no ") + p.name);
+    for (int g = 0; g < kGestures; ++g) {
+        find(gestures_[static_cast<size_t>(g)].first, kGesturePoints[g].first);
+        find(gestures_[static_cast<size_t>(g)].second, kGesturePoints[g].second);
     }
     // The six HUD points are placed when their gesture starts (SetHudGesture): the HUD may
     // not exist yet, or not have laid its buttons out, this early.
@@ -159,8 +180,8 @@ void BeginnerLevel::InitHandPos() {
 
 // A HUD gesture: the hand moves up to the button over 2 s and taps it (nothing when the
 // button is missing).
-void BeginnerLevel::PlayHudGesture(const char* button, float dx, Transform* start, Transform* end) {
-    if (!SetHudGesture(button, dx, start, end)) return;
+void BeginnerLevel::PlayHudGesture(Gesture g) {
+    if (!SetHudGesture(g)) return;
     if (HandControl* h = handControl()) {
         h->StartMoveTime = 2;
         h->MoveToDuringTime = 2;
@@ -168,7 +189,13 @@ void BeginnerLevel::PlayHudGesture(const char* button, float dx, Transform* star
     PlayHand();
 }
 
-bool BeginnerLevel::SetHudGesture(const char* button, float dx, Transform* start, Transform* end) {
+bool BeginnerLevel::SetHudGesture(Gesture g) {
+    const HudGesture* hud = HudGestureOf(g);
+    if (!hud) return false;
+    const char* button = hud->button;
+    const float dx = hud->dx;
+    Transform* start = gestures_[static_cast<size_t>(g)].first.get();
+    Transform* end = gestures_[static_cast<size_t>(g)].second.get();
     LevelPanel* panel = FindLevelPanel();
     Transform* b = panel ? panel->transform()->Find(std::string("Img_up/") + button) : nullptr;
     if (!b || !start || !end) {
@@ -191,8 +218,8 @@ void BeginnerLevel::InitWave0() {
     Invoke(
         [this] {
             AddListener(&BeginnerLevel::OnPointerClick1_1);
-            if (!AimHandAt(9, handStartPos1_1.get(), handMoveToPos1_2.get()))
-                SetHandTransform(handStartPos1_1.get(), handMoveToPos1_2.get());
+            if (!AimHandAt(9, From(Gesture::Wave0), To(Gesture::Wave0)))
+                SetHandTransform(Gesture::Wave0);
             PlayHand();
         },
         0.5f);
@@ -220,7 +247,7 @@ void BeginnerLevel::RemoveListener() {
 
 void BeginnerLevel::Lock() {
     RemoveListener();
-    Board("AllTreesCanNotClick");
+    if (auto* b = Board()) b->AllTreesCanNotClick();
     StopHand();
 }
 
@@ -235,9 +262,9 @@ void BeginnerLevel::OnPointerClick1_1(int) {
     DestroyTreeBox(9);
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             // Now at the lifted bird.
-            AimHandAt(9, handStartPos1_1.get(), handMoveToPos1_2.get());
+            AimHandAt(9, From(Gesture::Wave0), To(Gesture::Wave0));
             PlayHand();
             ShowLearnText(Hint(1), true);
             AddListener(&BeginnerLevel::OnPointerClick1_2);
@@ -260,12 +287,13 @@ void BeginnerLevel::OnPointerClick2_1(int tree) {
     DestroyTreeBox(9);
     Invoke(
         [this] {
-            Board("AllTreesCanClick");
+            if (auto* b = Board()) b->AllTreesCanClick();
             TreeCanNotClick(9);
             // From beside the lifted bird to beside tree 8's bird of its kind.
-            if (!AimHandAt(9, handStartPos2_1.get(), handStartPos2_2.get()) ||
-                !AimHandAt(8, handStartPos2_2.get(), handMoveToPos2_2.get(), handStartPos2_2.get()))
-                SetHandTransform(handStartPos2_2.get(), handMoveToPos2_2.get());
+            if (!AimHandAt(9, From(Gesture::Wave1First), From(Gesture::Wave1Second)) ||
+                !AimHandAt(8, From(Gesture::Wave1Second), To(Gesture::Wave1Second),
+                           From(Gesture::Wave1Second)))
+                SetHandTransform(Gesture::Wave1Second);
             PlayHand();
             ShowLearnText(Hint(3), true);
             AddListener(&BeginnerLevel::OnPointerClick2_2);
@@ -284,23 +312,23 @@ void BeginnerLevel::OnPointerClick2_2(int tree) {
 
 void BeginnerLevel::EndScriptedWave(int wave) {
     auto* board = GetComponent<LevelControl>();
-    if (!board || board->currentWaveNum != wave) return;
+    if (!board || board->CurrentWave() != wave) return;
     // A restart still rebuilding the wave refuses the win; the wave must end all the same,
     // or the script, which listens to no tree now, would wait for good.
-    if (board->boardLocked) {
+    if (board->Locked()) {
         Invoke([this, wave] { EndScriptedWave(wave); }, 0.1f);
         return;
     }
-    Board("BeginnerWin");
-    Board("AllTreesCanClick");
+    board->BeginnerWin();
+    board->AllTreesCanClick();
     // The next steps count from the win: the new wave's trees are in place 3.5 s later.
     if (wave == 0) {
         Invoke(
             [this] {
                 AddListener(&BeginnerLevel::OnPointerClick2_1);
                 CreatTreeBox(9);
-                if (!AimHandAt(9, handStartPos2_1.get(), handMoveToPos2_1.get()))
-                    SetHandTransform(handStartPos2_1.get(), handMoveToPos2_1.get());
+                if (!AimHandAt(9, From(Gesture::Wave1First), To(Gesture::Wave1First)))
+                    SetHandTransform(Gesture::Wave1First);
                 PlayHand();
             },
             3.5f);
@@ -311,37 +339,148 @@ void BeginnerLevel::EndScriptedWave(int wave) {
 }
 
 // ---- waves reached by play ----
+//
+// Each wave from 3 on is a table of timed steps, counted from the board's wave change: the
+// hint of the wave before goes, the board is locked while the demonstration taps play (two
+// moves that make the wave harder), then the trees open with the new hint and the HUD shows
+// the one button the wave teaches, with the hand on it.
+
+struct BeginnerLevel::Step {
+    enum class Act {
+        HideHint,        // hint `arg`, faded
+        ShowHint,        // hint `arg`, faded
+        LockTrees,       // no tree takes a tap
+        FreeTrees,       // every tree takes taps
+        DemoTap,         // the board is tapped on tree `arg`, as by the player
+        ShowNoButton,    // the HUD shows no button
+        OnlyRestart,     // the HUD shows only restart
+        OnlyUndo,        // the HUD shows only undo
+        HookRestart,     // a restart press stops the hand
+        HookUndo,        // an undo press stops the hand; undos enough for any try
+        DropRestart,     // the restart hook goes (its wave passed without the button)
+        DropUndo,        // the undo hook goes
+        RestartGesture,  // the hand shows the restart button
+        UndoGesture,     // the hand shows the undo button
+        ArmSwap,         // the swap lesson begins
+    };
+    float at;
+    Act act;
+    int arg = 0;
+};
+
+namespace {
+
+using Act = BeginnerLevel::Step::Act;
+
+constexpr BeginnerLevel::Step kWave3[] = {
+    {0, Act::HideHint, 4},
+    {3, Act::ShowHint, 5},
+};
+
+constexpr BeginnerLevel::Step kWave4[] = {
+    {0, Act::HideHint, 5}, {3, Act::LockTrees},   {3, Act::HookRestart},    {4, Act::DemoTap, 8},
+    {5, Act::DemoTap, 9},  {6, Act::DemoTap, 7},  {7, Act::DemoTap, 8},     {8, Act::FreeTrees},
+    {8, Act::ShowHint, 6}, {9, Act::OnlyRestart}, {9, Act::RestartGesture},
+};
+
+constexpr BeginnerLevel::Step kWave5[] = {
+    {0, Act::HideHint, 6}, {0, Act::ShowNoButton}, {0, Act::DropRestart}, {3, Act::LockTrees},
+    {3, Act::HookUndo},    {4, Act::DemoTap, 9},   {5, Act::DemoTap, 8},  {6, Act::DemoTap, 6},
+    {7, Act::DemoTap, 9},  {8, Act::FreeTrees},    {8, Act::ShowHint, 7}, {9, Act::OnlyUndo},
+    {9, Act::UndoGesture},
+};
+
+constexpr BeginnerLevel::Step kWave6[] = {
+    {0, Act::HideHint, 7}, {0, Act::ShowNoButton}, {0, Act::DropRestart}, {0, Act::DropUndo},
+    {4, Act::FreeTrees},   {4, Act::ShowHint, 8},  {5, Act::ArmSwap},
+};
+
+}  // namespace
 
 void BeginnerLevel::NextLevelInitWave3() {
-    Invoke([this] { HideLearnText(Hint(4), true); }, 0);
-    Invoke([this] { ShowLearnText(Hint(5), true); }, 3);
+    PlaySteps(kWave3);
 }
 
 void BeginnerLevel::NextLevelInitWave4() {
-    Invoke([this] { HideLearnText(Hint(5), true); }, 0);
-    Invoke(
-        [this] {
-            Board("AllTreesCanNotClick");
+    PlaySteps(kWave4);
+}
+
+void BeginnerLevel::NextLevelInitWave5() {
+    PlaySteps(kWave5);
+}
+
+void BeginnerLevel::NextLevelInitWave6() {
+    PlaySteps(kWave6);
+}
+
+void BeginnerLevel::PlaySteps(std::span<const Step> steps) {
+    for (size_t i = 0; i < steps.size();) {
+        size_t end = i + 1;
+        while (end < steps.size() && steps[end].at == steps[i].at)
+            ++end;
+        Invoke(
+            [this, moment = steps.subspan(i, end - i)] {
+                for (const Step& s : moment)
+                    Do(s);
+            },
+            steps[i].at);
+        i = end;
+    }
+}
+
+void BeginnerLevel::Do(const Step& step) {
+    switch (step.act) {
+        case Act::HideHint:
+            HideLearnText(Hint(step.arg), true);
+            break;
+        case Act::ShowHint:
+            ShowLearnText(Hint(step.arg), true);
+            break;
+        case Act::LockTrees:
+            if (auto* b = Board()) b->AllTreesCanNotClick();
+            break;
+        case Act::FreeTrees:
+            if (auto* b = Board()) b->AllTreesCanClick();
+            break;
+        case Act::DemoTap:
+            if (auto* b = Board()) b->OnPointerClick(step.arg);
+            break;
+        case Act::ShowNoButton:
+            Hud(ProjectConsts::Msg_LevelPanelShowNothingButton);
+            break;
+        case Act::OnlyRestart:
+            Hud(ProjectConsts::Msg_LevelPanelOnlyShowRestartButton);
+            break;
+        case Act::OnlyUndo:
+            Hud(ProjectConsts::Msg_levelPanelOnlyShowUndoButton);
+            break;
+        case Act::HookRestart:
             restartHook_.Set(FindLevelPanel(), &LevelPanel::RestartAction,
                              Guard(&BeginnerLevel::RestartHandle));
-        },
-        3);
-    const int demo[] = {8, 9, 7, 8};
-    for (int k = 0; k < 4; ++k)
-        Invoke([this, t = demo[k]] { gameObject()->SendMessage("OnPointerClick", t); },
-               4.0f + static_cast<float>(k));
-    Invoke(
-        [this] {
-            Board("AllTreesCanClick");
-            ShowLearnText(Hint(6), true);
-        },
-        8);
-    Invoke(
-        [this] {
-            Hud(ProjectConsts::Msg_LevelPanelOnlyShowRestartButton);
-            PlayHudGesture("button_restart", -0.2f, handStartPos5_1.get(), handMoveToPos5_2.get());
-        },
-        9);
+            break;
+        case Act::HookUndo:
+            if (LevelPanel* p = FindLevelPanel()) {
+                undoHook_.Set(p, &LevelPanel::UndoAction, Guard(&BeginnerLevel::UndoHandle));
+                p->tempUndoNums = 999;
+                p->ShowUndoNum();
+            }
+            break;
+        case Act::DropRestart:
+            restartHook_.Remove();
+            break;
+        case Act::DropUndo:
+            undoHook_.Remove();
+            break;
+        case Act::RestartGesture:
+            PlayHudGesture(Gesture::Restart);
+            break;
+        case Act::UndoGesture:
+            PlayHudGesture(Gesture::Undo);
+            break;
+        case Act::ArmSwap:
+            ArmSwapLesson(false);
+            break;
+    }
 }
 
 void BeginnerLevel::RestartHandle() {
@@ -349,64 +488,9 @@ void BeginnerLevel::RestartHandle() {
     restartHook_.Remove();
 }
 
-void BeginnerLevel::NextLevelInitWave5() {
-    Invoke(
-        [this] {
-            HideLearnText(Hint(6), true);
-            Hud(ProjectConsts::Msg_LevelPanelShowNothingButton);
-            // Wave 4 passed without its button (a swap, say): its hook goes with it.
-            restartHook_.Remove();
-        },
-        0);
-    Invoke(
-        [this] {
-            Board("AllTreesCanNotClick");
-            if (LevelPanel* p = FindLevelPanel()) {
-                undoHook_.Set(p, &LevelPanel::UndoAction, Guard(&BeginnerLevel::UndoHandle));
-                p->tempUndoNums = 999;
-                p->ShowUndoNum();
-            }
-        },
-        3);
-    const int demo[] = {9, 8, 6, 9};
-    for (int k = 0; k < 4; ++k)
-        Invoke([this, t = demo[k]] { gameObject()->SendMessage("OnPointerClick", t); },
-               4.0f + static_cast<float>(k));
-    Invoke(
-        [this] {
-            Board("AllTreesCanClick");
-            ShowLearnText(Hint(7), true);
-        },
-        8);
-    Invoke(
-        [this] {
-            Hud(ProjectConsts::Msg_levelPanelOnlyShowUndoButton);
-            PlayHudGesture("button_undo", 0, handStartPos6_1.get(), handMoveToPos6_2.get());
-        },
-        9);
-}
-
 void BeginnerLevel::UndoHandle() {
     StopHand();
     undoHook_.Remove();
-}
-
-void BeginnerLevel::NextLevelInitWave6() {
-    Invoke(
-        [this] {
-            HideLearnText(Hint(7), true);
-            Hud(ProjectConsts::Msg_LevelPanelShowNothingButton);
-            restartHook_.Remove();
-            undoHook_.Remove();
-        },
-        0);
-    Invoke(
-        [this] {
-            Board("AllTreesCanClick");
-            ShowLearnText(Hint(8), true);
-        },
-        4);
-    Invoke([this] { ArmSwapLesson(false); }, 5);
 }
 
 // ---- the swap ----
@@ -423,9 +507,9 @@ void BeginnerLevel::ArmSwapLesson(bool again) {
     skipHook_.Set(FindLevelPanel(), &LevelPanel::SkipAction, Guard(&BeginnerLevel::ExchangeHandle));
     // Over a board that is locked (rebuilding, or won) the prompt waits; the hook is enough.
     auto* board = GetComponent<LevelControl>();
-    if (again && board && board->boardLocked) return;
+    if (again && board && board->Locked()) return;
     if (again) ShowLearnText(Hint(8), false);
-    PlayHudGesture("buttpn_skip", -0.2f, handStartPos7_1.get(), handMoveToPos7_2.get());
+    PlayHudGesture(Gesture::Swap);
 }
 
 void BeginnerLevel::ExchangeHandle() {
@@ -445,11 +529,11 @@ void BeginnerLevel::FrameFirstBird() {
         [this] {
             if (swap_ != SwapLesson::Opening) return;
             auto* board = GetComponent<LevelControl>();
-            if (board && board->exchangeState == LevelControl::ExchangeState::Opening) {
+            if (board && board->Exchange() == LevelControl::ExchangeState::Opening) {
                 FrameFirstBird();
                 return;
             }
-            if (!board || board->exchangeState != LevelControl::ExchangeState::Choosing) {
+            if (!board || board->Exchange() != LevelControl::ExchangeState::Choosing) {
                 Log::Info("BeginnerLevel: the swap did not open; the button is armed again");
                 ArmSwapLesson(true);
                 return;
@@ -462,7 +546,7 @@ void BeginnerLevel::FrameFirstBird() {
                 return;
             }
             // A bird chosen before the lesson began (a swap opened otherwise) is let go.
-            if (board->ChangeBird1) board->StartBirdSelect();
+            if (board->FirstChosenBird()) board->StartBirdSelect();
             swap_ = SwapLesson::First;
             firstBird_ = BirdAt(swapFirst_.first, swapFirst_.second);
             CreatTreeBox(swapFirst_.first, swapFirst_.second);
@@ -529,7 +613,7 @@ void BeginnerLevel::OnTapFirstBird() {
                                            if (BeginnerLevel* s = self.get()) s->OnTapSecondBird();
                                        });
     // At once, not a frame later: a quick second tap on the first bird would let it go again.
-    gameObject()->SendMessage("BirdCanNotClick", swapFirst_);
+    if (auto* b = Board()) b->BirdCanNotClick(swapFirst_);
     OneBirdCanClick(swapSecond_);
     Invoke([this] { ShowLearnText(Hint(10), false); }, 0);
 }
@@ -549,9 +633,9 @@ void BeginnerLevel::Update() {
     // (a restart, an undo, another swap): the birds it framed may be gone.
     if (swap_ != SwapLesson::First && swap_ != SwapLesson::Second) return;
     auto* board = GetComponent<LevelControl>();
-    if (!board || board->exchangeState == LevelControl::ExchangeState::Closed) {
+    if (!board || board->Exchange() == LevelControl::ExchangeState::Closed) {
         // Armed again once the board plays: not over a won level, nor during a rebuild.
-        if (board && board->boardLocked) {
+        if (board && board->Locked()) {
             ClearSwapMarks();
             return;
         }
@@ -561,8 +645,8 @@ void BeginnerLevel::Update() {
     }
     // The first bird let go again while the second is framed: the second tap would only
     // mark a bird, with nothing left to swap it with. The lesson frames its birds again.
-    if (swap_ == SwapLesson::Second &&
-        board->exchangeState == LevelControl::ExchangeState::Choosing && !board->ChangeBird1) {
+    if (swap_ == SwapLesson::Second && board->Exchange() == LevelControl::ExchangeState::Choosing &&
+        !board->FirstChosenBird()) {
         ClearSwapMarks();
         swap_ = SwapLesson::Opening;
         FrameFirstBird();
@@ -593,15 +677,15 @@ void BeginnerLevel::OneBirdCanClick(std::pair<int, int> bird) {
     Invoke(
         [this, bird] {
             auto* board = GetComponent<LevelControl>();
-            if (board && board->exchangeState == LevelControl::ExchangeState::Opening) {
+            if (board && board->Exchange() == LevelControl::ExchangeState::Opening) {
                 OneBirdCanClick(bird);
                 return;
             }
-            Ref<GameObject> self(gameObject());
-            Timers::AtEndOfFrame([self, bird] {
-                if (!self) return;
-                self->SendMessage("AllBirdCanNotClick");
-                self->SendMessage("BirdCanClick", bird);
+            Timers::AtEndOfFrame([lc = Ref<LevelControl>(board), bird] {
+                if (LevelControl* b = lc.get()) {
+                    b->AllBirdCanNotClick();
+                    b->BirdCanClick(bird);
+                }
             });
         },
         0);
@@ -647,6 +731,19 @@ void BeginnerLevel::DestroyTreeBox(int treeNum, int birdNum) {
 
 // ---- the hand ----
 
+Transform* BeginnerLevel::From(Gesture g) const {
+    return gestures_[static_cast<size_t>(g)].first.get();
+}
+
+Transform* BeginnerLevel::To(Gesture g) const {
+    return gestures_[static_cast<size_t>(g)].second.get();
+}
+
+void BeginnerLevel::SetHandTransform(Gesture g) {
+    SetHandTransform(gestures_[static_cast<size_t>(g)].first.get(),
+                     gestures_[static_cast<size_t>(g)].second.get());
+}
+
 void BeginnerLevel::SetHandTransform(Transform* handStartPos, Transform* handMoveToPos) {
     if (HandControl* h = handControl()) {
         h->StartPos = handStartPos;
@@ -657,7 +754,7 @@ void BeginnerLevel::SetHandTransform(Transform* handStartPos, Transform* handMov
 bool BeginnerLevel::AimHandAt(int treeNum, Transform* start, Transform* end, Transform* from) {
     auto* board = GetComponent<LevelControl>();
     Transform* tree = Tree(treeNum);
-    TreeData* data = board ? board->Tree(treeNum) : nullptr;
+    const TreeData* data = board ? board->Tree(treeNum) : nullptr;
     GameObject* bird = nullptr;
     for (int k = 4; k >= 1 && !bird; --k)
         bird = BirdAt(treeNum, k);
@@ -665,7 +762,7 @@ bool BeginnerLevel::AimHandAt(int treeNum, Transform* start, Transform* end, Tra
     if (!tree || !data || !tap || !start || !end) return false;
     // The tree slides in along its column: the bird ends where it is now, moved with it.
     Vec3 at = bird->transform()->position();
-    if (Transform* show = (data->IsUp ? board->UpTreeShowPos : board->DownTreeShowPos).get())
+    if (Transform* show = board->RowShowPos(data->IsUp))
         at.y += show->position().y - tree->position().y;
     const Vec3 scale = bird->transform()->lossyScale();
     // The drawn bird is about three quarters of its tap area's width.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,10 +36,13 @@ class BeginnerLevel : public Component {
     static constexpr float kSpriteFade = 1.0f;
 
     std::vector<Ref<GameObject>> GuideTexts;
-    Ref<Transform> handStartPos1_1, handMoveToPos1_2, handStartPos2_1, handMoveToPos2_1,
-        handStartPos2_2, handMoveToPos2_2, handStartPos5_1, handMoveToPos5_2, handStartPos6_1,
-        handMoveToPos6_2, handStartPos7_1, handMoveToPos7_2;
     Ref<GameObject> hand;
+
+    // The hand's six gestures, each between two children of the level object
+    // ("handStartPos1_1" to "handMoveToPos1_2", ...): the first three on the trees as
+    // authored, the last three placed from the HUD buttons when they start.
+    enum class Gesture { Wave0, Wave1First, Wave1Second, Restart, Undo, Swap };
+    static constexpr int kGestures = 6;
 
     // Out of line: the HUD hooks need the HUD's type to be built and taken down.
     BeginnerLevel();
@@ -79,7 +83,15 @@ class BeginnerLevel : public Component {
     // The HUD form, or null (level 1 opened without the loading screen).
     static LevelPanel* FindLevelPanel();
 
+    // One step of the script of a wave reached by play: what it does so many seconds after
+    // the wave begins (defined with the waves' tables).
+    struct Step;
+
   private:
+    // Schedules a wave's steps; the steps of one moment run together, in their order.
+    void PlaySteps(std::span<const Step> steps);
+    void Do(const Step& step);
+
     void InitWave0();
     void InitHandPos();
     // Ends scripted wave 0 or 1 ("BeginnerWin"), as soon as the board takes it.
@@ -99,13 +111,17 @@ class BeginnerLevel : public Component {
     // will be once its tree has slid into place. False (and the points unchanged) when the
     // tree has no bird.
     bool AimHandAt(int treeNum, Transform* start, Transform* end, Transform* from = nullptr);
+    void SetHandTransform(Gesture g);
+    // A gesture's two points.
+    Transform* From(Gesture g) const;
+    Transform* To(Gesture g) const;
     void PlayHand();
     void StopHand();
-    // Places a HUD gesture from the button's live position; false (logged) with no HUD.
-    bool SetHudGesture(const char* button, float dx, Transform* start, Transform* end);
-    void PlayHudGesture(const char* button, float dx, Transform* start, Transform* end);
+    // Places a HUD gesture from its button's live position; false (logged) with no HUD.
+    bool SetHudGesture(Gesture g);
+    void PlayHudGesture(Gesture g);
     void OneBirdCanClick(std::pair<int, int> bird);
-    void Board(const char* message);
+    LevelControl* Board() const;
     void Hud(const char* notification);
     GameObject* Hint(int i) const;
     Transform* Tree(int treeNum) const;
@@ -122,6 +138,7 @@ class BeginnerLevel : public Component {
     void ClearSwapMarks();
     void SetStopButton(bool on);
 
+    std::array<std::pair<Ref<Transform>, Ref<Transform>>, kGestures> gestures_;
     // The script's handlers on the HUD's action lists.
     CallbackHook<LevelPanel> restartHook_, undoHook_, skipHook_;
     SwapLesson swap_ = SwapLesson::Off;

@@ -27,13 +27,13 @@ constexpr Key kLetters[] = {Key::Q, Key::W, Key::E, Key::R, Key::T,
                             Key::Y, Key::U, Key::I, Key::O, Key::P};
 constexpr Key kArrows[] = {Key::Left, Key::Right, Key::Up, Key::Down};
 
-bool IsUp(const LevelControl& board, int t) {
-    const GameObject* g = board.trees[static_cast<size_t>(t)].get();
+bool IsUp(const BoardView& board, int t) {
+    const GameObject* g = board.TreeObjects()[static_cast<size_t>(t)].get();
     const TreeData* d = g ? g->GetComponent<TreeData>() : nullptr;
     return d && d->IsUp;
 }
-float X(const LevelControl& board, int t) {
-    return board.trees[static_cast<size_t>(t)]->transform()->position().x;
+float X(const BoardView& board, int t) {
+    return board.TreeObjects()[static_cast<size_t>(t)]->transform()->position().x;
 }
 }  // namespace
 
@@ -45,8 +45,8 @@ std::vector<int> BoardKeys::KeyOrder() const {
     std::vector<int> out;
     LevelControl* board = Board();
     if (!board) return out;
-    for (size_t t = 0; t < board->trees.size(); ++t)
-        if (GameObject* g = board->trees[t].get(); g && g->activeInHierarchy())
+    for (size_t t = 0; t < board->TreeObjects().size(); ++t)
+        if (GameObject* g = board->TreeObjects()[t].get(); g && g->activeInHierarchy())
             out.push_back(static_cast<int>(t));
     std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
         bool ua = IsUp(*board, a), ub = IsUp(*board, b);
@@ -127,7 +127,7 @@ void BoardKeys::Tap(int tree) {
     if (!board) return;
     focus_ = tree;
     ringShown_ = true;
-    GameObject* g = board->trees[static_cast<size_t>(tree)].get();
+    GameObject* g = board->TreeObjects()[static_cast<size_t>(tree)].get();
     if (!g || !EventSystem::Get().ClickIfTappable(g))
         Log::Info("keys: tree " + std::to_string(tree) + " cannot be tapped now");
 }
@@ -173,8 +173,8 @@ void BoardKeys::PlaceRing() {
     GameObject* r = ring_.get();
     LevelControl* board = Board();
     if (!r || !board) return;
-    GameObject* tree = focus_ >= 0 && focus_ < static_cast<int>(board->trees.size())
-                           ? board->trees[static_cast<size_t>(focus_)].get()
+    GameObject* tree = focus_ >= 0 && focus_ < static_cast<int>(board->TreeObjects().size())
+                           ? board->TreeObjects()[static_cast<size_t>(focus_)].get()
                            : nullptr;
     const bool show = ringShown_ && tree && tree->activeInHierarchy();
     if (r->activeSelf() != show) r->SetActive(show);

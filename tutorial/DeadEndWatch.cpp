@@ -30,15 +30,15 @@ LevelControl* DeadEndWatch::Board() const {
     return GetComponent<LevelControl>();
 }
 
-bool DeadEndWatch::Allowed(const LevelControl& board) const {
+bool DeadEndWatch::Allowed(const BoardView& board) const {
     // Level 1 teaches its moves in order; a corner there is part of the lesson.
     if (GetComponent<BeginnerLevel>()) return false;
     if (UIManager::GetInstance()->PopUpShown()) return false;
-    return !board.boardLocked && board.exchangeState == LevelControl::ExchangeState::Closed;
+    return !board.Locked() && board.Exchange() == BoardView::ExchangeState::Closed;
 }
 
-bool DeadEndWatch::SameAsJudged(const LevelControl& board, const BoardModel& now) const {
-    return board.playEpoch == judgedEpoch_ && HintSearch::SameBoard(now, judgedBoard_);
+bool DeadEndWatch::SameAsJudged(const BoardView& board, const BoardModel& now) const {
+    return board.Epoch() == judgedEpoch_ && HintSearch::SameBoard(now, judgedBoard_);
 }
 
 void DeadEndWatch::OnDestroy() {
@@ -63,9 +63,9 @@ void DeadEndWatch::Update() {
 
     const bool allowed = have && Allowed(*board);
     if (allowed && !asked_ && board->AtRest()) {
-        if (search_.Start(now, board->playEpoch)) {
+        if (search_.Start(now, board->Epoch())) {
             judgedBoard_ = now;
-            judgedEpoch_ = board->playEpoch;
+            judgedEpoch_ = board->Epoch();
             asked_ = true;
         } else {
             Log::Warning("dead end: the search could not start");
@@ -76,9 +76,9 @@ void DeadEndWatch::Update() {
     if (visible != shown_) visible ? Show() : Hide();
 }
 
-void DeadEndWatch::Take(const HintSearch::Answer& a, const LevelControl& board,
+void DeadEndWatch::Take(const HintSearch::Answer& a, const BoardView& board,
                         const BoardModel& now) {
-    if (!asked_ || a.epoch != board.playEpoch || !HintSearch::SameBoard(now, a.board)) return;
+    if (!asked_ || a.epoch != board.Epoch() || !HintSearch::SameBoard(now, a.board)) return;
     judged_ = true;
     // Only the exact search's "no way" counts: a search that gave up says nothing.
     // No log line: the answer comes on the worker's clock, and the game's log stays the same

@@ -11,6 +11,7 @@
 namespace rm {
 
 class GameObject;
+class BoardView;
 class LevelControl;
 class Transform;
 
@@ -39,9 +40,9 @@ class DeadEndWatch : public Component {
 
   private:
     LevelControl* Board() const;
-    bool Allowed(const LevelControl& board) const;
-    bool SameAsJudged(const LevelControl& board, const BoardModel& now) const;
-    void Take(const HintSearch::Answer& a, const LevelControl& board, const BoardModel& now);
+    bool Allowed(const BoardView& board) const;
+    bool SameAsJudged(const BoardView& board, const BoardModel& now) const;
+    void Take(const HintSearch::Answer& a, const BoardView& board, const BoardModel& now);
     void Show();
     void Hide();
     void Pulse(Transform* button, Tween& pulse, bool on);

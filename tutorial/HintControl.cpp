@@ -30,12 +30,12 @@ namespace rm {
 namespace {
 // Where the hand points on a tree: between its second and third perches, the middle of the
 // tree on both rows, where a tap always lands on it.
-Vec3 TreePoint(const LevelControl& board, int t) {
-    const treeData& d = board.allTreeDatas[static_cast<size_t>(t)];
+Vec3 TreePoint(const BoardView& board, int t) {
+    const TreeParts& d = board.TreePoints()[static_cast<size_t>(t)];
     Transform* low = d.BirdPoint(2);
     Transform* high = d.BirdPoint(3);
     if (low && high) return (low->position() + high->position()) * 0.5f;
-    GameObject* tree = board.trees[static_cast<size_t>(t)].get();
+    GameObject* tree = board.TreeObjects()[static_cast<size_t>(t)].get();
     return tree ? tree->transform()->position() : Vec3{};
 }
 }  // namespace
@@ -49,12 +49,12 @@ HandControl* HintControl::hand() const {
     return h ? h->GetComponent<HandControl>() : nullptr;
 }
 
-bool HintControl::Allowed(const LevelControl& board) const {
+bool HintControl::Allowed(const BoardView& board) const {
     // Level 1's script has its own hand and its own order of things to learn.
     if (GetComponent<BeginnerLevel>()) return false;
     // A pop-up (the pause menu among them) holds the board: no hand under its mask.
     if (UIManager::GetInstance()->PopUpShown()) return false;
-    return !board.boardLocked && board.exchangeState == LevelControl::ExchangeState::Closed;
+    return !board.Locked() && board.Exchange() == BoardView::ExchangeState::Closed;
 }
 
 void HintControl::Ask() {
@@ -70,21 +70,21 @@ void HintControl::Ask() {
     if (!board->AtRest()) {
         // A flight or a loop turn is still playing: ask once it has settled.
         waiting_ = true;
-        waitEpoch_ = board->playEpoch;
+        waitEpoch_ = board->Epoch();
         Log::Info("hint: the board is moving, the hint waits for it to settle");
         return;
     }
     StartSearch(*board);
 }
 
-void HintControl::StartSearch(LevelControl& board) {
+void HintControl::StartSearch(const BoardView& board) {
     BoardModel model;
     if (!board.Snapshot(model)) {
         Log::Warning("hint: no board to search");
         return;
     }
     HideHand();
-    if (!search_.Start(model, board.playEpoch)) Log::Warning("hint: the search could not start");
+    if (!search_.Start(model, board.Epoch())) Log::Warning("hint: the search could not start");
 }
 
 void HintControl::OnDestroy() {
@@ -97,7 +97,7 @@ void HintControl::Update() {
     if (!board) return;
 
     if (shown_ != Shown::Nothing && (Input::GetPointerDown() || !StillShown(*board))) HideHand();
-    if (waiting_ && (board->playEpoch != waitEpoch_ || !Allowed(*board))) waiting_ = false;
+    if (waiting_ && (board->Epoch() != waitEpoch_ || !Allowed(*board))) waiting_ = false;
     if (waiting_ && board->AtRest()) {
         waiting_ = false;
         StartSearch(*board);
@@ -123,7 +123,7 @@ void HintControl::TrackLongPress() {
                         EventRouting::FindHandler(hit.gameObject, EventKind::PointerDown)));
         Vec3 world = cam ? WorldRaycaster::ScreenToWorld(*cam, screen) : Vec3{};
         if (empty)
-            for (const auto& ref : board->trees) {
+            for (const auto& ref : board->TreeObjects()) {
                 GameObject* tree = ref.get();
                 TapArea* area = tree ? tree->GetComponent<TapArea>() : nullptr;
                 if (area && tree->activeInHierarchy() &&
@@ -160,7 +160,7 @@ void HintControl::ShowAnswer(const HintSearch::Answer& a) {
         Log::Info("hint: a pop-up came up during the search; its answer is dropped");
         return;
     }
-    if (!board || !Allowed(*board) || board->playEpoch != a.epoch || !board->Snapshot(now) ||
+    if (!board || !Allowed(*board) || board->Epoch() != a.epoch || !board->Snapshot(now) ||
         !HintSearch::SameBoard(now, a.board)) {
         Log::Info("hint: the board changed during the search; its answer is dropped");
         return;
@@ -169,7 +169,7 @@ void HintControl::ShowAnswer(const HintSearch::Answer& a) {
         // Same codes, but something started moving (a refused tap's shake, a lift): the
         // answer still holds once it settles.
         waiting_ = true;
-        waitEpoch_ = board->playEpoch;
+        waitEpoch_ = board->Epoch();
         return;
     }
     shownBoard_ = a.board;
@@ -204,12 +204,8 @@ void HintControl::ShowMove(LevelControl& board, Solver::Move m) {
     // move. One lifted elsewhere goes back down, so a tap on the first tree picks up the
     // right bird instead of flying the lifted one there.
     if (board.HasOneTreeSelected()) {
-        int lifted = board.lastSelectedTreeNum;
-        if (lifted != m.from)
-            if (TreeData* t = board.Tree(lifted); t && t->hasSelected) {
-                board.TopBirdUpOrDown(lifted, "down");
-                t->hasSelected = false;
-            }
+        int lifted = board.SelectedTree();
+        if (lifted != m.from) board.PutDown(lifted);
     }
     PlayHand(TreePoint(board, m.from), TreePoint(board, m.to), 0.5f, 1.0f);
     MarkTrees(board, m.from, m.to);
@@ -261,12 +257,10 @@ void HintControl::PlayHand(Vec3 from, Vec3 to, float startMove, float moveTime) 
     h->Play();
 }
 
-void HintControl::MarkTrees(LevelControl& board, int from, int to) {
+void HintControl::MarkTrees(const BoardView& board, int from, int to) {
     UnmarkTrees();
     for (int t : {from, to}) {
-        GameObject* tree = t >= 0 && t < static_cast<int>(board.trees.size())
-                               ? board.trees[static_cast<size_t>(t)].get()
-                               : nullptr;
+        GameObject* tree = board.TreeObject(t);
         if (!tree) continue;
         // A child of the tree, so it goes wherever the tree goes, and with it.
         GameObject* g = GameObject::Create("hintGlow", tree->transform());
@@ -298,9 +292,9 @@ void HintControl::HideHand() {
     move_.reset();
 }
 
-bool HintControl::StillShown(const LevelControl& board) const {
+bool HintControl::StillShown(const BoardView& board) const {
     BoardModel now;
-    return Allowed(board) && board.playEpoch == shownEpoch_ && board.Snapshot(now) &&
+    return Allowed(board) && board.Epoch() == shownEpoch_ && board.Snapshot(now) &&
            HintSearch::SameBoard(now, shownBoard_);
 }
 

@@ -14,6 +14,7 @@ namespace rm {
 
 class GameObject;
 class HandControl;
+class BoardView;
 class LevelControl;
 class Transform;
 
@@ -55,9 +56,9 @@ class HintControl : public Component {
 
   private:
     LevelControl* Board() const;
-    bool Allowed(const LevelControl& board) const;
+    bool Allowed(const BoardView& board) const;
     void TrackLongPress();
-    void StartSearch(LevelControl& board);
+    void StartSearch(const BoardView& board);
     void ShowAnswer(const HintSearch::Answer& a);
     void ShowMove(LevelControl& board, Solver::Move m);
     void ShowRestart();
@@ -65,10 +66,10 @@ class HintControl : public Component {
     void PlayHand(Vec3 from, Vec3 to, float startMove, float moveTime);
     void HideHand();
     // A soft light behind the move's two trees while the hand plays.
-    void MarkTrees(LevelControl& board, int from, int to);
+    void MarkTrees(const BoardView& board, int from, int to);
     void UnmarkTrees();
     // The board still shows what the hand was placed for.
-    bool StillShown(const LevelControl& board) const;
+    bool StillShown(const BoardView& board) const;
 
     HintSearch search_;
     bool waiting_ = false;  // asked while the board moved: search when it comes to rest

@@ -25,6 +25,7 @@
 #include "engine/io/DataDirLock.h"
 #include "engine/io/FileFaults.h"
 #include "engine/io/Log.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {
@@ -33,15 +34,6 @@ namespace fs = std::filesystem;
 
 class AppRunnerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("roostmere-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     AppOptions Headless() {
         AppOptions o;
         o.headless = true;
@@ -50,7 +42,8 @@ class AppRunnerTest : public ::testing::Test {
         o.dataDir = (dir_ / "data").string();
         return o;
     }
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
 };
 
 TEST_F(AppRunnerTest, HeadlessScreenshotIsAPngOfTheFrame) {

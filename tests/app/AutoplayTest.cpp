@@ -36,7 +36,7 @@ bool UntilAtRest(test::GameHarness& game) {
 }
 
 // Some move the board takes that the plan does not begin with.
-bool OtherMove(const LevelControl& board, int planFrom, int planTo, int* from, int* to) {
+bool OtherMove(const BoardView& board, int planFrom, int planTo, int* from, int* to) {
     BoardModel shown;
     if (!board.Snapshot(shown)) return false;
     for (int a = 0; a < shown.TreeCount(); ++a)

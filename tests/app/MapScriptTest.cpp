@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 #include "support/SeenShows.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {
@@ -22,14 +22,7 @@ namespace fs = std::filesystem;
 // tells where the camera came to rest: the driver logs what lies under the finger.
 class MapScriptTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("roostmere-mapscript-" + std::to_string(::getpid()) + "-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_ / "data"); }
     // Runs `script` on the map of a player who has won levels 1..complete.
     int Play(int complete, const std::string& script) {
         GlobalDataCodec::Record r;
@@ -58,7 +51,8 @@ class MapScriptTest : public ::testing::Test {
             if (l.find(fragment) != std::string::npos) return true;
         return false;
     }
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
     std::vector<std::string> lines;
 };
 

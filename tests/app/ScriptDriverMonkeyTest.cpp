@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "map/LoadLevelSelectCommand.h"
 #include "play/LevelControl.h"
 #include "support/GameHarness.h"
+#include "support/TestDir.h"
 #include "ui/UIManager.h"
 
 namespace rm {
@@ -43,7 +43,8 @@ TEST(ScriptDriverInvariantsTest, EachInvariantSaysWhatBroke) {
     game.Seconds(1);
     EXPECT_EQ(inv.CheckBoard(), "");
     LevelControl* board = game.Board();
-    int& code = board->Wave(1).birdsData[0];
+    // Corrupted behind the board's back, as a fault would.
+    int& code = const_cast<int&>(board->Wave(1).birdsData[0]);
     int kind = code;
     code = kind == 1 ? 2 : 1;
     std::string broken = inv.CheckBoard();
@@ -172,11 +173,6 @@ TEST(ScriptDriverWatchTest, AFlagStoredBeforeItsShowOrPromptBreaks) {
 
 class ScriptDriverMonkeyTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("roostmere-monkey-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     // Plays `actions` on level 2 in a fresh data folder; the summary line lands in `summary`.
     int Play(uint32_t seed, long actions, std::string* summary) {
         fs::remove_all(dir_);
@@ -203,7 +199,8 @@ class ScriptDriverMonkeyTest : public ::testing::Test {
             if (r.level == LogLevel::Error && r.text.starts_with("monkey:")) *summary = r.text;
         return code;
     }
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_ / "data";
 };
 
 // What a seed decides: the actions, their kinds and lengths, and the gaps, so the game time.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "app/AppRunner.h"
 #include "app/ScriptDriver.h"
 #include "engine/io/Log.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {
@@ -17,14 +17,6 @@ namespace fs = std::filesystem;
 // The real game, headless at a small frame, played by --script files.
 class ScriptRunTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("roostmere-script-" + std::to_string(::getpid()) + "-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     // Runs `script` on level `level` (0: none); the error lines land in `errors`.
     int Play(const std::string& script, int level = 2) {
         fs::path file = dir_ / "t.script";
@@ -49,7 +41,8 @@ class ScriptRunTest : public ::testing::Test {
             if (l.find(fragment) != std::string::npos) return true;
         return false;
     }
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
     std::string errors;
     std::vector<std::string> lines;
 };

@@ -48,8 +48,10 @@ await() {
   return 1
 }
 # A second game on a held folder: exit 2, the holder named, Data.txt and prefs.json untouched.
+# The holder is stopped meanwhile (it keeps its lock), so only the second game could write.
 refused() {
   local what="$1" holder="$2"; shift 2
+  kill -STOP "$holder"
   cp "$data/Data.txt" "$out/before.txt"
   cp "$data/prefs.json" "$out/before.json" 2>/dev/null || echo none >"$out/before.json"
   local rc=0
@@ -60,6 +62,7 @@ refused() {
   cmp -s "$data/Data.txt" "$out/before.txt" || fail "$what: Data.txt changed"
   if [ -e "$data/prefs.json" ]; then cmp -s "$data/prefs.json" "$out/before.json"; else grep -q none "$out/before.json"; fi ||
     fail "$what: prefs.json changed"
+  kill -CONT "$holder"
   echo "$what: refused, exit 2"
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
+#include "support/LifecycleProbe.h"
 #include "support/WorldFixture.h"
 
 namespace rm {
@@ -10,27 +11,10 @@ namespace {
 
 std::vector<std::string> g_events;
 
-// Records every lifecycle call as "<name>.<call>@<frame>".
-class Probe : public Component {
+// Stamped with the frame: these tests are about which frame each call comes in.
+class Probe : public test::LifecycleProbe {
   public:
-    explicit Probe(std::string id) : id_(std::move(id)) {}
-    void Awake() override { Rec("Awake"); }
-    void OnEnable() override { Rec("OnEnable"); }
-    void Start() override { Rec("Start"); }
-    void Update() override {
-        Rec("Update");
-        if (onUpdate) onUpdate();
-    }
-    void LateUpdate() override { Rec("LateUpdate"); }
-    void OnDisable() override { Rec("OnDisable"); }
-    void OnDestroy() override { Rec("OnDestroy"); }
-    std::function<void()> onUpdate;
-
-  private:
-    void Rec(const char* what) {
-        g_events.push_back(id_ + "." + what + "@" + std::to_string(Time::frameCount()));
-    }
-    std::string id_;
+    explicit Probe(std::string id) : LifecycleProbe(g_events, std::move(id), true) {}
 };
 
 class LifecycleTest : public test::WorldFixture {

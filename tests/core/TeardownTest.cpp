@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/time/Time.h"
+#include "support/LifecycleProbe.h"
 #include "support/WorldFixture.h"
 
 namespace rm {
@@ -15,27 +16,9 @@ namespace {
 
 std::vector<std::string> g_events;
 
-// Records its lifecycle calls as "<id>.<call>", and runs hooks from some of them.
-class Probe : public Component {
+class Probe : public test::LifecycleProbe {
   public:
-    explicit Probe(std::string id) : id_(std::move(id)) {}
-    void Awake() override { Rec("Awake"); }
-    void OnEnable() override { Rec("OnEnable"); }
-    void Start() override { Rec("Start"); }
-    void Update() override { Rec("Update"); }
-    void OnDisable() override {
-        Rec("OnDisable");
-        if (onDisable) onDisable();
-    }
-    void OnDestroy() override {
-        Rec("OnDestroy");
-        if (onDestroy) onDestroy();
-    }
-    std::function<void()> onDisable, onDestroy;
-
-  private:
-    void Rec(const char* what) { g_events.push_back(id_ + "." + what); }
-    std::string id_;
+    explicit Probe(std::string id) : LifecycleProbe(g_events, std::move(id), false) {}
 };
 
 SceneDefinition Scene(std::string name, std::function<void()> build) {
@@ -193,7 +176,7 @@ TEST_F(TeardownTest, ActivatingAnExistingObjectInABuilderRunsOnEnable) {
         std::vector<std::string> want;
         if (!c.awokenBefore) want.push_back("h.Awake");
         if (c.awokenBefore) want = {"h.Awake", "h.OnEnable", "h.OnDisable"};
-        for (const char* e : {"h.OnEnable", "h.Start", "h.Update", "h.OnDisable"})
+        for (const char* e : {"h.OnEnable", "h.Start", "h.Update", "h.LateUpdate", "h.OnDisable"})
             want.push_back(e);
         EXPECT_EQ(g_events, want);
         World::Shutdown();

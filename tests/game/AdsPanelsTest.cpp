@@ -20,12 +20,16 @@
 #include "game/AdsFixture.h"
 #include "screens/LevelPanel.h"
 #include "sound/AudioManager.h"
+#include "support/CanvasPaths.h"
 #include "ui/UIManager.h"
 
 namespace rm {
 namespace {
 
 using C = ProjectConsts;
+using test::At;
+using test::Open;
+using test::Sliding;
 using Ads = GoogleMobileAdsScript;
 
 std::optional<GlobalDataCodec::Record> ReadData(const std::filesystem::path& file) {
@@ -70,21 +74,7 @@ class RewardPanelsTest : public test::AdsFixture {
         EXPECT_TRUE(p);
         return *p;
     }
-    static GameObject* At(const std::string& path) {
-        GameObject* canvas = UIManager::GetInstance()->canvasRoot();
-        Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
-    }
-    static bool Open(const char* form) {
-        GameObject* g = At(std::string("PopUp/") + form + "(Clone)");
-        return g && g->activeInHierarchy();
-    }
-    static bool Sliding() { return At("cutImg/jieping") != nullptr; }
-    void Tap(const std::string& path) {
-        GameObject* g = At(path);
-        ASSERT_TRUE(g) << path;
-        ASSERT_TRUE(game.Tap(g)) << path;
-    }
+    void Tap(const std::string& path) { test::Tap(game, path); }
     static bool Grey(const Ref<Button>& b) {
         auto* fx = b->GetComponent<UIColorEffect>();
         return !b->interactable() && fx && fx->enabled();

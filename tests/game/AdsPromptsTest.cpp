@@ -19,6 +19,7 @@
 #include "engine/services/ReviewService.h"
 #include "game/AdsFixture.h"
 #include "map/CameraMove.h"
+#include "support/CanvasPaths.h"
 #include "ui/SceneNodeUtil.h"
 #include "ui/UIManager.h"
 
@@ -26,24 +27,13 @@ namespace rm {
 namespace {
 
 using C = ProjectConsts;
+using test::At;
+using test::Open;
+using test::Sliding;
 
 class PromptsTest : public test::AdsFixture {
   protected:
-    static GameObject* At(const std::string& path) {
-        GameObject* canvas = UIManager::GetInstance()->canvasRoot();
-        Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
-    }
-    static bool Open(const char* form) {
-        GameObject* g = At(std::string("PopUp/") + form + "(Clone)");
-        return g && g->activeInHierarchy();
-    }
-    static bool Sliding() { return At("cutImg/jieping") != nullptr; }
-    void Tap(const std::string& path) {
-        GameObject* g = At(path);
-        ASSERT_TRUE(g) << path;
-        ASSERT_TRUE(game.Tap(g)) << path;
-    }
+    void Tap(const std::string& path) { test::Tap(game, path); }
     // Level 6 played and won: the board's way back to the map, through the loading screen.
     void WinLevel6() {
         UIManager::GetInstance()->CloseUIForms(C::StartPanel);

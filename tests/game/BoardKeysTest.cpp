@@ -75,7 +75,8 @@ class BoardKeysTest : public ::testing::Test {
     bool RingOn(int tree) {
         GameObject* r = keys().ring();
         if (!r || !r->activeInHierarchy() || keys().focus() != tree) return false;
-        Vec3 a = r->transform()->position(), b = board().trees[tree]->transform()->position();
+        Vec3 a = r->transform()->position(),
+             b = board().TreeObjects()[tree]->transform()->position();
         return std::abs(a.x - b.x) < 0.01f;
     }
 
@@ -130,10 +131,10 @@ TEST_F(BoardKeysTest, DigitsPickTreesUpperRowFirstLeftToRight) {
         std::vector<int> order = keys().KeyOrder();
         ASSERT_FALSE(order.empty());
         for (size_t i = 1; i < order.size(); ++i) {
-            const TreeData* a = board().trees[order[i - 1]]->GetComponent<TreeData>();
-            const TreeData* b = board().trees[order[i]]->GetComponent<TreeData>();
-            float xa = board().trees[order[i - 1]]->transform()->position().x;
-            float xb = board().trees[order[i]]->transform()->position().x;
+            const TreeData* a = board().TreeObjects()[order[i - 1]]->GetComponent<TreeData>();
+            const TreeData* b = board().TreeObjects()[order[i]]->GetComponent<TreeData>();
+            float xa = board().TreeObjects()[order[i - 1]]->transform()->position().x;
+            float xb = board().TreeObjects()[order[i]]->transform()->position().x;
             EXPECT_TRUE((a->IsUp && !b->IsUp) || (a->IsUp == b->IsUp && xa < xb)) << i;
         }
         for (size_t i = 0; i < 10; ++i)
@@ -169,13 +170,14 @@ TEST_F(BoardKeysTest, FocusRingArrowsEnterAndSpace) {
     EXPECT_TRUE(RingOn(order[0])) << "nothing further left";
     Press(Key::Right);
     EXPECT_TRUE(RingOn(order[1]));
-    const bool firstUp = board().trees[order[0]]->GetComponent<TreeData>()->IsUp;
+    const bool firstUp = board().TreeObjects()[order[0]]->GetComponent<TreeData>()->IsUp;
     Press(firstUp ? Key::Down : Key::Up);
     const int across = keys().focus();
-    EXPECT_NE(board().trees[across]->GetComponent<TreeData>()->IsUp, firstUp) << "other row";
+    EXPECT_NE(board().TreeObjects()[across]->GetComponent<TreeData>()->IsUp, firstUp)
+        << "other row";
     Press(firstUp ? Key::Up : Key::Down);
-    EXPECT_NE(board().trees[keys().focus()]->GetComponent<TreeData>()->IsUp,
-              board().trees[across]->GetComponent<TreeData>()->IsUp);
+    EXPECT_NE(board().TreeObjects()[keys().focus()]->GetComponent<TreeData>()->IsUp,
+              board().TreeObjects()[across]->GetComponent<TreeData>()->IsUp);
 
     // Enter and Space tap the tree in focus as a finger would; Space opens no swap meanwhile.
     Solver::Move m = AnyMove();
@@ -190,7 +192,7 @@ TEST_F(BoardKeysTest, FocusRingArrowsEnterAndSpace) {
     EXPECT_FALSE(board().HasOneTreeSelected()) << "the second tap puts the bird back";
     Press(Key::Space);
     EXPECT_TRUE(board().HasOneTreeSelected()) << "Space taps while the ring is up";
-    EXPECT_EQ(board().exchangeState, LevelControl::ExchangeState::Closed);
+    EXPECT_EQ(board().Exchange(), LevelControl::ExchangeState::Closed);
     Press(KeyOf(m.to));
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(HintSearch::SameBoard(Now(), expect));
@@ -206,7 +208,7 @@ TEST_F(BoardKeysTest, FocusRingArrowsEnterAndSpace) {
     Press(Key::Space);
     game.Seconds(1);
     EXPECT_FALSE(board().HasOneTreeSelected());
-    EXPECT_TRUE(board().exchangeState != LevelControl::ExchangeState::Closed ||
+    EXPECT_TRUE(board().Exchange() != LevelControl::ExchangeState::Closed ||
                 UIManager::GetInstance()->PopUpShown())
         << "the swap button's path: the swap, or its offer";
 }
@@ -228,11 +230,11 @@ TEST_F(BoardKeysTest, HudKeysAndKeysUnderAPopUp) {
     Press(KeyOf(m.from));
     Press(KeyOf(m.to));
     ASSERT_TRUE(Settle());
-    const int epoch = board().playEpoch;
+    const int epoch = board().Epoch();
     Press(Key::R);
     game.Seconds(1.5);
     ASSERT_TRUE(Settle());
-    EXPECT_GT(board().playEpoch, epoch);
+    EXPECT_GT(board().Epoch(), epoch);
     EXPECT_TRUE(HintSearch::SameBoard(Now(), start)) << "R restarted the wave";
 
     UIManager* ui = UIManager::GetInstance();
@@ -248,14 +250,14 @@ TEST_F(BoardKeysTest, HudKeysAndKeysUnderAPopUp) {
     EXPECT_TRUE(game.log().Contains("LevelPanel: U does nothing"));
     EXPECT_TRUE(game.log().Contains("LevelPanel: R does nothing"));
     EXPECT_TRUE(game.log().Contains("LevelPanel: S does nothing"));
-    EXPECT_EQ(board().playEpoch, epoch + 1) << "no restart under the menu";
+    EXPECT_EQ(board().Epoch(), epoch + 1) << "no restart under the menu";
     ui->CloseUIForms(ProjectConsts::MenuPanel);
     game.Seconds(1.5);
     ASSERT_FALSE(ui->PopUpShown());
 
     Press(Key::S);
     game.Seconds(1.2);
-    EXPECT_TRUE(board().exchangeState != LevelControl::ExchangeState::Closed || ui->PopUpShown());
+    EXPECT_TRUE(board().Exchange() != LevelControl::ExchangeState::Closed || ui->PopUpShown());
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST(BoardOnScreenTest, TapAreasCoverTheDrawnTreesAndStayOnScreen) {
             game.Seconds(3.5);
             LevelControl* board = game.Board();
             ASSERT_NE(board, nullptr);
-            scaleOf[level] = board->boardScale;
+            scaleOf[level] = board->BoardScale();
             Camera* cam = Camera::main();
             ASSERT_NE(cam, nullptr);
             Rect view = cam->worldRect();
@@ -235,8 +235,8 @@ TEST(BoardOnScreenTest, TapAreasCoverTheDrawnTreesAndStayOnScreen) {
             const Rect usable{view.xMin(), view.yMin(), view.width,
                               top - BoardLayout::kHudBar - view.yMin()};
             std::vector<Rect> areas;
-            for (size_t t = 0; t < board->trees.size(); ++t) {
-                GameObject* tree = board->trees[t].get();
+            for (size_t t = 0; t < board->TreeObjects().size(); ++t) {
+                GameObject* tree = board->TreeObjects()[t].get();
                 if (!tree || !tree->activeInHierarchy()) continue;
                 SCOPED_TRACE("tree " + std::to_string(t));
                 auto* tap = tree->GetComponent<TapArea>();
@@ -245,7 +245,7 @@ TEST(BoardOnScreenTest, TapAreasCoverTheDrawnTreesAndStayOnScreen) {
                 EXPECT_TRUE(Inside(area, usable));
                 std::vector<std::pair<std::string, Rect>> drawn{
                     {"tree", tree->GetComponent<SpriteRenderer>()->bounds()}};
-                const treeData& d = board->allTreeDatas[t];
+                const TreeParts& d = board->TreePoints()[t];
                 for (int i = 0; d.leafPoint && i < d.leafPoint->childCount(); ++i)
                     if (auto* r = d.leafPoint->GetChild(i)->GetComponent<SpriteRenderer>();
                         r && r->sprite) {
@@ -271,10 +271,10 @@ TEST(BoardOnScreenTest, TapAreasCoverTheDrawnTreesAndStayOnScreen) {
                 areas.push_back(area);
             }
             // The first tree with a bird lifts it: in view and below the HUD bar.
-            for (size_t t = 0; t < board->trees.size(); ++t) {
+            for (size_t t = 0; t < board->TreeObjects().size(); ++t) {
                 Transform* perch = board->GetTopPoint(static_cast<int>(t), false);
                 Transform* bird = perch ? perch->Find("bird") : nullptr;
-                if (!bird || !board->trees[t]->activeInHierarchy()) continue;
+                if (!bird || !board->TreeObjects()[t]->activeInHierarchy()) continue;
                 game.TapTree(static_cast<int>(t));
                 game.Seconds(0.3);
                 SpriteRenderer* r = BodyOf(bird);

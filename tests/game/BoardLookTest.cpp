@@ -32,16 +32,16 @@ class BoardLookTest : public ::testing::Test {
     }
     LevelControl& board() { return *game.Board(); }
     Transform* Bird(int tree, int perch) {
-        Transform* p = board().allTreeDatas[tree].BirdPoint(perch);
+        Transform* p = board().TreePoints()[tree].BirdPoint(perch);
         return p ? p->Find("bird") : nullptr;
     }
     bool Dimmed(int tree) {
-        auto* r = board().trees[tree]->GetComponent<SpriteRenderer>();
+        auto* r = board().TreeObjects()[tree]->GetComponent<SpriteRenderer>();
         return r && r->color.r < 0.99f;
     }
     int Rings() {
         int n = 0;
-        for (auto& d : board().allTreeDatas)
+        for (auto& d : board().TreePoints())
             for (int k = 1; k <= 4; ++k)
                 if (Transform* p = d.BirdPoint(k))
                     if (Transform* b = p->Find("bird"); b && b->Find("swapRing")) ++n;
@@ -61,8 +61,8 @@ TEST_F(BoardLookTest, SwapModeDimsTheTreesAndRingsTheBirdsUntilItEnds) {
     EXPECT_FALSE(Dimmed(0));
     StartExchange();
     game.Seconds(0.6);  // choosing
-    ASSERT_EQ(board().exchangeState, LevelControl::ExchangeState::Choosing);
-    for (size_t t = 0; t < board().trees.size(); ++t)
+    ASSERT_EQ(board().Exchange(), LevelControl::ExchangeState::Choosing);
+    for (size_t t = 0; t < board().TreeObjects().size(); ++t)
         EXPECT_TRUE(Dimmed(static_cast<int>(t)));
     EXPECT_EQ(Rings(), 11);
     // Choosing two ends it: the swap flies, then everything is back as it was.
@@ -70,7 +70,7 @@ TEST_F(BoardLookTest, SwapModeDimsTheTreesAndRingsTheBirdsUntilItEnds) {
     ASSERT_TRUE(game.TapBird(6, 1));
     game.Seconds(2.5);
     EXPECT_EQ(Rings(), 0);
-    for (size_t t = 0; t < board().trees.size(); ++t)
+    for (size_t t = 0; t < board().TreeObjects().size(); ++t)
         EXPECT_FALSE(Dimmed(static_cast<int>(t)));
     // Stopping it does the same.
     StartExchange();
@@ -97,12 +97,12 @@ TEST_F(BoardLookTest, ALandingSettlesBackToFullSizeAndACompletedTreeBurstsOnce) 
     EXPECT_FLOAT_EQ(Bird(2, 1)->localScale().x, 1);
     EXPECT_FLOAT_EQ(Bird(2, 1)->localScale().y, 1);
 
-    Transform* leaf = board().allTreeDatas[0].leafPoint.get();
+    Transform* leaf = board().TreePoints()[0].leafPoint.get();
     ASSERT_TRUE(game.TapTree(1));
     ASSERT_TRUE(game.TapTree(0));  // the 1 completes tree0
-    for (int f = 0; f < 90 && !board().allTreeDatas[0].TreeBirdsIsFull; ++f)
+    for (int f = 0; f < 90 && !board().TreePoints()[0].TreeBirdsIsFull; ++f)
         game.Frames(1);
-    ASSERT_TRUE(board().allTreeDatas[0].TreeBirdsIsFull);
+    ASSERT_TRUE(board().TreePoints()[0].TreeBirdsIsFull);
     game.Frames(1);
     EXPECT_NE(leaf->Find("treeBurst"), nullptr);
     game.Seconds(0.6);
@@ -120,12 +120,12 @@ TEST_F(BoardLookTest, ACompletedTreeKeepsItsMarkUntilUndoneOrTheWaveEnds) {
     ASSERT_NE(game.Board(), nullptr);
     game.Seconds(3.5);
     auto marked = [&](int tree) {
-        Transform* crown = board().allTreeDatas[tree].leafPoint->Find("leaf");
+        Transform* crown = board().TreePoints()[tree].leafPoint->Find("leaf");
         Transform* lit = crown ? crown->Find("crownLit") : nullptr;
         return lit && !lit->gameObject()->destroying() && crown->Find("crownRibbon");
     };
     auto anyMarked = [&] {
-        for (size_t t = 0; t < board().allTreeDatas.size(); ++t)
+        for (size_t t = 0; t < board().TreePoints().size(); ++t)
             if (marked(static_cast<int>(t))) return true;
         return false;
     };
@@ -138,7 +138,7 @@ TEST_F(BoardLookTest, ACompletedTreeKeepsItsMarkUntilUndoneOrTheWaveEnds) {
     move(4, 2);
     EXPECT_FALSE(anyMarked());
     move(4, 3);
-    ASSERT_TRUE(board().allTreeDatas[3].TreeBirdsIsFull);
+    ASSERT_TRUE(board().TreePoints()[3].TreeBirdsIsFull);
     EXPECT_TRUE(marked(3));
     game.Seconds(2);
     EXPECT_TRUE(marked(3)) << "the mark went with the burst";
@@ -148,7 +148,7 @@ TEST_F(BoardLookTest, ACompletedTreeKeepsItsMarkUntilUndoneOrTheWaveEnds) {
     move(4, 3);
     EXPECT_TRUE(marked(3));
     move(4, 2);  // the wave's second tree: the wave is won
-    ASSERT_EQ(board().currentWaveNum, 1);
+    ASSERT_EQ(board().CurrentWave(), 1);
     game.Seconds(4);  // the new wave's trees are in place
     EXPECT_FALSE(anyMarked());
     const Transform* root = board().transform();
@@ -187,7 +187,7 @@ TEST_F(BoardLookTest, SwapRingsOfNeighboursNeverTouch) {
     int pairs = 0;
     for (int f = 0; f < 40; ++f) {  // a whole pulse
         game.Frames(1);
-        for (size_t t = 0; t < board().allTreeDatas.size(); ++t)
+        for (size_t t = 0; t < board().TreePoints().size(); ++t)
             for (int k = 1; k < 4; ++k) {
                 SpriteRenderer* a = ring(static_cast<int>(t), k);
                 SpriteRenderer* b = ring(static_cast<int>(t), k + 1);
@@ -214,10 +214,10 @@ TEST_F(BoardLookTest, HangingBirdsKeepTheirEyesOpenAndBlink) {
     game.Seconds(3.5);
     Transform* hanging = nullptr;
     Transform* standing = nullptr;
-    for (size_t t = 0; t < board().allTreeDatas.size(); ++t) {
+    for (size_t t = 0; t < board().TreePoints().size(); ++t) {
         Transform* b = Bird(static_cast<int>(t), 1);
         if (!b || !b->gameObject()->GetComponent<BirdState>()) continue;
-        (board().allTreeDatas[t].TreeDataScript->IsUp ? hanging : standing) = b;
+        (board().TreePoints()[t].TreeDataScript->IsUp ? hanging : standing) = b;
     }
     ASSERT_TRUE(hanging && standing);
     auto shows = [](Transform* bird, const char* eyes) {
@@ -246,7 +246,7 @@ TEST_F(BoardLookTest, HangingBirdsKeepTheirEyesOpenAndBlink) {
 TEST_F(BoardLookTest, BirdsBreatheOutOfStepAndCrownsSwayOnTheirOwnChildren) {
     Open(2);
     auto body = [&](int tree, int perch) { return Bird(tree, perch)->Find(BirdState::kBody); };
-    Transform* leafPoint = board().allTreeDatas[0].leafPoint.get();
+    Transform* leafPoint = board().TreePoints()[0].leafPoint.get();
     Transform* crown = leafPoint->Find("leaf");
     ASSERT_NE(crown, nullptr);
     const Vec3 pointAt = leafPoint->localPosition();
@@ -311,7 +311,7 @@ TEST_F(BoardLookTest, AFlockCrossesTheEmptySkyAtTheStartAndTakesNoTaps) {
 TEST_F(BoardLookTest, LoopChevronsRunAlongTheRingTheWayItTurns) {
     Open(5);
     Transform* item = nullptr;
-    for (auto& d : board().allTreeDatas)
+    for (auto& d : board().TreePoints())
         for (int i = 0; d.item_loopPoint && i < d.item_loopPoint->childCount(); ++i)
             if (Transform* c = d.item_loopPoint->GetChild(i); c->gameObject()->GetComponent<Loop>())
                 item = c;

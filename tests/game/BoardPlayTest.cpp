@@ -182,14 +182,13 @@ TEST_F(BoardPlayTest, QueuedFlightsChangeCodesAtOnceAndFlyOneAtATime) {
     Taps({6, 2});  // the 5 goes to the empty tree while the first bird is in the air
     EXPECT_EQ(game.Codes()[1], (std::array<int, 4>{2, 2, -1, -1}));
     EXPECT_EQ(game.Codes()[2], (std::array<int, 4>{5, -1, -1, -1}));
-    EXPECT_TRUE(board().isMoving);
-    ASSERT_TRUE(board().MovePointsQueue);
-    EXPECT_EQ(board().MovePointsQueue->size(), 1u);  // waits for the first landing
+    EXPECT_TRUE(board().Flying());
+    EXPECT_EQ(board().QueuedFlights(), 1u);  // waits for the first landing
     game.Seconds(0.4);
-    EXPECT_TRUE(board().MovePointsQueue->empty());
+    EXPECT_EQ(board().QueuedFlights(), 0u);
     game.Seconds(0.4);
-    EXPECT_FALSE(board().isMoving);
-    Transform* landed = board().allTreeDatas[2].bird1Point->Find("bird");
+    EXPECT_FALSE(board().Flying());
+    Transform* landed = board().TreePoints()[2].bird1Point->Find("bird");
     ASSERT_NE(landed, nullptr);
     EXPECT_NEAR(landed->localPosition().x, 0, 1e-3);
 }
@@ -199,10 +198,10 @@ TEST_F(BoardPlayTest, WaveChangeTimelineAndSavedCode) {
     // tree0 (1,1,2), tree1 (2,2,1), tree2 empty, one full tree ends the wave.
     Taps({0, 2});
     game.Seconds(0.5);
-    Taps({1, 0});                                        // the 1 completes tree0
-    Until([&] { return board().currentWaveNum == 1; });  // the completing landing
+    Taps({1, 0});                                       // the 1 completes tree0
+    Until([&] { return board().CurrentWave() == 1; });  // the completing landing
     EXPECT_EQ(SoundsB().back(), "Roostmere_win");
-    EXPECT_EQ(board().currentWaveNum, 1);
+    EXPECT_EQ(board().CurrentWave(), 1);
     EXPECT_EQ(SavedCode(2), 4);                   // wave index 1 reached
     EXPECT_FALSE(board().Tree(0)->CanBeClicked);  // paused until 3.5 s
     EXPECT_EQ(Sent("Msg_ShowText(Wave 2)"), 0);
@@ -212,19 +211,35 @@ TEST_F(BoardPlayTest, WaveChangeTimelineAndSavedCode) {
     EXPECT_EQ(Sent("Msg_ShowText(Wave 2)"), 1);
     EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{3, 3, 4, -2}));  // data of the new wave
     auto kindOnPerch1 = [&] {
-        Transform* b = board().allTreeDatas[0].bird1Point->Find("bird");
+        Transform* b = board().TreePoints()[0].bird1Point->Find("bird");
         auto* r = b ? BirdState::BodyOf(b->gameObject()) : nullptr;
         return r && r->sprite ? r->sprite->name : std::string();
     };
     EXPECT_EQ(kindOnPerch1(), "bird1_body");  // old birds until 3 s
     game.Seconds(0.5);                        // 3 s: rebuilt
     EXPECT_EQ(kindOnPerch1(), "bird3_body");
-    EXPECT_TRUE(board().Tree(0)->CanBeClicked);                     // the rebuild gives taps back
-    EXPECT_GT(board().trees[0]->transform()->position().y, 10.0f);  // still off screen
-    game.Seconds(0.5);                                              // 3.5 s: sliding in
+    EXPECT_TRUE(board().Tree(0)->CanBeClicked);  // the rebuild gives taps back
+    EXPECT_GT(board().TreeObjects()[0]->transform()->position().y, 10.0f);  // still off screen
+    game.Seconds(0.5);                                                      // 3.5 s: sliding in
     game.Seconds(1);
-    EXPECT_NEAR(board().trees[0]->transform()->position().y, board().UpTreeShowPos->position().y,
-                1e-3);
+    EXPECT_NEAR(board().TreeObjects()[0]->transform()->position().y,
+                board().RowShowPos(true)->position().y, 1e-3);
+}
+
+// tree0 completes wave 1 and has no perches in wave 2, which needs two complete trees: one
+// completed there is not enough.
+TEST_F(BoardPlayTest, ATreeCompleteInTheLastWaveCountsNotInTheNext) {
+    Open(11);
+    Taps({1, 0});
+    Until([&] { return board().CurrentWave() == 1; });
+    ASSERT_EQ(board().CurrentWave(), 1);
+    game.Seconds(4);  // rebuilt and slid in
+    EXPECT_FALSE(board().TreePoints()[0].TreeBirdsIsFull);
+    Taps({3, 2});  // the second 3 onto tree2 completes it
+    game.Seconds(2);
+    EXPECT_TRUE(board().TreePoints()[2].TreeBirdsIsFull);
+    EXPECT_EQ(board().CurrentWave(), 1);
+    EXPECT_FALSE(board().Locked());
 }
 
 TEST_F(BoardPlayTest, WinningTheLastWaveSavesAndGoesBackToTheMap) {
@@ -252,18 +267,18 @@ TEST_F(BoardPlayTest, WinningTheLastWaveSavesAndGoesBackToTheMap) {
 TEST_F(BoardPlayTest, BadBoomLosesAndTheWaveRestarts) {
     Open(4);
     // tree0 holds (1, boom with 1 step); any move spends its last step.
-    Boom* boom = board().allTreeDatas[0].bird2Point->Find("bird")->GetComponent<Boom>();
+    Boom* boom = board().TreePoints()[0].bird2Point->Find("bird")->GetComponent<Boom>();
     ASSERT_NE(boom, nullptr);
     EXPECT_EQ(boom->boomStep, 1);
     Taps({3, 2});  // a 1 to the empty tree
     EXPECT_EQ(boom->boomStep, 0);
     EXPECT_EQ(board().Wave(0).boomStep, 0);
     EXPECT_EQ(board().Wave(1).boomStep, 4);  // every boom and every boom tree lose a step
-    Until([&] { return !board().isMoving; });
+    Until([&] { return !board().Flying(); });
     EXPECT_FALSE(board().Tree(0)->CanBeClicked);  // settling
     game.Seconds(1.05);                           // the shake ends: it explodes
     EXPECT_EQ(SoundsB().back(), "Roostmere_boom");
-    EXPECT_EQ(board().allTreeDatas[0].bird1Point->Find("bird"), nullptr);
+    EXPECT_EQ(board().TreePoints()[0].bird1Point->Find("bird"), nullptr);
     for (int t = 0; t < 5; ++t)
         EXPECT_FALSE(board().Tree(t)->CanBeClicked);
     game.Seconds(0.5);
@@ -274,7 +289,7 @@ TEST_F(BoardPlayTest, BadBoomLosesAndTheWaveRestarts) {
     game.Seconds(3);
     EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{1, 0, -1, -1}));
     EXPECT_EQ(game.Codes()[2], (std::array<int, 4>{-1, -1, -1, -1}));
-    Transform* rebuilt = board().allTreeDatas[0].bird2Point->Find("bird");
+    Transform* rebuilt = board().TreePoints()[0].bird2Point->Find("bird");
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(rebuilt->GetComponent<Boom>()->boomStep, 1);
     EXPECT_TRUE(board().Tree(0)->CanBeClicked);
@@ -284,22 +299,22 @@ TEST_F(BoardPlayTest, GoodBoomLeavesTheBoardAndUndoRestoresSteps) {
     Open(6);
     // tree0 (2,2,boom 5 steps), tree1 empty, tree2 (2,2).
     Taps({2, 1});  // a 2 to the empty tree: one step off the boom
-    Until([&] { return !board().isMoving; });
+    Until([&] { return !board().Flying(); });
     EXPECT_EQ(board().Wave(0).boomStep, 4);
-    Boom* boom = board().allTreeDatas[0].bird3Point->Find("bird")->GetComponent<Boom>();
+    Boom* boom = board().TreePoints()[0].bird3Point->Find("bird")->GetComponent<Boom>();
     EXPECT_EQ(boom->boomStep, 4);
-    ASSERT_TRUE(board().TempBirdDatas && !board().TempBirdDatas->empty());
+    ASSERT_GT(board().UndoDepth(), 0u);
     board().UndoButtonOnClick();
     game.Frames(1);
     EXPECT_EQ(board().Wave(0).boomStep, 5);
     EXPECT_EQ(game.Codes()[1], (std::array<int, 4>{-1, -1, -1, -1}));
-    boom = board().allTreeDatas[0].bird3Point->Find("bird")->GetComponent<Boom>();
+    boom = board().TreePoints()[0].bird3Point->Find("bird")->GetComponent<Boom>();
     EXPECT_EQ(boom->boomStep, 5);
 
     Taps({0, 1});  // the boom alone on perch 1 of the empty tree: a good boom
     for (int t = 0; t < 3; ++t)
         EXPECT_FALSE(board().Tree(t)->BoomCanBeClicked);
-    Until([&] { return !board().isMoving; });
+    Until([&] { return !board().Flying(); });
     EXPECT_EQ(game.Codes()[1], (std::array<int, 4>{-1, -1, -1, -1}));  // out of the data
     game.Seconds(1.1);
     EXPECT_EQ(SoundsB().back(), "Roostmere_boom");
@@ -315,7 +330,7 @@ TEST_F(BoardPlayTest, AGoodBoomStaysGoodWhileItShakes) {
     Open(7);
     // tree0 (boom with 1 step, 1), tree1 (1, 1), tree2 (2, 2), tree3 (2).
     Taps({0, 1});  // the 1 leaves the boom alone on perch 1, at 0 steps: good
-    Until([&] { return !board().isMoving; });
+    Until([&] { return !board().Flying(); });
     EXPECT_FALSE(board().Tree(0)->CanBeClicked);
     // Another move during its shake spends a step it no longer has: it must stay good.
     Taps({3, 2});
@@ -341,10 +356,10 @@ TEST_F(BoardPlayTest, LoopTurnLastsByTheNumberOfBirds) {
         SCOPED_TRACE("L = " + std::to_string(c.birds));
         Open(8);
         for (const auto& move : c.moves) {
-            Until([&] { return board().Tree(0)->CanBeClicked && !board().isMoving; });
+            Until([&] { return board().Tree(0)->CanBeClicked && !board().Flying(); });
             for (int t : move)
                 ASSERT_TRUE(game.TapTree(t));
-            Until([&] { return !board().isMoving; });  // landed: the turn begins
+            Until([&] { return !board().Flying(); });  // landed: the turn begins
         }
         const double turn = Until([&] { return board().Tree(0)->CanBeClicked; });
         const auto codes = game.Codes()[0];
@@ -358,7 +373,7 @@ TEST_F(BoardPlayTest, LoopTreeTurnsAfterEveryLanding) {
     // tree0 is a loop tree (1,2,3); tree1 (4,4), tree2 (4), tree3 empty.
     Taps({2, 1});  // a 4 onto the 4s, away from the loop tree
     EXPECT_FALSE(board().Tree(0)->LoopCanBeClicked);
-    Until([&] { return !board().isMoving; });
+    Until([&] { return !board().Flying(); });
     EXPECT_EQ(game.Codes()[0], (std::array<int, 4>{2, 3, 1, -1}));
     EXPECT_FALSE(board().Tree(0)->CanBeClicked);  // turning
     ASSERT_TRUE(game.TapTree(0));
@@ -368,7 +383,7 @@ TEST_F(BoardPlayTest, LoopTreeTurnsAfterEveryLanding) {
     EXPECT_TRUE(board().Tree(0)->LoopCanBeClicked);
     // The objects followed the codes.
     auto kind = [&](int perch) {
-        Transform* b = board().allTreeDatas[0].BirdPoint(perch)->Find("bird");
+        Transform* b = board().TreePoints()[0].BirdPoint(perch)->Find("bird");
         return b ? BirdState::BodyOf(b->gameObject())->sprite->name : std::string();
     };
     EXPECT_EQ(kind(1), "bird2_body");
@@ -407,7 +422,7 @@ TEST_F(BoardPlayTest, ExchangeSwapsTwoBirdsAndUndoTakesItBack) {
     EXPECT_EQ(game.Codes()[6], (std::array<int, 4>{2, -1, -1, -1}));
     game.Seconds(2.5);
     EXPECT_EQ(Sent("Msg_CloseStopExchangeButton"), 1);
-    Transform* moved = board().allTreeDatas[0].bird3Point->Find("bird");
+    Transform* moved = board().TreePoints()[0].bird3Point->Find("bird");
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(BirdState::BodyOf(moved->gameObject())->sprite->name, "bird5_body");
     board().UndoButtonOnClick();
@@ -420,11 +435,11 @@ TEST_F(BoardPlayTest, ExchangeSwapsTwoBirdsAndUndoTakesItBack) {
 TEST_F(BoardPlayTest, BirdsChangingRowsEndUprightInTheirOwnTree) {
     Open(3);  // trees 0-3 hang in the upper row, 4-6 stand in the lower one
     auto worldTurn = [&](int tree, int perch) {
-        Transform* b = board().allTreeDatas[tree].BirdPoint(perch)->Find("bird");
+        Transform* b = board().TreePoints()[tree].BirdPoint(perch)->Find("bird");
         float z = b ? std::fmod(b->eulerAngles().z + 360.0f, 360.0f) : -1;
         return z > 359.5f ? z - 360.0f : z;
     };
-    EXPECT_NEAR(board().trees[0]->transform()->eulerAngles().z, 180, 1e-3);
+    EXPECT_NEAR(board().TreeObjects()[0]->transform()->eulerAngles().z, 180, 1e-3);
     Taps({0, 4});  // a flight down: the 2 onto the vine of its kind
     game.Seconds(1);
     Taps({6, 2});  // a flight up: the 5 onto the empty hanging tree

@@ -1,9 +1,11 @@
 // A seeded random player: taps trees, swaps birds, undoes, restarts and skips on real levels
 // with quick, uneven timing. After each settle every perch must show the piece its code names
-// and every bird kind must keep its count. ROOSTMERE_BOARD_SOAK_ACTIONS sets the number of
-// actions (scripts/board-soak.sh runs the long version).
+// and every bird kind must keep its count; the times the rules' model, played beside the scene,
+// disagreed with the board at a rest are reported. ROOSTMERE_BOARD_SOAK_ACTIONS sets the number
+// of actions (scripts/board-soak.sh runs the long version).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -23,7 +25,7 @@ namespace rm {
 namespace {
 
 struct SoakReport {
-    long actions = 0, settles = 0, mismatches = 0, countErrors = 0, stuck = 0;
+    long actions = 0, settles = 0, mismatches = 0, countErrors = 0, stuck = 0, modelMismatches = 0;
 };
 
 class RandomPlayer {
@@ -39,6 +41,7 @@ class RandomPlayer {
             if (Board().IsInvoking("Clear")) {
                 // Won: back to the first wave of a fresh board.
                 Settle(r);
+                CountModelMismatches(r);
                 Open(level);
             } else if (i % 25 == 24) {
                 Settle(r);
@@ -47,10 +50,18 @@ class RandomPlayer {
             if (HasFatalFailure()) return;
         }
         Settle(r);
+        CountModelMismatches(r);
         game_.log().Clear();
     }
 
   private:
+    // The board plays the rules' model beside the scene and counts the rests at which the
+    // two disagree; read before the board goes.
+    void CountModelMismatches(SoakReport& r) {
+        if (game_.Board()) r.modelMismatches += Board().StepMismatches();
+        modelSeen_ = 0;
+    }
+    int modelSeen_ = 0;
     static bool HasFatalFailure() { return ::testing::Test::HasFatalFailure(); }
     LevelControl& Board() { return *game_.Board(); }
     std::shared_ptr<GlobalDataProxy> Progress() {
@@ -65,8 +76,8 @@ class RandomPlayer {
     }
     std::vector<int> ShownTrees() {
         std::vector<int> out;
-        for (size_t t = 0; t < Board().trees.size(); ++t)
-            if (Board().trees[t] && Board().trees[t]->activeSelf())
+        for (size_t t = 0; t < Board().TreeObjects().size(); ++t)
+            if (Board().TreeObjects()[t] && Board().TreeObjects()[t]->activeSelf())
                 out.push_back(static_cast<int>(t));
         return out;
     }
@@ -127,7 +138,7 @@ class RandomPlayer {
         if (!test::BoardSettled(Board())) {
             ++r.stuck;
             ADD_FAILURE() << "the board never settled (level " << ProjectConfig::CurrentLevelNum
-                          << " wave " << Board().currentWaveNum
+                          << " wave " << Board().CurrentWave()
                           << "): " << test::SettleBlocker(Board()) << "\n  after " << history_;
             return;
         }
@@ -140,7 +151,17 @@ class RandomPlayer {
                 log += "\n    " + l;
         for (auto& b : bad)
             ADD_FAILURE() << b << " on level " << ProjectConfig::CurrentLevelNum << " wave "
-                          << Board().currentWaveNum << "\n  after " << history_ << log;
+                          << Board().CurrentWave() << "\n  after " << history_ << log;
+        if (Board().StepMismatches() != modelSeen_) {
+            modelSeen_ = Board().StepMismatches();
+            std::string said;
+            for (auto& l : game_.log().Lines())
+                if (l.find("board: the rules") != std::string::npos) said += "\n    " + l;
+            // Reported, not failed: the board still counts booms by where their objects hang
+            // while flights are shown, where the rules count them by their codes (BoardModel.h).
+            std::printf("the rules' model left the board on level %d%s\n  after %s\n",
+                        ProjectConfig::CurrentLevelNum, said.c_str(), history_.c_str());
+        }
         history_.clear();
         auto now = test::KindCounts(Board()), start = test::StartKindCounts(Board());
         bool countsKept = now[0] <= start[0];  // good booms leave the board
@@ -148,7 +169,7 @@ class RandomPlayer {
             countsKept = countsKept && now[k] == start[k];
         if (!countsKept) {
             ++r.countErrors;
-            ADD_FAILURE() << "kind counts changed on wave " << Board().currentWaveNum;
+            ADD_FAILURE() << "kind counts changed on wave " << Board().CurrentWave();
         }
     }
 
@@ -172,8 +193,9 @@ TEST(BoardRandomPlayTest, EveryPerchMatchesItsCodeAfterEverySettle) {
     }
     Log::SetEcho(true);
     std::printf(
-        "board soak: %ld actions, %ld settles, %ld mismatches, %ld count errors, %ld stuck\n",
-        r.actions, r.settles, r.mismatches, r.countErrors, r.stuck);
+        "board soak: %ld actions, %ld settles, %ld mismatches, %ld model mismatches, %ld count "
+        "errors, %ld stuck\n",
+        r.actions, r.settles, r.mismatches, r.modelMismatches, r.countErrors, r.stuck);
     EXPECT_EQ(r.mismatches, 0);
     EXPECT_EQ(r.countErrors, 0);
     EXPECT_EQ(r.stuck, 0);

@@ -111,7 +111,7 @@ class BoardTimingTest : public ::testing::Test {
         return bird && std::abs(bird->localPosition().y) > 0.01f;
     }
     bool AnyBirdTappable() {
-        for (auto& d : board().allTreeDatas)
+        for (auto& d : board().TreePoints())
             for (int k = 1; k <= 4; ++k)
                 if (Transform* p = d.BirdPoint(k))
                     if (Transform* b = p->Find("bird"))
@@ -138,7 +138,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
         {"a move queued behind the landing that wins the wave is dropped", 9, "t1 t0 t3 t4 w4.5",
          level9Wave1,
          [](BoardTimingTest& T) {
-             EXPECT_EQ(T.board().currentWaveNum, 1);
+             EXPECT_EQ(T.board().CurrentWave(), 1);
              EXPECT_EQ(T.Sent("Msg_ShowText(Failed)"), 0);
              EXPECT_FALSE(T.Played("Roostmere_boom"));
              EXPECT_FALSE(T.Played("Roostmere_Defeat"));
@@ -161,9 +161,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
           {2, -1, -1, -1},
           {4, -1, -1, -1},
           {5, -1, -1, -1}},
-         [](BoardTimingTest& T) {
-             EXPECT_TRUE(!T.board().TempBirdDatas || T.board().TempBirdDatas->empty());
-         }},
+         [](BoardTimingTest& T) { EXPECT_EQ(T.board().UndoDepth(), 0u); }},
         {"a move in the skip window does not survive the rebuild",
          2,
          "skip w0.2 t0 t2 w4",
@@ -185,13 +183,13 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          2,
          "skip w4 skip w0.1 t0 t2 restart w3",
          {},
-         [](BoardTimingTest& T) { EXPECT_EQ(T.board().currentWaveNum, 1); }},
+         [](BoardTimingTest& T) { EXPECT_EQ(T.board().CurrentWave(), 1); }},
         {"BeginnerWin on the last wave wins the level",
          3,
          "beginnerWin w0.1 t0 w2.5",
          {},
          [](BoardTimingTest& T) {
-             EXPECT_EQ(T.board().currentWaveNum, 0);
+             EXPECT_EQ(T.board().CurrentWave(), 0);
              EXPECT_EQ(T.Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 1);
          }},
         {"undo during a good boom's countdown brings the boom back",
@@ -235,7 +233,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          {},
          [](BoardTimingTest& T) {
              EXPECT_FALSE(T.AnyBirdTappable());
-             EXPECT_EQ(T.board().exchangeState, LevelControl::ExchangeState::Closed);
+             EXPECT_EQ(T.board().Exchange(), LevelControl::ExchangeState::Closed);
          }},
         {"stop during the swap is refused and the swap happens",
          3,
@@ -284,7 +282,7 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          {},
          [](BoardTimingTest& T) {
              EXPECT_TRUE(T.Lifted(0));
-             EXPECT_EQ(T.board().exchangeState, LevelControl::ExchangeState::Closed);
+             EXPECT_EQ(T.board().Exchange(), LevelControl::ExchangeState::Closed);
          }},
     };
     // The item count each case ends with, from 2 at the start.
@@ -315,10 +313,12 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
 TEST_F(BoardTimingTest, TapsRefusedWhileATreeShakesLeaveItInItsPlace) {
     Open(9);
     LevelControl& b = board();
-    Transform* tree = b.trees[3]->transform();
-    Transform* show = (b.Tree(3)->IsUp ? b.UpTreeShowPos : b.DownTreeShowPos).get();
+    Transform* tree = b.TreeObjects()[3]->transform();
+    Transform* show = b.RowShowPos(b.Tree(3)->IsUp);
     ASSERT_NE(show, nullptr);
-    b.Tree(3)->CanBeClicked = false;
+    // As while a bird flies in.
+    auto* tree3 = const_cast<TreeData*>(b.Tree(3));
+    tree3->CanBeClicked = false;
     for (double gap : {0.2, 0.15, 0.1}) {
         ASSERT_TRUE(game.TapTree(3));
         game.Seconds(gap);
@@ -326,7 +326,7 @@ TEST_F(BoardTimingTest, TapsRefusedWhileATreeShakesLeaveItInItsPlace) {
     game.Seconds(1);
     EXPECT_EQ(PlayedCount("Roostmere_negative"), 3);
     EXPECT_NEAR(tree->position().y, show->position().y, 1e-3f);
-    b.Tree(3)->CanBeClicked = true;
+    tree3->CanBeClicked = true;
     EXPECT_TRUE(b.AtRest());
 }
 
@@ -342,18 +342,18 @@ TEST_F(BoardTimingTest, TreesStandAtTheirNewPlacesAfterAWaveChangeInLongSteps) {
         game.OpenLevel(21);
         ASSERT_NE(game.Board(), nullptr);
         ASSERT_TRUE(game.SettleBoard(600));
-        ASSERT_EQ(board().currentWaveNum, 2);
+        ASSERT_EQ(board().CurrentWave(), 2);
         Time::SetTimeScale(scale);
         Play("beginnerWin");
         game.Seconds(12 / scale + 0.5);
         Time::SetTimeScale(1);
         ASSERT_TRUE(game.SettleBoard(600));
         LevelControl& b = board();
-        ASSERT_EQ(b.currentWaveNum, 3);
+        ASSERT_EQ(b.CurrentWave(), 3);
         std::vector<int> up, down;
-        for (size_t i = 0; i < b.trees.size(); ++i)
-            if (b.trees[i] && b.trees[i]->activeSelf())
-                (b.Tree(static_cast<int>(i))->IsUp ? up : down).push_back(static_cast<int>(i));
+        for (int i = 0; i < static_cast<int>(b.TreeObjects().size()); ++i)
+            if (GameObject* tree = b.TreeObject(i); tree && tree->activeSelf())
+                (b.Tree(i)->IsUp ? up : down).push_back(i);
         BoardLayout::Rows rows =
             BoardLayout::RowsFor(BoardLayout::ViewOfScreen(), static_cast<int>(up.size()),
                                  static_cast<int>(down.size()));
@@ -361,7 +361,7 @@ TEST_F(BoardTimingTest, TreesStandAtTheirNewPlacesAfterAWaveChangeInLongSteps) {
         ASSERT_EQ(rows.downX.size(), down.size());
         for (auto [row, xs] : {std::pair{&up, &rows.upX}, std::pair{&down, &rows.downX}})
             for (size_t k = 0; k < row->size(); ++k)
-                EXPECT_NEAR(b.trees[(*row)[k]]->transform()->position().x, (*xs)[k], 1e-3f)
+                EXPECT_NEAR(b.TreeObject((*row)[k])->transform()->position().x, (*xs)[k], 1e-3f)
                     << "tree" << (*row)[k];
     }
 }
@@ -386,7 +386,7 @@ TEST_F(BoardTimingTest, TheStopButtonIsLockedOnlyWhileTheBirdsSwap) {
     EXPECT_FALSE(board().CanStopExchange());  // swapping
     Play("w2.5");
     EXPECT_FALSE(board().CanStopExchange());  // closed
-    EXPECT_EQ(board().exchangeState, LevelControl::ExchangeState::Closed);
+    EXPECT_EQ(board().Exchange(), LevelControl::ExchangeState::Closed);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class CalmMotionTest : public ::testing::Test {
         float most = 0;
         for (int f = 0; f < 60; ++f) {
             game.Frames(1);
-            for (auto& d : board().allTreeDatas)
+            for (auto& d : board().TreePoints())
                 for (int p = 1; p <= 4; ++p) {
                     Transform* perch = d.BirdPoint(p);
                     Transform* body =
@@ -182,7 +182,7 @@ TEST_F(VibrationTest, OnTheBoardAndOffWithTheSound) {
     auto refusedTap = [&] {
         EXPECT_TRUE(game.TapTree(2));
         EXPECT_TRUE(game.TapTree(1));
-        for (int i = 0; i < 120 && board().isMoving; ++i)
+        for (int i = 0; i < 120 && board().Flying(); ++i)
             game.Frames(1);
         EXPECT_FALSE(board().Tree(0)->CanBeClicked) << "turning";
         EXPECT_TRUE(game.TapTree(0));
@@ -199,7 +199,7 @@ TEST_F(VibrationTest, OnTheBoardAndOffWithTheSound) {
     EXPECT_LT(haptics->calls[0].milliseconds, 100);
 
     Facade::Instance().SendNotification(ProjectConsts::Reg_SkipLevelCommand);
-    for (int i = 0; i < 10 && !board().boardLocked; ++i) {
+    for (int i = 0; i < 10 && !board().Locked(); ++i) {
         game.Seconds(4);
         Facade::Instance().SendNotification(ProjectConsts::Reg_SkipLevelCommand);
     }

@@ -105,7 +105,7 @@ TEST_F(DeadEndTest, RandomPlaysOnEveryWaveAgreeWithTheSolver) {
                 Facade::Instance().SendNotification(ProjectConsts::Reg_SkipLevelCommand);
                 game.Seconds(1.5);
                 ASSERT_TRUE(Settle());
-                ASSERT_EQ(board().currentWaveNum, wave);
+                ASSERT_EQ(board().CurrentWave(), wave);
             }
             for (int step = 0; step < 10; ++step) {
                 Rest();

@@ -94,8 +94,8 @@ struct Player {
         for (int f = 0; f < 60 * 60; ++f) {
             LevelControl* board = FindLevelBoard();
             ASSERT_NE(board, nullptr);
-            if (board->levelWon) return;
-            if (!board->boardLocked) board->BeginnerWin();
+            if (board->Won()) return;
+            if (!board->Locked()) board->BeginnerWin();
             game.Frames(1);
         }
         FAIL() << "the level was not won";

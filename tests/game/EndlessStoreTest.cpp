@@ -1,7 +1,6 @@
 // The endless series' own progress file: the streak's rules, the text's bounds, and the
 // store against files it must not lose.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -13,21 +12,13 @@
 
 #include "core/EndlessStore.h"
 #include "engine/io/FileFaults.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {
 
 namespace fs = std::filesystem;
 using Op = FileFaults::Op;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "rm_endless_XXXXXX").string();
-        path = mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 std::string Bytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -110,26 +101,26 @@ TEST(EndlessProgress, LevelsKeepTheirVersionAndTheTextReadsBack) {
 }
 
 TEST(EndlessStore, SavesAtomicallyAndStartsAfreshBesideADamagedFile) {
-    TempDir dir;
+    test::TestDir dir;
     {
-        EndlessStore s(dir.path);
+        EndlessStore s(dir.Path());
         EXPECT_TRUE(s.SavesToFile());
         EXPECT_EQ(s.Progress().next, 41);
         EXPECT_FALSE(fs::exists(s.Path()));  // nothing written before there is progress
         s.Edit().CompleteLevel(41, 1, {7});
         ASSERT_TRUE(s.Save());
     }
-    EXPECT_EQ(EndlessStore(dir.path).Progress().next, 42);
+    EXPECT_EQ(EndlessStore(dir.Path()).Progress().next, 42);
 
     // Damaged: the bytes are kept aside, the series starts again, the next save writes anew.
     const std::string junk = "roostmere-endless 1\nnext 4x\n";
-    Put(dir.path / "Endless.txt", junk);
-    EndlessStore s(dir.path);
+    Put(dir.Path() / "Endless.txt", junk);
+    EndlessStore s(dir.Path());
     EXPECT_TRUE(s.SavesToFile());
     EXPECT_EQ(s.Progress().next, 41);
-    EXPECT_EQ(Backups(dir.path), 1);
+    EXPECT_EQ(Backups(dir.Path()), 1);
     EXPECT_FALSE(fs::exists(s.Path()));
-    for (const auto& e : fs::directory_iterator(dir.path))
+    for (const auto& e : fs::directory_iterator(dir.Path()))
         if (e.path().filename().string().rfind("Endless.txt.damaged-", 0) == 0) {
             EXPECT_EQ(Bytes(e.path()), junk);
         }
@@ -154,13 +145,13 @@ TEST(EndlessStore, LeavesAloneWhatItCannotReadMoveOrOwn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        fs::path file = dir.path / "Endless.txt";
+        test::TestDir dir;
+        fs::path file = dir.Path() / "Endless.txt";
         c.make(file);
         std::string before = fs::is_regular_file(file) ? Bytes(file) : "";
         std::optional<FileFaults::Scope> fault;
         if (c.fault) fault.emplace(*c.fault, "Endless.txt", EACCES);
-        EndlessStore s(dir.path);
+        EndlessStore s(dir.Path());
         EXPECT_FALSE(s.SavesToFile());
         s.Edit().CompleteLevel(41, 1, {});
         EXPECT_EQ(s.Progress().next, 42);  // play goes on in memory
@@ -169,7 +160,7 @@ TEST(EndlessStore, LeavesAloneWhatItCannotReadMoveOrOwn) {
         if (!before.empty()) {
             EXPECT_EQ(Bytes(file), before);
         }
-        EXPECT_EQ(Backups(dir.path), 0);
+        EXPECT_EQ(Backups(dir.Path()), 0);
     }
 }
 

@@ -66,13 +66,13 @@ TEST(GuideBand, TipCardsClearTheCrownsAndTheHud) {
             cam->transform()->position().y + cam->viewHalfHeight() - BoardLayout::kHudBar;
         EXPECT_LE(r[1].y, hudBottom + 0.01f);
         int standing = 0;
-        for (size_t i = 0; i < board->trees.size(); ++i) {
-            GameObject* tree = board->trees[i].get();
-            const treeData& d = board->allTreeDatas[i];
+        for (size_t i = 0; i < board->TreeObjects().size(); ++i) {
+            GameObject* tree = board->TreeObjects()[i].get();
+            const TreeParts& d = board->TreePoints()[i];
             if (!tree || !tree->activeSelf() || !d.leafPoint || d.TreeDataScript->IsUp) continue;
             ++standing;
-            float crownTop = board->DownTreeShowPos->position().y +
-                             (d.leafPoint->localPosition().y + 0.95f) * board->boardScale;
+            float crownTop = board->RowShowPos(false)->position().y +
+                             (d.leafPoint->localPosition().y + 0.95f) * board->BoardScale();
             EXPECT_LT(crownTop, p[0].y) << "tree " << i;
         }
         EXPECT_GT(standing, 0);

@@ -72,18 +72,18 @@ class HintTest : public ::testing::Test {
         return r.status == Solver::Status::Solved ? r.minMoves : -1;
     }
     Vec3 TreeMiddle(int t) {
-        const treeData& d = board().allTreeDatas[t];
+        const TreeParts& d = board().TreePoints()[t];
         return (d.BirdPoint(2)->position() + d.BirdPoint(3)->position()) * 0.5f;
     }
     static bool Near(Vec3 a, Vec3 b) { return (a - b).Length() < 1e-3f; }
     // The trees lit behind by the hint, by number.
     std::vector<int> Glowing() {
         std::vector<int> out;
-        for (size_t t = 0; t < board().trees.size(); ++t)
-            if (GameObject* tree = board().trees[t].get())
+        for (int t = 0; t < board().TreeCount(); ++t)
+            if (GameObject* tree = board().TreeObject(t))
                 if (Transform* g = tree->transform()->Find("hintGlow");
                     g && !g->gameObject()->destroying())
-                    out.push_back(static_cast<int>(t));
+                    out.push_back(t);
         return out;
     }
     Vec3 RestartButton() {
@@ -94,7 +94,8 @@ class HintTest : public ::testing::Test {
     }
     // A screen point in the gap between the two rows of trees: board space that takes no tap.
     Vec2 EmptySpot() {
-        float y = (board().UpTreeShowPos->position().y + board().DownTreeShowPos->position().y) / 2;
+        float y =
+            (board().RowShowPos(true)->position().y + board().RowShowPos(false)->position().y) / 2;
         return WorldRaycaster::WorldToScreen(*WorldRaycaster::MainCamera(), {0, y, 0});
     }
     void LongPress(Vec2 at, double seconds) {
@@ -139,7 +140,7 @@ TEST_F(HintTest, FollowingTheHintsWinsTheWaveInTheFewestMoves) {
             BoardModel::Outcome o = after.ApplyMove(m.from, m.to);
             ASSERT_NE(o, BoardModel::Outcome::Refused);
             ASSERT_NE(o, BoardModel::Outcome::Lost);
-            const int wave = board().currentWaveNum;
+            const int wave = board().CurrentWave();
             ASSERT_TRUE(game.TapTree(m.from));
             EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing) << "the tap took the hand";
             EXPECT_TRUE(Glowing().empty()) << "the light outlived the hand";
@@ -147,7 +148,7 @@ TEST_F(HintTest, FollowingTheHintsWinsTheWaveInTheFewestMoves) {
             if (o == BoardModel::Outcome::Won) {
                 ASSERT_EQ(move, fewest - 1);
                 game.Seconds(1);
-                EXPECT_TRUE(board().boardLocked || board().currentWaveNum != wave);
+                EXPECT_TRUE(board().Locked() || board().CurrentWave() != wave);
                 break;
             }
             EXPECT_EQ(Fewest(after), fewest - move - 1);
@@ -347,7 +348,7 @@ TEST_F(HintTest, LongPressOnEmptyBoardSpace) {
     Answer();
     EXPECT_EQ(hint().shown(), HintControl::Shown::Nothing) << "too short";
 
-    auto tree = EventSystem::Get().ScreenPointOf(board().trees[0].get());
+    auto tree = EventSystem::Get().ScreenPointOf(board().TreeObjects()[0].get());
     ASSERT_TRUE(tree);
     LongPress(*tree, 2.5);
     Answer();

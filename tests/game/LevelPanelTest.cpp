@@ -15,6 +15,7 @@
 #include "engine/ui/UIColorEffect.h"
 #include "play/LevelControl.h"
 #include "screens/LevelPanel.h"
+#include "support/CanvasPaths.h"
 #include "support/GameHarness.h"
 #include "ui/DisplayText.h"
 #include "ui/UIManager.h"
@@ -23,6 +24,8 @@ namespace rm {
 namespace {
 
 using C = ProjectConsts;
+using test::At;
+using test::Sliding;
 
 class LevelPanelTest : public ::testing::Test {
   protected:
@@ -42,19 +45,10 @@ class LevelPanelTest : public ::testing::Test {
         EXPECT_TRUE(p);
         return *p;
     }
-    static GameObject* At(const std::string& path) {
-        GameObject* canvas = UIManager::GetInstance()->canvasRoot();
-        Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
-    }
     static std::string Path(const char* button) {
         return std::string("Normal/LevelPanel(Clone)/Img_up/") + button;
     }
-    void Tap(const char* button) {
-        GameObject* g = At(Path(button));
-        ASSERT_TRUE(g) << button;
-        ASSERT_TRUE(game.Tap(g)) << button;
-    }
+    void Tap(const char* button) { test::Tap(game, Path(button)); }
     bool Shown(const char* button) {
         GameObject* g = At(Path(button));
         return g && g->activeInHierarchy();
@@ -81,8 +75,6 @@ class LevelPanelTest : public ::testing::Test {
         ASSERT_TRUE(game.TapTree(0));
         game.Seconds(1.5);
     }
-    // Whether the slide started (its snapshot is on the screen).
-    static bool Sliding() { return At("cutImg/jieping") != nullptr; }
     test::GameHarness game;
 };
 
@@ -140,7 +132,7 @@ TEST_F(LevelPanelTest, UndoTaps) {
     game.Seconds(1);
 
     // The history is empty now: the button shakes, nothing is spent.
-    ASSERT_TRUE(game.Board()->TempBirdDatas && game.Board()->TempBirdDatas->empty());
+    ASSERT_TRUE(game.Board()->HasUndoHistory() && game.Board()->UndoDepth() == 0);
     Vec3 rest = hud().button_undo->transform()->localPosition();
     Tap("button_undo");
     game.Frames(2);
@@ -246,7 +238,7 @@ TEST_F(LevelPanelTest, TheNextWaveCountsAllItsTrees) {
         game.Seconds(1);
     }
     game.Seconds(4);
-    ASSERT_EQ(game.Board()->currentWaveNum, 1);
+    ASSERT_EQ(game.Board()->CurrentWave(), 1);
     EXPECT_EQ(hud().text_levelInfo->text, "Level 4  \u00b7  Wave 2 / 2  \u00b7  3 trees to go");
 }
 
@@ -256,13 +248,13 @@ TEST_F(LevelPanelTest, ARestartRefusedDuringAWaveChangeGreysNothing) {
                                            hud().button_undo, hud().buttpn_skip};
     game.Board()->BeginnerWin();  // wave 1 done: the board locks for the change
     game.Seconds(0.5);
-    ASSERT_TRUE(game.Board()->boardLocked);
+    ASSERT_TRUE(game.Board()->Locked());
     Tap("button_restart");
     EXPECT_TRUE(game.log().Contains("RestartButtonOnClick: the board is locked"));
     for (const auto& b : four)
         EXPECT_FALSE(Grey(b));
     game.Seconds(3.5);  // the next wave is playable, and so are its buttons
-    EXPECT_FALSE(game.Board()->boardLocked);
+    EXPECT_FALSE(game.Board()->Locked());
     for (const auto& b : four)
         EXPECT_FALSE(Grey(b));
 }
@@ -275,9 +267,9 @@ TEST_F(LevelPanelTest, TheRestartsGreyDoesNotEndOverAWonLevel) {
     for (const auto& b : four)
         EXPECT_TRUE(Grey(b));
     game.Seconds(3.2);  // rebuilt and open again
-    ASSERT_FALSE(game.Board()->boardLocked);
+    ASSERT_FALSE(game.Board()->Locked());
     game.Board()->BeginnerWin();
-    ASSERT_TRUE(game.Board()->levelWon);
+    ASSERT_TRUE(game.Board()->Won());
     game.Seconds(2.5);  // past the restart's 5 s: the won level keeps its grey
     for (const auto& b : four)
         EXPECT_TRUE(Grey(b));

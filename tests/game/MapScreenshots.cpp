@@ -6,6 +6,7 @@
 #include "core/ProjectConsts.h"
 #include "engine/mvc/Facade.h"
 #include "game/MapFixture.h"
+#include "support/TestDir.h"
 #include "ui/UIManager.h"
 
 namespace rm {
@@ -24,8 +25,8 @@ TEST(MapScreenshots, FromPreparedSaves) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (!entry.is_directory() || !fs::exists(entry.path() / "Data.txt")) continue;
         std::string name = entry.path().filename().string();
-        fs::path work = fs::temp_directory_path() / ("roostmere-shot-" + name);
-        fs::remove_all(work);
+        test::TestDir tmp;
+        const fs::path work = tmp / "data";
         fs::copy(entry.path(), work, fs::copy_options::recursive);
         {
             test::GameHarness game(work);
@@ -43,7 +44,6 @@ TEST(MapScreenshots, FromPreparedSaves) {
             game.Seconds(1.1);
             EXPECT_TRUE(game.Screenshot(fs::path(dir) / (name + "-bars.png")));
         }
-        fs::remove_all(work);
     }
 }
 

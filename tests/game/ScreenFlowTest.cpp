@@ -230,7 +230,7 @@ void WinAndReturn(Boot& b) {
     for (int f = 0; f < 60 * 30; ++f) {
         LevelControl* board = FindLevelBoard();
         if (!board) break;
-        if (!board->boardLocked) board->BeginnerWin();
+        if (!board->Locked()) board->BeginnerWin();
         b.game.Frames(1);
         if (b.loading() && b.loading()->IsLoading()) break;
     }

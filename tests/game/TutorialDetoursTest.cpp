@@ -41,7 +41,7 @@ class TutorialDetoursTest : public ::testing::Test {
     LevelPanel* hud() {
         return dynamic_cast<LevelPanel*>(UIManager::GetInstance()->FindForm("LevelPanel"));
     }
-    int wave() { return board() ? board()->currentWaveNum : -1; }
+    int wave() { return board() ? board()->CurrentWave() : -1; }
     BeginnerLevel* script() { return board() ? board()->GetComponent<BeginnerLevel>() : nullptr; }
     // The hint on screen (its text not faded out), or -1.
     int HintShown() {
@@ -110,7 +110,7 @@ class TutorialDetoursTest : public ::testing::Test {
                             continue;
                         Keyboard::InjectKeyUp(Key::Space);
                         game.Seconds(0.5);
-                        if (board()->exchangeState == LevelControl::ExchangeState::Closed) {
+                        if (board()->Exchange() == LevelControl::ExchangeState::Closed) {
                             board()->OpenExchange(false, 0);
                             game.Seconds(0.2);
                         }

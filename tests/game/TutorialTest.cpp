@@ -57,11 +57,11 @@ class TutorialTest : public ::testing::Test {
         return text && text->color.a > 0.01f;
     }
     bool TreeTappable(int t) {
-        auto* a = game.Board()->trees[static_cast<size_t>(t)]->GetComponent<TapArea>();
+        auto* a = game.Board()->TreeObjects()[static_cast<size_t>(t)]->GetComponent<TapArea>();
         return a && a->isActiveAndEnabled();
     }
     bool BirdTappable(int t, int perch) {
-        Transform* p = game.Board()->allTreeDatas[static_cast<size_t>(t)].BirdPoint(perch);
+        Transform* p = game.Board()->TreePoints()[static_cast<size_t>(t)].BirdPoint(perch);
         Transform* b = p ? p->Find("bird") : nullptr;
         auto* a = b ? b->gameObject()->GetComponent<TapArea>() : nullptr;
         return a && a->isActiveAndEnabled();
@@ -73,7 +73,7 @@ class TutorialTest : public ::testing::Test {
     // is told, as the board tells it after a wave won by play.
     void ReachWave(int wave) {
         game.Seconds(3.5);
-        while (game.Board()->currentWaveNum < wave) {
+        while (game.Board()->CurrentWave() < wave) {
             game.Board()->gameObject()->SendMessage("BeginnerWin");
             game.Seconds(3.6);
         }
@@ -96,9 +96,9 @@ TEST_F(TutorialTest, WaveZeroEndsTwoSecondsAfterTheSecondScriptedTap) {
     EXPECT_TRUE(HintShown(1));
     ASSERT_TRUE(game.TapTree(9));
     game.Seconds(1.9);
-    EXPECT_EQ(game.Board()->currentWaveNum, 0);
+    EXPECT_EQ(game.Board()->CurrentWave(), 0);
     game.Seconds(0.2);
-    EXPECT_EQ(game.Board()->currentWaveNum, 1);
+    EXPECT_EQ(game.Board()->CurrentWave(), 1);
     // Wave 1's lesson starts once its trees are in: hint 2 at 6 s after the tap.
     game.Seconds(4.0);
     EXPECT_TRUE(HintShown(2));
@@ -112,7 +112,7 @@ TEST_F(TutorialTest, TheHandPointsAtTheBirdFromBeside) {
     Open();
     auto check = [&](const char* what) {
         SCOPED_TRACE(what);
-        Transform* perch = game.Board()->allTreeDatas[9].BirdPoint(3);
+        Transform* perch = game.Board()->TreePoints()[9].BirdPoint(3);
         Transform* bird = perch ? perch->Find("bird") : nullptr;
         ASSERT_TRUE(bird);
         game.Seconds(2.3);  // faded in, moved, tapping
@@ -143,7 +143,7 @@ TEST_F(TutorialTest, WaveOneIgnoresOtherTrees) {
     game.Seconds(1.6);
     ASSERT_TRUE(game.TapTree(9));
     game.Seconds(6.2);
-    ASSERT_EQ(game.Board()->currentWaveNum, 1);
+    ASSERT_EQ(game.Board()->CurrentWave(), 1);
     ASSERT_TRUE(HintShown(2));
     // Tree 7 first: the board picks its bird up and puts it back, the script waits for 9.
     ASSERT_TRUE(game.TapTree(7));
@@ -163,7 +163,7 @@ TEST_F(TutorialTest, WaveOneIgnoresOtherTrees) {
     ASSERT_TRUE(game.TapTree(8));
     EXPECT_FALSE(TreeTappable(8));
     game.Seconds(2.1);
-    EXPECT_EQ(game.Board()->currentWaveNum, 2);
+    EXPECT_EQ(game.Board()->CurrentWave(), 2);
 }
 
 TEST_F(TutorialTest, TheDemonstrationsPlayWithTapsLocked) {
@@ -230,7 +230,7 @@ TEST_F(TutorialTest, TheSwapTakesOnlyTheFramedBirdsAndTheStopButtonIsDead) {
                                               {9, 1}, {9, 2}, {9, 3}, {9, 4}};
     auto onlyTappable = [&](std::pair<int, int> only) {
         for (auto [t, p] : birds) {
-            if (!game.Board()->allTreeDatas[static_cast<size_t>(t)].BirdPoint(p)) continue;
+            if (!game.Board()->TreePoints()[static_cast<size_t>(t)].BirdPoint(p)) continue;
             EXPECT_EQ(BirdTappable(t, p), std::make_pair(t, p) == only) << t << "," << p;
         }
     };
@@ -282,7 +282,7 @@ TEST_F(TutorialTest, TheSwapLessonFramesBirdsThatAreThereAfterMoves) {
         EXPECT_TRUE(HintShown(9));
         ASSERT_TRUE(BirdTappable(t1, p1)) << t1 << "," << p1;
         EXPECT_FALSE(BirdTappable(t2, p2));
-        EXPECT_TRUE(game.Board()->allTreeDatas[static_cast<size_t>(t1)].BirdPoint(p1)->Find(
+        EXPECT_TRUE(game.Board()->TreePoints()[static_cast<size_t>(t1)].BirdPoint(p1)->Find(
             "bird/guide_greenBox(Clone)"));
         ASSERT_TRUE(game.TapBird(t1, p1));
         game.Frames(3);
@@ -349,7 +349,7 @@ TEST_F(TutorialTest, ADoubleTapOnTheFirstBirdStillSwaps) {
     ASSERT_TRUE(game.TapBird(t1, p1));
     game.TapBird(t1, p1);  // may find it no longer tappable
     game.Frames(3);
-    EXPECT_TRUE(game.Board()->ChangeBird1);
+    EXPECT_TRUE(game.Board()->FirstChosenBird());
     ASSERT_TRUE(game.TapBird(t2, p2));
     game.Seconds(2.5);
     EXPECT_EQ(game.Codes()[7], (std::array<int, 4>{4, 4, 4, 4}));
@@ -367,9 +367,9 @@ TEST_F(TutorialTest, AScriptedWaveEndsEvenAfterARestartRightBeforeIt) {
     game.Seconds(1.0);
     game.Board()->RestartButtonOnClick();
     game.Seconds(1.2);
-    EXPECT_EQ(game.Board()->currentWaveNum, 0);  // refused while the board rebuilds
+    EXPECT_EQ(game.Board()->CurrentWave(), 0);  // refused while the board rebuilds
     game.Seconds(2.0);
-    EXPECT_EQ(game.Board()->currentWaveNum, 1);
+    EXPECT_EQ(game.Board()->CurrentWave(), 1);
     game.Seconds(4.1);
     EXPECT_TRUE(HintShown(2));
     EXPECT_TRUE(game.Board()->transform()->Find("tree9/guide_greenBox(Clone)"));
@@ -396,7 +396,7 @@ TEST_F(TutorialTest, LeavingHalfWayLeavesNothingRunning) {
     game.OpenLevel(2);
     game.Seconds(10);
     ASSERT_NE(game.Board(), nullptr);
-    EXPECT_EQ(game.Board()->currentWaveNum, 0);
+    EXPECT_EQ(game.Board()->CurrentWave(), 0);
     EXPECT_EQ(game.Board()->GetComponent<BeginnerLevel>(), nullptr);
 }
 

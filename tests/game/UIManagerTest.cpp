@@ -25,6 +25,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIGradient.h"
+#include "support/TestDir.h"
 #include "support/WorldFixture.h"
 #include "ui/BaseUIForm.h"
 #include "ui/SysDefine.h"
@@ -270,8 +271,8 @@ TEST_F(UIManagerTest, FailedLoadsLogAndLeaveNoCopyBehind) {
 TEST_F(UIManagerTest, AnUnreadableConfigurationIsLoggedAndLeavesNoPaths) {
     namespace fs = std::filesystem;
     const fs::path saved = AssetPaths::Root();
-    const fs::path dir =
-        fs::temp_directory_path() / ("roostmere-forms-" + std::to_string(::SDL_GetTicks()));
+    test::TestDir tmp;
+    const fs::path dir = tmp.Path();
     fs::create_directories(dir / "json");
     struct Case {
         const char* what;
@@ -300,7 +301,6 @@ TEST_F(UIManagerTest, AnUnreadableConfigurationIsLoggedAndLeavesNoPaths) {
         Form(P1,
              {false, UIFormType::PopUp, UIFormShowMode::Normal, UIFormLucenyType::ImPenetrable});
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(UIManagerTest, CloseUIFormUsesTheClassNameWithoutItsNamespace) {

@@ -26,12 +26,15 @@
 #include "screens/LevelPanel.h"
 #include "screens/LoadingPanel.h"
 #include "screens/StartPanel.h"
+#include "support/CanvasPaths.h"
 #include "support/SeenShows.h"
 #include "ui/UIManager.h"
 #include "ui/UIMaskMgr.h"
 
 namespace rm {
 namespace {
+
+using test::At;
 
 using C = ProjectConsts;
 
@@ -44,12 +47,6 @@ T* Form(const char* name) {
 bool Shown(const char* name) {
     BaseUIForm* f = Form(name);
     return f && f->gameObject()->activeInHierarchy();
-}
-
-GameObject* OnCanvas(const std::string& path) {
-    GameObject* canvas = UIManager::GetInstance()->canvasRoot();
-    Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
 }
 
 bool MaskShown() {
@@ -94,9 +91,9 @@ struct Player {
         for (int f = 0; f < 60 * 60; ++f) {
             LevelControl* board = FindLevelBoard();
             ASSERT_NE(board, nullptr);
-            if (board->levelWon) return;
-            if (!board->boardLocked) {
-                if (board->currentWaveNum == board->WaveCount() - 1 && asTheLastBirdFlies)
+            if (board->Won()) return;
+            if (!board->Locked()) {
+                if (board->CurrentWave() == board->WaveCount() - 1 && asTheLastBirdFlies)
                     asTheLastBirdFlies();
                 board->BeginnerWin();
             }
@@ -156,7 +153,7 @@ TEST(WinAftermath, APopUpOpenedAsTheLastBirdFliesStaysWithItsLevel) {
         EXPECT_TRUE(Shown(C::ReviewPanel));
         EXPECT_FALSE(Shown(popUp));
         EXPECT_EQ(UIManager::GetInstance()->ShowCurrentUIFormsCount(), 2);
-        ASSERT_TRUE(p.game.Tap(OnCanvas("PopUp/ReviewPanel(Clone)/button_close")));
+        ASSERT_TRUE(p.game.Tap(At("PopUp/ReviewPanel(Clone)/button_close")));
         p.game.Seconds(1);  // and its slide
         EXPECT_FALSE(Shown(C::ReviewPanel));
         EXPECT_FALSE(MaskShown());
@@ -184,7 +181,7 @@ TEST(WinAftermath, ThePauseMenusWayOutDuringTheWinningFlightSpendsNothing) {
         p.Open(2);
         p.Win([&p] { p.hud()->MenuAction.Invoke(); });
         p.game.Seconds(0.5);  // past the menu's slide
-        ASSERT_TRUE(p.game.Tap(OnCanvas(std::string("PopUp/MenuPanel(Clone)/") + c.button)));
+        ASSERT_TRUE(p.game.Tap(At(std::string("PopUp/MenuPanel(Clone)/") + c.button)));
         p.Return();  // the board's own return comes while that load runs
         EXPECT_FALSE(p.game.log().Contains("is ignored"));
         EXPECT_FALSE(ShowSpent(1));
@@ -252,7 +249,7 @@ TEST(WinAftermath, TheReviewQuestionCutOffByAQuitIsAskedAgainUntilAnswered) {
     p.ToMap();
     ASSERT_TRUE(Shown(C::ReviewPanel));
     p.game.Seconds(1);
-    ASSERT_TRUE(p.game.Tap(OnCanvas("PopUp/ReviewPanel(Clone)/button_close")));
+    ASSERT_TRUE(p.game.Tap(At("PopUp/ReviewPanel(Clone)/button_close")));
     EXPECT_TRUE(OnceOnly::Spent(OnceOnly::ReviewKey));
     p.Relaunch();
     p.ToMap();

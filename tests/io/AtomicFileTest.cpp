@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "TestDir.h"
 #include "engine/io/Log.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "TestDir.h"
 #include "engine/io/AtomicFile.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "TestDir.h"
 #include "engine/io/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {

@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
-#include "TestDir.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 #include "engine/io/PrefStore.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {

@@ -9,10 +9,10 @@
 #include <limits>
 #include <string>
 
-#include "TestDir.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileFaults.h"
 #include "engine/io/Log.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {

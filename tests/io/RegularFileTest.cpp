@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "TestDir.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {

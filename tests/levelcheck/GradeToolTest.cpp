@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "play/LevelLoader.h"
+#include "support/TestDir.h"
 #include "tools/levelcheck/LevelCheckTool.h"
 
 namespace rm {
@@ -23,10 +24,8 @@ int Tool(std::vector<std::string> args, std::string& out) {
 
 TEST(GradeTool, GeneratesProvenLevelsAndWritesThemOut) {
     std::string out;
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("rm_generate_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         std::to_string(reinterpret_cast<uintptr_t>(&out)));
+    test::TestDir tmp;
+    const fs::path dir = tmp / "out";
     ASSERT_EQ(Tool({"--generate", "2", "--seed", "51", "--out", dir.string()}, out), 0) << out;
     EXPECT_NE(out.find("level 51 (version 1, booms"), std::string::npos) << out;
     EXPECT_NE(out.find("level 52 "), std::string::npos) << out;
@@ -40,7 +39,6 @@ TEST(GradeTool, GeneratesProvenLevelsAndWritesThemOut) {
     ASSERT_EQ(Tool({"--grade", "--json", (dir / "level51.json").string()}, out), 0) << out;
     auto j = nlohmann::json::parse(out);
     EXPECT_GT(j[0]["grade"].get<double>(), 0);
-    fs::remove_all(dir);
 
     ASSERT_EQ(Tool({"--generate", "1", "--daily", "2027-01-05", "--json"}, out), 0) << out;
     j = nlohmann::json::parse(out);

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "play/LevelLoader.h"
+#include "support/TestDir.h"
 #include "tools/levelcheck/LevelCheckTool.h"
 
 namespace rm {
@@ -29,20 +32,12 @@ std::string WithTutorial(const std::string& tutorial) {
 
 class HostileLevelTest : public ::testing::Test {
   public:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("hostile-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return dir_ / name;
     }
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
 };
 
 struct Case {
@@ -147,7 +142,7 @@ TEST_F(HostileLevelTest, RefusedWithOneClearLine) {
 }
 
 // What is within the bounds still loads: brackets inside strings do not count as nesting, a
-// tutorial nested to the limit is kept (moved, not copied), and a file of exactly the cap is
+// tutorial nested to the limit is kept, and a file of exactly the cap is
 // read.
 TEST_F(HostileLevelTest, WithinTheBoundsStillLoads) {
     std::string tutorial = "{\"hints\": \"" + std::string(5000, '[') +
@@ -155,8 +150,9 @@ TEST_F(HostileLevelTest, WithinTheBoundsStillLoads) {
                            std::string(LevelLoader::kMaxDepth - 2, ']') + "}";
     auto ok = LevelLoader::Parse(WithTutorial(tutorial), "ok.json");
     ASSERT_TRUE(ok.level) << ok.error;
-    EXPECT_TRUE(ok.level->tutorial.contains("deep"));
-    EXPECT_EQ(ok.level->tutorial["hints"].get<std::string>().size(), 5003u);
+    EXPECT_NE(ok.level->tutorial.text.find("\"deep\""), std::string::npos);
+    EXPECT_NE(ok.level->tutorial.text.find("\"hints\":\"" + std::string(5000, '[') + "\\\"[[\""),
+              std::string::npos);
 
     auto tooDeep = LevelLoader::Parse(
         WithTutorial("{\"deep\": " + std::string(LevelLoader::kMaxDepth - 1, '[') +
@@ -172,6 +168,33 @@ TEST_F(HostileLevelTest, WithinTheBoundsStillLoads) {
     Write("over.json", padded + " ");
     EXPECT_NE(LevelLoader::LoadFile((dir_ / "over.json").string()).problem.find("too large"),
               std::string::npos);
+}
+
+// A tutorial the game cannot fully use still loads: what is usable is kept, and each point
+// stays in its place, so the checker can name the one that is wrong.
+TEST_F(HostileLevelTest, UnusableTutorialEntriesLoadAsGaps) {
+    auto r = LevelLoader::Parse(WithTutorial(R"({"hints": {"GuideText0": "a", "GuideText1": 7},
+        "gesturePoints": [{"name": "p", "x": "1", "y": 2.5, "z": true}, {"x": 1}, 3]})"),
+                                "odd.json");
+    ASSERT_TRUE(r.level) << r.error;
+    const TutorialContent& t = r.level->tutorial;
+    EXPECT_TRUE(t.given);
+    EXPECT_EQ(t.hints, (std::map<std::string, std::string>{{"GuideText0", "a"}}));
+    ASSERT_TRUE(t.pointsListed);
+    ASSERT_EQ(t.gesturePoints.size(), 3u);
+    EXPECT_TRUE(t.gesturePoints[0].named);
+    EXPECT_EQ(t.gesturePoints[0].name, "p");
+    EXPECT_EQ(t.gesturePoints[0].x, std::nullopt);
+    EXPECT_EQ(t.gesturePoints[0].y, 2.5);
+    EXPECT_EQ(t.gesturePoints[0].z, std::nullopt);
+    EXPECT_FALSE(t.gesturePoints[1].named);
+    EXPECT_EQ(t.gesturePoints[1].x, 1.0);
+    EXPECT_FALSE(t.gesturePoints[2].named);
+
+    auto none = LevelLoader::Parse(WithTutorial("{}"), "bare.json");
+    ASSERT_TRUE(none.level);
+    EXPECT_TRUE(none.level->tutorial.given);
+    EXPECT_FALSE(none.level->tutorial.pointsListed);
 }
 
 }  // namespace

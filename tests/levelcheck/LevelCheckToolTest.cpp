@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "play/LevelLoader.h"
+#include "support/TestDir.h"
 #include "tools/levelcheck/LevelCheckTool.h"
 #include "tools/levelcheck/TutorialCheck.h"
 
@@ -64,12 +65,7 @@ class TutorialFacts : public ::testing::Test {
         std::ifstream in(kLevel1);
         ASSERT_TRUE(in);
         level_ = nlohmann::json::parse(in);
-        dir_ = fs::temp_directory_path() /
-               ("levelcheck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the tutorial check on level 1 after `change`; returns the failed facts' names.
     std::string FailedAfter(const std::function<void(nlohmann::json&)>& change) {
@@ -91,7 +87,8 @@ class TutorialFacts : public ::testing::Test {
     }
 
     nlohmann::json level_;
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
 };
 
 TEST_F(TutorialFacts, TheShippedBeginnerLevelKeepsEveryFact) {
@@ -126,6 +123,10 @@ TEST_F(TutorialFacts, BrokenBoardsAndContentAreCaught) {
                       if (p["name"] == "handMoveToPos2_2") p["x"] = 1.1;
               }).find("handMoveToPos2_2"),
               std::string::npos);
+    // Without its tutorial object the content and the hand's points are reported missing.
+    const std::string bare = FailedAfter([](nlohmann::json& j) { j.erase("tutorial"); });
+    EXPECT_NE(bare.find("no \"tutorial\" object"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("handStartPos1_1 missing"), std::string::npos) << bare;
 }
 
 }  // namespace

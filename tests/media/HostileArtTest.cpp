@@ -17,6 +17,7 @@
 #include "engine/assets/SvgRasterizer.h"
 #include "engine/io/Log.h"
 #include "media/MediaFixture.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {
@@ -71,10 +72,6 @@ class HostileArtTest : public test::MediaFixture {
   protected:
     void SetUp() override {
         MakeDevice(540, 960);  // art is drawn at half its own size
-        dir_ = fs::temp_directory_path() /
-               ("hostile-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "sprites");
         saved_ = AssetPaths::Root();
         AssetPaths::SetRoot(dir_);
@@ -83,7 +80,6 @@ class HostileArtTest : public test::MediaFixture {
     void TearDown() override {
         Resources::ClearCache();
         AssetPaths::SetRoot(saved_);
-        fs::remove_all(dir_);
         MediaFixture::TearDown();
     }
     fs::path Sprite(const std::string& name) const { return dir_ / "sprites" / name; }
@@ -101,7 +97,8 @@ class HostileArtTest : public test::MediaFixture {
             for (int shift = 24; shift >= 0; shift -= 8)
                 f.put(static_cast<char>((v >> shift) & 0xff));
     }
-    fs::path dir_, saved_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path(), saved_;
 };
 
 TEST_F(HostileArtTest, BadArtIsRefusedWithItsReason) {

@@ -10,6 +10,7 @@
 
 #include "engine/io/Log.h"
 #include "sound/SoundBank.h"
+#include "support/TestDir.h"
 
 namespace rm {
 namespace {
@@ -62,18 +63,12 @@ class SoundOverrideTest : public testing::Test {
         bank_ = nullptr;
     }
     void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("roostmere_fx_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         fresh_ = *bank_;  // each test overrides its own copy
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     static SoundBank* bank_;
-    fs::path dir_;
+    test::TestDir tmp_;
+    fs::path dir_ = tmp_.Path();
     std::optional<SoundBank> fresh_;
 };
 SoundBank* SoundOverrideTest::bank_ = nullptr;

@@ -48,25 +48,26 @@ std::string Expected(int code) {
 }  // namespace
 
 std::string SettleBlocker(const LevelControl& b) {
-    if (b.isMoving || (b.MovePointsQueue && !b.MovePointsQueue->empty())) return "flights";
+    if (b.Flying() || b.QueuedFlights() > 0) return "flights";
     if (b.IsInvoking()) return "timed steps";
-    if (b.exchangeState != LevelControl::ExchangeState::Closed) return "exchange open";
-    for (size_t t = 0; t < b.allTreeDatas.size(); ++t) {
+    if (b.Exchange() != BoardView::ExchangeState::Closed) return "exchange open";
+    for (size_t t = 0; t < b.TreePoints().size(); ++t) {
         const TreeData* d = b.Tree(static_cast<int>(t));
         if (!d) continue;
         if (!d->LoopCanBeClicked) return "tree" + std::to_string(t) + " loop-locked";
         if (!d->BoomCanBeClicked) return "tree" + std::to_string(t) + " boom-locked";
     }
-    if (b.boomObjs)
-        for (auto& ref : *b.boomObjs)
+    if (const auto* booms = b.BoomObjects())
+        for (auto& ref : *booms)
             if (GameObject* g = ref.get())
                 if (auto* boom = g->GetComponent<Boom>(); boom && boom->settling)
                     return "boom settling";
     // Nothing animating: trees, the pieces on their perches, loop items.
-    for (size_t t = 0; t < b.allTreeDatas.size(); ++t) {
-        if (t < b.trees.size() && b.trees[t] && IsTweening(b.trees[t]->transform()))
+    for (size_t t = 0; t < b.TreePoints().size(); ++t) {
+        if (t < b.TreeObjects().size() && b.TreeObjects()[t] &&
+            IsTweening(b.TreeObjects()[t]->transform()))
             return "tree" + std::to_string(t) + " moving";
-        const auto& d = b.allTreeDatas[t];
+        const auto& d = b.TreePoints()[t];
         for (Transform* p : {d.bird1Point.get(), d.bird2Point.get(), d.bird3Point.get(),
                              d.bird4Point.get(), d.item_loopPoint.get()})
             if (p)
@@ -84,16 +85,15 @@ bool BoardSettled(const LevelControl& b) {
     return SettleBlocker(b).empty();
 }
 
-std::vector<std::string> BoardMismatches(const LevelControl& constBoard) {
-    auto& b = const_cast<LevelControl&>(constBoard);
+std::vector<std::string> BoardMismatches(const BoardView& b) {
     std::vector<std::string> out;
-    for (size_t t = 0; t < b.allTreeDatas.size(); ++t) {
+    for (size_t t = 0; t < b.TreePoints().size(); ++t) {
         const TreeData* d = b.Tree(static_cast<int>(t));
-        if (!d || !b.trees[t] || !b.trees[t]->activeSelf()) continue;
+        if (!d || !b.TreeObjects()[t] || !b.TreeObjects()[t]->activeSelf()) continue;
         const auto& codes = b.Wave(static_cast<int>(t)).birdsData;
         for (int k = 1; k <= 4; ++k) {
             std::string where = "tree" + std::to_string(t) + " perch " + std::to_string(k);
-            Transform* perch = b.allTreeDatas[t].BirdPoint(k);
+            Transform* perch = b.TreePoints()[t].BirdPoint(k);
             GameObject* bird = LiveBird(perch);
             int code = codes[k - 1];
             std::string want = Expected(code), have = bird ? Kind(bird) : "nothing";
@@ -137,17 +137,16 @@ std::array<int, 11> Count(const std::vector<std::array<int, 4>>& trees) {
 }
 }  // namespace
 
-std::array<int, 11> KindCounts(const LevelControl& constBoard) {
-    auto& b = const_cast<LevelControl&>(constBoard);
+std::array<int, 11> KindCounts(const BoardView& b) {
     std::vector<std::array<int, 4>> codes;
-    for (size_t t = 0; t < b.allTreeDatas.size(); ++t)
+    for (size_t t = 0; t < b.TreePoints().size(); ++t)
         if (b.Tree(static_cast<int>(t))) codes.push_back(b.Wave(static_cast<int>(t)).birdsData);
     return Count(codes);
 }
 
-std::array<int, 11> StartKindCounts(const LevelControl& b) {
-    std::vector<std::array<int, 4>> codes(b.initBirdData.birdData.begin(),
-                                          b.initBirdData.birdData.end());
+std::array<int, 11> StartKindCounts(const BoardView& b) {
+    std::vector<std::array<int, 4>> codes(b.WaveStart().birdData.begin(),
+                                          b.WaveStart().birdData.end());
     return Count(codes);
 }
 

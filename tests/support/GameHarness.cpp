@@ -1,9 +1,5 @@
 #include "support/GameHarness.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include <gtest/gtest.h>
 
 #include "content/GameSetup.h"
@@ -18,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "play/LevelBoard.h"
+#include "support/TestDir.h"
 
 namespace rm::test {
 
@@ -43,17 +40,9 @@ std::vector<AudioClipPtr> QuietClips() {
     return out;
 }
 
-std::filesystem::path FreshDir() {
-    static std::atomic<int> n{0};
-    auto d = std::filesystem::temp_directory_path() /
-             ("roostmere-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
 }  // namespace
 
-GameHarness::GameHarness() : GameHarness(FreshDir()) {
+GameHarness::GameHarness() : GameHarness(MakeTempDir()) {
     ownsDir_ = true;
 }
 
@@ -142,14 +131,14 @@ LevelControl& GameHarness::BoardOrFail(const char* what) const {
 
 bool GameHarness::TapTree(int treeNum) {
     LevelControl* b = &BoardOrFail("TapTree");
-    if (treeNum < 0 || treeNum >= static_cast<int>(b->trees.size())) return false;
-    return Tap(b->trees[treeNum].get());
+    if (treeNum < 0 || treeNum >= static_cast<int>(b->TreeObjects().size())) return false;
+    return Tap(b->TreeObjects()[treeNum].get());
 }
 
 bool GameHarness::TapBird(int treeNum, int perch) {
     LevelControl* b = &BoardOrFail("TapBird");
-    if (treeNum < 0 || treeNum >= static_cast<int>(b->allTreeDatas.size())) return false;
-    Transform* p = b->allTreeDatas[treeNum].BirdPoint(perch);
+    if (treeNum < 0 || treeNum >= static_cast<int>(b->TreePoints().size())) return false;
+    Transform* p = b->TreePoints()[treeNum].BirdPoint(perch);
     Transform* bird = p ? p->Find("bird") : nullptr;
     return bird && Tap(bird->gameObject());
 }
@@ -157,7 +146,7 @@ bool GameHarness::TapBird(int treeNum, int perch) {
 std::vector<std::array<int, 4>> GameHarness::Codes() const {
     LevelControl& b = BoardOrFail("Codes");
     std::vector<std::array<int, 4>> out;
-    for (size_t t = 0; t < b.allTreeDatas.size(); ++t)
+    for (size_t t = 0; t < b.TreePoints().size(); ++t)
         out.push_back(b.Wave(static_cast<int>(t)).birdsData);
     return out;
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/ProjectConfig.h"
+#include "support/TestDir.h"
 #include "tools/savetool/SaveTool.h"
 
 namespace rm {
@@ -35,13 +35,9 @@ std::string All3() {
 
 class SaveToolTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("savetool-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string File(const char* name) { return (dir / name).string(); }
-    fs::path dir;
+    test::TestDir tmp;
+    fs::path dir = tmp.Path();
 };
 
 TEST_F(SaveToolTest, NewWriteAndShowRoundTrip) {

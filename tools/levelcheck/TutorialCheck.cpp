@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "content/BoardTemplates.h"
 #include "play/BoardModel.h"
@@ -44,37 +46,34 @@ Fact Structure(const LevelData& level) {
 
 Fact Content(const LevelData& level) {
     Fact f{"the file carries the hints GuideText0..10 and the six gesture points", true, ""};
-    const auto& tut = level.tutorial;
+    const TutorialContent& tut = level.tutorial;
     auto fail = [&](const std::string& why) {
         if (f.ok) f.detail = why;
         f.ok = false;
     };
-    if (!tut.is_object()) {
+    if (!tut.given) {
         fail("no \"tutorial\" object");
         return f;
     }
-    const auto hints = tut.value("hints", nlohmann::json());
     for (int i = 0; i < TutorialCheck::kHintCount; ++i) {
         std::string key = "GuideText" + std::to_string(i);
-        if (!hints.is_object() || !hints.contains(key) || !hints[key].is_string() ||
-            hints[key].get<std::string>().empty())
-            fail("hint " + key + " missing or empty");
+        auto it = tut.hints.find(key);
+        if (it == tut.hints.end() || it->second.empty()) fail("hint " + key + " missing or empty");
     }
-    const auto points = tut.value("gesturePoints", nlohmann::json());
     std::set<std::string> seen;
-    if (!points.is_array())
+    if (!tut.pointsListed)
         fail("no gesturePoints array");
     else
-        for (const auto& p : points) {
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
+        for (const auto& p : tut.gesturePoints) {
+            if (!p.named) {
                 fail("a gesture point without a name");
                 continue;
             }
-            std::string name = p["name"];
-            for (const char* axis : {"x", "y", "z"})
-                if (!p.contains(axis) || !p[axis].is_number())
-                    fail("gesture point " + name + " lacks a number " + axis);
-            if (!seen.insert(name).second) fail("gesture point " + name + " given twice");
+            const std::pair<const char*, const std::optional<double>&> axes[] = {
+                {"x", p.x}, {"y", p.y}, {"z", p.z}};
+            for (const auto& [axis, value] : axes)
+                if (!value) fail("gesture point " + p.name + " lacks a number " + axis);
+            if (!seen.insert(p.name).second) fail("gesture point " + p.name + " given twice");
         }
     for (const char* name : TutorialCheck::kGesturePoints)
         if (!seen.count(name)) fail(std::string("gesture point ") + name + " missing");
@@ -104,8 +103,8 @@ bool TreeCentre(const LevelData& level, int wave, int tree, float& x, float& y) 
 
 // A gesture point's coordinate as a float; a number beyond any screen is kept far off it
 // rather than turned into an out-of-range float.
-float Coordinate(const nlohmann::json& v) {
-    return static_cast<float>(std::clamp(v.get<double>(), -1e6, 1e6));
+float Coordinate(double v) {
+    return static_cast<float>(std::clamp(v, -1e6, 1e6));
 }
 
 // The hand of waves 0 and 1 points at the trees the script highlights: tree 9 (picked up in
@@ -115,11 +114,8 @@ Fact Gestures(const LevelData& level) {
     Fact f{"the hand's gestures start on screen and end on the trees the script highlights", true,
            ""};
     std::map<std::string, std::array<float, 2>> at;
-    for (const auto& p : level.tutorial.value("gesturePoints", nlohmann::json::array()))
-        if (p.is_object() && p.value("name", nlohmann::json()).is_string() &&
-            p.value("x", nlohmann::json()).is_number() &&
-            p.value("y", nlohmann::json()).is_number())
-            at[p["name"].get<std::string>()] = {Coordinate(p["x"]), Coordinate(p["y"])};
+    for (const auto& p : level.tutorial.gesturePoints)
+        if (p.named && p.x && p.y) at[p.name] = {Coordinate(*p.x), Coordinate(*p.y)};
     auto fail = [&](const std::string& why) {
         if (f.ok) f.detail = why;
         f.ok = false;

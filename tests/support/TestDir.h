@@ -12,14 +12,18 @@
 
 namespace rm::test {
 
+// A fresh, empty directory under the test temp dir, named by mkdtemp so that no two tests,
+// runs or presets running at once share one. The caller removes it.
+inline std::filesystem::path MakeTempDir() {
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "roostmere-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    return pattern;
+}
+
 // A fresh directory under the test temp dir, removed with everything in it.
 class TestDir {
   public:
-    TestDir() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "rm-io-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
+    TestDir() : path_(MakeTempDir()) {}
     ~TestDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
