@@ -9,6 +9,7 @@
 
 #include "engine/render/SoftwareBlitter.h"
 
+struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 
@@ -25,12 +26,19 @@ class Texture {
     // `pixels` is a view of the texture's own memory and goes when the texture does.
     Texture(SDL_Texture* tex, int w, int h, SDL_Surface* pixels = nullptr,
             bool pixelsAreTexture = false);
+    // A software renderer's texture that takes `pixels` (in the screen's format; `memory`,
+    // if given, owns the memory they show) and makes an SDL texture of them only when one is
+    // first needed: one drawn by the software blitter alone never copies its pixels at all.
+    Texture(SDL_Renderer* software, SDL_Surface* pixels, SDL_Surface* memory = nullptr);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Null once the device that made it is gone (drawing it then does nothing).
-    SDL_Texture* sdl() const { return tex_; }
+    // Null once the device that made it is gone (drawing it then does nothing). Makes the
+    // SDL texture of one that has none yet.
+    SDL_Texture* sdl() const;
+    // False once the device that made it is gone; unlike sdl(), makes nothing.
+    bool alive() const { return tex_ || software_; }
     int width() const { return w_; }
     int height() const { return h_; }
     // The CPU copy of the pixels, or null: ARGB8888 on the software renderer (the format of
@@ -61,10 +69,15 @@ class Texture {
     // The device is being destroyed: SDL frees its textures with it.
     void Detach();
 
-    SDL_Texture* tex_;
+    // Gives a texture made from its own pixels the SDL texture those pixels then move into.
+    void MakeSdlTexture() const;
+
+    mutable SDL_Texture* tex_;
     int w_, h_;
-    SDL_Surface* pixels_;
-    bool pixelsAreTexture_;
+    mutable SDL_Surface* pixels_;
+    mutable bool pixelsAreTexture_;
+    mutable SDL_Renderer* software_ = nullptr;  // set while the SDL texture is still to make
+    mutable SDL_Surface* memory_ = nullptr;     // owns what `pixels_` shows, if not itself
     uint64_t id_;
     mutable std::vector<uint16_t> rowSpans_;
     mutable std::optional<SoftwareBlitter::OpaqueRuns> opaqueRuns_;

@@ -181,7 +181,8 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          nullptr},
         {"skip on the last wave keeps the wave in range",
          2,
-         "skip w4 skip w0.1 t0 t2 restart w3",
+         // Read before the won level's way back to the map begins: the board goes with it.
+         "skip w4 skip w0.1 t0 t2 restart w1",
          {},
          [](BoardTimingTest& T) { EXPECT_EQ(T.board().CurrentWave(), 1); }},
         {"BeginnerWin on the last wave wins the level",
@@ -189,8 +190,9 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          "beginnerWin w0.1 t0 w2.5",
          {},
          [](BoardTimingTest& T) {
-             EXPECT_EQ(T.board().CurrentWave(), 0);
              EXPECT_EQ(T.Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 1);
+             // On its way back to the map: the board went as the loading screen came up.
+             EXPECT_EQ(T.game.Board(), nullptr);
          }},
         {"undo during a good boom's countdown brings the boom back",
          7,
