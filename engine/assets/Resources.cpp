@@ -231,11 +231,39 @@ void PasteRows(const SDL_Surface& from, int top, SDL_Surface& into, int y0, int 
                     bytes);
 }
 
-// Takes `rgba`: on the software renderer it becomes the texture's own pixels.
-SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name) {
+// What a sprite's texture was drawn from, to draw it again for an effect on a renderer that
+// keeps no copy of the pixels (the whole raster: a banded one differs at a few edge pixels).
+Texture::PixelSource SvgSource(fs::path file, Vec2 size, float scale) {
+    return [file = std::move(file), size, scale]() -> SDL_Surface* {
+        std::string why;
+        auto text = ReadFile(file, kMaxSpriteBytes, &why);
+        return text ? SvgRasterizer::RasterizeQuietly(*text, size, scale) : nullptr;
+    };
+}
+
+// The same for a PNG: decoded again.
+Texture::PixelSource PngSource(fs::path file) {
+    return [file = std::move(file)]() -> SDL_Surface* {
+        std::string why;
+        auto data = ReadFile(file, kMaxSpriteBytes, &why);
+        if (!data) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+        SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+        if (!raw) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        return rgba;
+    };
+}
+
+// Takes `rgba`: on the software renderer it becomes the texture's own pixels. `source`, if
+// given, is what the texture can be drawn again from.
+SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name,
+                     Texture::PixelSource source = nullptr) {
     const int w = rgba->w, h = rgba->h;
     auto tex = device.TakeTexture(rgba);
     if (!tex) return nullptr;
+    if (source) tex->SetPixelSource(std::move(source));
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->texture = std::move(tex);
@@ -325,7 +353,8 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
     if (!rgba) rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
     if (!rgba) return nullptr;
     ++S().stats.rasterised;
-    return MakeSprite(device, rgba, *size, file.stem().string());
+    return MakeSprite(device, rgba, *size, file.stem().string(),
+                      bands > 1 ? nullptr : SvgSource(file, *size, scale));
 }
 
 SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string& path) {
@@ -364,7 +393,7 @@ SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string&
         return nullptr;
     }
     const Vec2 pixels(static_cast<float>(rgba->w), static_cast<float>(rgba->h));
-    return MakeSprite(device, rgba, pixels, file.stem().string());
+    return MakeSprite(device, rgba, pixels, file.stem().string(), PngSource(file));
 }
 
 std::string CacheKey(const std::string& norm, float scale) {
@@ -521,6 +550,7 @@ void Resources::Preload(std::span<const std::string> paths) {
         std::string name;
         std::string text;
         Vec2 size;
+        fs::path file;
         SDL_Surface* pixels = nullptr;
     };
     std::vector<Job> jobs;
@@ -539,7 +569,7 @@ void Resources::Preload(std::span<const std::string> paths) {
             RefusedOnce(*norm, file, *problem);
             continue;
         }
-        jobs.push_back({key, file.stem().string(), std::move(*text), *size});
+        jobs.push_back({key, file.stem().string(), std::move(*text), *size, file});
     }
     if (jobs.empty()) return;
     // Largest first: the big panels take longest and should not start last.
@@ -554,7 +584,8 @@ void Resources::Preload(std::span<const std::string> paths) {
     for (Job& j : jobs) {
         if (!j.pixels) continue;  // the ordinary load tries again and says why
         ++S().stats.rasterised;
-        SpritePtr sprite = MakeSprite(*device, std::exchange(j.pixels, nullptr), j.size, j.name);
+        SpritePtr sprite = MakeSprite(*device, std::exchange(j.pixels, nullptr), j.size, j.name,
+                                      SvgSource(j.file, j.size, scale));
         if (sprite) S().sprites[j.key] = sprite;
     }
 }
@@ -668,7 +699,9 @@ bool SpriteLoad::Impl::Install(Item* only) {
         SDL_Surface* pixels = std::exchange(it.pixels, nullptr);
         if (sameDevice && !S().sprites.count(it.key) && wanted) {
             ++S().stats.rasterised;
-            if (SpritePtr sprite = MakeSprite(*device, pixels, it.size, it.name))
+            if (SpritePtr sprite =
+                    MakeSprite(*device, pixels, it.size, it.name,
+                               it.bands > 1 ? nullptr : SvgSource(it.file, it.size, scale)))
                 S().sprites[it.key] = sprite;
         } else {
             SDL_FreeSurface(pixels);

@@ -72,6 +72,18 @@ Texture::~Texture() {
     if (tex_) SDL_DestroyTexture(tex_);
 }
 
+SDL_Surface* Texture::MakePixels() const {
+    if (!pixelSource_) return nullptr;
+    SDL_Surface* made = pixelSource_();
+    const bool format = made && (made->format->format == SDL_PIXELFORMAT_RGBA32 ||
+                                 made->format->format == SDL_PIXELFORMAT_ARGB8888);
+    if (made && (made->w != w_ || made->h != h_ || !format)) {
+        SDL_FreeSurface(made);
+        return nullptr;
+    }
+    return made;
+}
+
 void Texture::Detach() {
     tex_ = nullptr;
     if ((pixelsAreTexture_ || software_) && pixels_) {

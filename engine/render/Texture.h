@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,8 +17,9 @@ namespace rm {
 
 // A GPU (or software-renderer) texture owned by the render device's renderer.
 // `pixels` is what effects and the software blitter read: on the software renderer a view
-// of the texture's own pixels (one copy in memory), on a GPU renderer nothing (effects
-// read the texture back when they first need it).
+// of the texture's own pixels (one copy in memory), on a GPU renderer nothing. There an
+// effect makes its source pixels again from what the texture was made from (its pixel
+// source: the sprite's file drawn again), and reads the texture back only without one.
 class Texture {
   public:
     // Takes ownership of `tex` and of `pixels` (may be null). With `pixelsAreTexture`,
@@ -42,6 +44,15 @@ class Texture {
     // The CPU copy of the pixels, or null: ARGB8888 on the software renderer (the format of
     // what it draws into), RGBA32 when read back from a GPU.
     SDL_Surface* pixels() const { return pixels_; }
+    // Makes the texture's pixels again (RGBA32 or ARGB8888, the texture's size; the caller
+    // frees them), or null. Set by whoever made the texture; it must give the very pixels it
+    // was made from.
+    using PixelSource = std::function<SDL_Surface*()>;
+    void SetPixelSource(PixelSource source) { pixelSource_ = std::move(source); }
+    bool hasPixelSource() const { return static_cast<bool>(pixelSource_); }
+    // The pixel source's pixels; null without one, or when they are not of the texture's
+    // size or in another format.
+    SDL_Surface* MakePixels() const;
     // Unique per texture for the whole run (addresses are reused, this is not): the key of
     // caches of derived textures.
     uint64_t id() const { return id_; }
@@ -70,6 +81,7 @@ class Texture {
     uint64_t id_;
     mutable std::vector<uint16_t> rowSpans_;
     mutable std::optional<SoftwareBlitter::OpaqueRuns> opaqueRuns_;
+    PixelSource pixelSource_;
 };
 
 }  // namespace rm

@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
+#include "engine/time/Time.h"
+#include "play/BoardLayout.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
 #include "support/BoardCheck.h"
@@ -328,6 +330,42 @@ TEST_F(BoardTimingTest, TapsRefusedWhileATreeShakesLeaveItInItsPlace) {
     EXPECT_NEAR(tree->position().y, show->position().y, 1e-3f);
     tree3->CanBeClicked = true;
     EXPECT_TRUE(b.AtRest());
+}
+
+// Game time in long steps (a fast autoplay, a stalled phone) ends the trees' slides late; none
+// may carry a tree back to the place the last layout gave it. Level 21's fourth wave brings a
+// fifth tree into the lower row, so every tree there moves.
+TEST_F(BoardTimingTest, TreesStandAtTheirNewPlacesAfterAWaveChangeInLongSteps) {
+    game.Start();
+    game.Frames(2);
+    for (float scale : {10.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE("speed " + std::to_string(scale));
+        Progress()->SetLevelData(20, 5);  // wave 3 of 4 next
+        game.OpenLevel(21);
+        ASSERT_NE(game.Board(), nullptr);
+        ASSERT_TRUE(game.SettleBoard(600));
+        ASSERT_EQ(board().CurrentWave(), 2);
+        Time::SetTimeScale(scale);
+        Play("beginnerWin");
+        game.Seconds(12 / scale + 0.5);
+        Time::SetTimeScale(1);
+        ASSERT_TRUE(game.SettleBoard(600));
+        LevelControl& b = board();
+        ASSERT_EQ(b.CurrentWave(), 3);
+        std::vector<int> up, down;
+        for (int i = 0; i < static_cast<int>(b.TreeObjects().size()); ++i)
+            if (GameObject* tree = b.TreeObject(i); tree && tree->activeSelf())
+                (b.Tree(i)->IsUp ? up : down).push_back(i);
+        BoardLayout::Rows rows =
+            BoardLayout::RowsFor(BoardLayout::ViewOfScreen(), static_cast<int>(up.size()),
+                                 static_cast<int>(down.size()));
+        ASSERT_EQ(rows.upX.size(), up.size());
+        ASSERT_EQ(rows.downX.size(), down.size());
+        for (auto [row, xs] : {std::pair{&up, &rows.upX}, std::pair{&down, &rows.downX}})
+            for (size_t k = 0; k < row->size(); ++k)
+                EXPECT_NEAR(b.TreeObject((*row)[k])->transform()->position().x, (*xs)[k], 1e-3f)
+                    << "tree" << (*row)[k];
+    }
 }
 
 TEST_F(BoardTimingTest, StartWithoutAnItemSpendsNothing) {
