@@ -50,7 +50,7 @@ void EntryButton(const char* name, Transform* root, float x, const char* title) 
     Transform* bt = b->transform();
     Text* head = Label(Node("text_title", bt, {0.5f, 0.5f}, {0, 28}, {420, 80}), 60, kWhite, title);
     head->wrap = false;
-    Text* line = Label(Node("text_line", bt, {0.5f, 0.5f}, {0, -40}, {420, 60}), 42, kWhite);
+    Text* line = Label(Node("text_line", bt, {0.5f, 0.5f}, {0, -40}, {440, 60}), 36, kWhite);
     line->wrap = false;
     b->SetActive(false);
 }
