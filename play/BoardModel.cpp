@@ -26,13 +26,26 @@ int BoardModel::AddTree(const Perches& codes, LeafType leaf, int boomStep, bool 
     if (treeCount_ >= kMaxTrees) return -1;
     int t = treeCount_++;
     trees_[t] = Tree{codes, leaf, shown, isUp, boomStep};
+    DealBooms(t);
+    return t;
+}
+
+void BoardModel::DealBooms(int t) {
     for (int k = 1; k <= 4; ++k) {
-        if (codes[k - 1] != kBoom || boomCount_ >= kMaxBooms) continue;
-        booms_[boomCount_] = Boom{boomStep, static_cast<int8_t>(t), static_cast<int8_t>(k),
-                                  static_cast<int8_t>(boomCount_)};
+        if (trees_[t].codes[k - 1] != kBoom || boomCount_ >= kMaxBooms) continue;
+        booms_[boomCount_] = Boom{trees_[t].boomStep, static_cast<int8_t>(t),
+                                  static_cast<int8_t>(k), static_cast<int8_t>(boomCount_)};
         ++boomCount_;
     }
-    return t;
+}
+
+void BoardModel::Restore(std::span<const Perches> codes, std::span<const int> boomSteps) {
+    boomCount_ = 0;
+    for (int t = 0; t < treeCount_; ++t) {
+        if (static_cast<size_t>(t) < codes.size()) trees_[t].codes = codes[t];
+        if (static_cast<size_t>(t) < boomSteps.size()) trees_[t].boomStep = boomSteps[t];
+        DealBooms(t);
+    }
 }
 
 int BoardModel::CompleteCount() const {

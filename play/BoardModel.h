@@ -24,7 +24,9 @@ namespace rm {
 // - A spent boom (top of a tree whose own count is 0 or less) is never picked up here. In
 //   the game a tap on such a tree locks it, but the selection can still move onto it from
 //   another tree; a search that refuses the move proves at most a longer road.
-// - Taps that are refused (shakes), selections and undo are not part of the model.
+// - Taps that are refused (shakes) and selections are not part of the model. Undo and
+//   restart put codes and tree counts back (Restore) and deal the booms again from them,
+//   as the board rebuilds its pieces: a boom's own count comes back as its tree's.
 class BoardModel {
   public:
     static constexpr int kMaxTrees = 10;
@@ -75,6 +77,11 @@ class BoardModel {
     // no loop turns; only the target is checked.
     Outcome ApplyExchange(int tree1, int perch1, int tree2, int perch2);
 
+    // Puts back the codes and tree counts of a snapshot taken by the board (per tree, in tree
+    // order; trees beyond the lists keep theirs) and deals the booms again from them: each
+    // boom gets its tree's count, in tree then perch order.
+    void Restore(std::span<const BoardRules::Perches> codes, std::span<const int> boomSteps);
+
     // Builders for tests and tools.
     void SetNeed(int need) { need_ = need; }
     // Adds a shown tree; booms on it get `boomStep` steps. Returns its number, or -1 when
@@ -92,6 +99,7 @@ class BoardModel {
     // One pass over the booms in order; returns false when a boom explodes badly.
     bool CheckBoom();
     int BoomAt(int tree, int perch) const;
+    void DealBooms(int tree);
 
     std::array<Tree, kMaxTrees> trees_{};
     std::array<Boom, kMaxBooms> booms_{};

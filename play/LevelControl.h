@@ -203,14 +203,19 @@ class LevelControl : public Component, public BoardView {
     // that comes two seconds later then shows without drawing it on the spot.
     std::shared_ptr<SpriteLoad> loadingArt_;
 
-    // The rules' model beside the scene (LevelControlModel.cpp): each move and swap is
-    // applied to it when decided; each time the board comes to rest it is compared with the
-    // board and copied from it again. Undo, restart, skip and a new wave take it out of step
-    // until the next rest.
+    // The rules' model beside the scene (LevelControlModel.cpp): each move, swap, undo,
+    // restart and wave start is applied to it when decided; each time the board comes to
+    // rest it is compared with the board. Only a move or swap the rules refuse takes it out
+    // of step; it is then copied from the board at the next rest.
     void StepModelMove(int from, int to, int targetPerch);
     void StepModelExchange(int t1, int p1, int t2, int p2);
+    // The current wave as it starts (initBirdData), for a new wave, a skip and a restart.
+    void StepModelWaveStart();
+    void StepModelUndo(const TempBirdData& snap);
+    void StepModelCancelSwap();
     void CheckModelAtRest();
     BoardModel model_;
+    BoardModel modelBeforeSwap_;  // what a cancelled swap puts back
     bool modelInStep_ = false;
     bool wasAtRest_ = false;
     int modelWave_ = -1;

@@ -143,6 +143,31 @@ TEST(Solver, LoopTreeTurnsAfterEveryLandingButNotTheWinningOne) {
     EXPECT_EQ(m.TreeAt(0).codes, (P{3, 1, E, N}));
 }
 
+TEST(Solver, RestoredBoardDealsItsBoomsFromTheTreeCounts) {
+    // A boom that moved keeps its own count; once the board is put back, as undo and restart
+    // do, every boom counts its tree's steps again, in tree then perch order.
+    BoardModel m = Board(
+        2,
+        {{{1, B, E, E}, LeafType::normal, 3}, {{2, B, E, E}, LeafType::normal, 6}, {{E, E, E, E}}});
+    const std::vector<P> start = {m.TreeAt(0).codes, m.TreeAt(1).codes, m.TreeAt(2).codes};
+    ASSERT_EQ(m.ApplyMove(0, 1), BoardModel::Outcome::Played);
+    ASSERT_EQ(m.Booms().size(), 2u);
+    EXPECT_EQ(m.Booms()[0].tree, 1);
+    EXPECT_EQ(m.Booms()[0].steps, 2);
+    EXPECT_EQ(m.TreeAt(1).boomStep, 5);
+
+    const std::vector<int> steps = {3, 6, 0};
+    m.Restore(start, steps);
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(m.TreeAt(t).codes, start[t]);
+    ASSERT_EQ(m.Booms().size(), 2u);
+    EXPECT_EQ(m.Booms()[0].tree, 0);
+    EXPECT_EQ(m.Booms()[0].perch, 2);
+    EXPECT_EQ(m.Booms()[0].steps, 3);
+    EXPECT_EQ(m.Booms()[1].tree, 1);
+    EXPECT_EQ(m.Booms()[1].steps, 6);
+}
+
 TEST(Solver, MergingAlikeTreesKeepsTheMinimumAndSearchesLess) {
     const BoardModel boards[] = {
         Board(3, {{{1, 2, 3, N}}, {{3, 1, 2, N}}, {{2, 3, 1, N}}, {{E, E, E, N}}, {{E, E, E, N}}}),
