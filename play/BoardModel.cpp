@@ -48,12 +48,21 @@ void BoardModel::Restore(std::span<const Perches> codes, std::span<const int> bo
     }
 }
 
-int BoardModel::CompleteCount() const {
-    // Every tree counts, shown or not, as the board counts them after a landing.
-    int n = 0;
+std::array<Perches, BoardModel::kMaxTrees> BoardModel::Codes() const {
+    std::array<Perches, kMaxTrees> out;
     for (int t = 0; t < treeCount_; ++t)
-        if (IsComplete(trees_[t].codes)) ++n;
-    return n;
+        out[t] = trees_[t].codes;
+    return out;
+}
+
+int BoardModel::CompleteCount() const {
+    auto codes = Codes();
+    return BoardRules::CompleteCount({codes.data(), static_cast<size_t>(treeCount_)});
+}
+
+bool BoardModel::IsWon() const {
+    auto codes = Codes();
+    return WaveWon({codes.data(), static_cast<size_t>(treeCount_)}, need_);
 }
 
 int BoardModel::BoomAt(int tree, int perch) const {
@@ -98,7 +107,7 @@ BoardModel::Outcome BoardModel::ApplyMove(int from, int to) {
     for (int t = 0; t < treeCount_; ++t)
         if (held[t]) --trees_[t].boomStep;
 
-    if (CompleteCount() >= need_) return Outcome::Won;
+    if (IsWon()) return Outcome::Won;
 
     int loops = 0;
     for (int t = 0; t < treeCount_; ++t)
@@ -148,7 +157,7 @@ BoardModel::Outcome BoardModel::ApplyExchange(int tree1, int perch1, int tree2, 
     };
     if (!valid(tree1, perch1) || !valid(tree2, perch2)) return Outcome::Refused;
     std::swap(trees_[tree1].codes[perch1 - 1], trees_[tree2].codes[perch2 - 1]);
-    return CompleteCount() >= need_ ? Outcome::Won : Outcome::Played;
+    return IsWon() ? Outcome::Won : Outcome::Played;
 }
 
 }  // namespace rm

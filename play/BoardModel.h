@@ -67,6 +67,8 @@ class BoardModel {
     std::span<const Boom> Booms() const { return {booms_.data(), static_cast<size_t>(boomCount_)}; }
     int Need() const { return need_; }
     int CompleteCount() const;
+    // The complete trees reach the wave's target (BoardRules::WaveWon).
+    bool IsWon() const;
 
     // The perch a bird from tree `from` lands on at tree `to`, or 0 when the move is not
     // accepted: both trees shown, one bird onto an empty tree or a top of its kind, and no
@@ -95,6 +97,7 @@ class BoardModel {
     void AppendBoom(const Boom& b) { booms_[boomCount_++] = b; }
 
   private:
+    std::array<BoardRules::Perches, kMaxTrees> Codes() const;
     void TurnLoop(int t);
     // One pass over the booms in order; returns false when a boom explodes badly.
     bool CheckBoom();

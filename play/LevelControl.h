@@ -187,8 +187,8 @@ class LevelControl : public Component, public BoardView {
     void Refuse(int treeNum, bool followUp);
     void DataChange(Transform* to, Transform* from);
     void PerformMove(int sourceTree, int sourcePerch, int targetTree, int targetPerch);
-    // Marks every tree complete or not and tells whether enough are for the wave: at least
-    // its target, counted over every tree as the rules count them (BoardModel::CompleteCount).
+    // Marks every tree complete or not and tells whether enough are for the wave, by the
+    // rules' one test of a won wave (BoardRules::WaveWon, which BoardModel uses too).
     bool WaveComplete();
     void ChangeToNextWave(bool fromTutorial);
     void WinLevel(bool playWin);
