@@ -71,19 +71,19 @@ int BoardModel::BoomAt(int tree, int perch) const {
     return -1;
 }
 
-int BoardModel::MoveTarget(int from, int to) const {
+int BoardModel::MoveTarget(int from, int to, bool spentBoomMoves) const {
     if (from == to || from < 0 || to < 0 || from >= treeCount_ || to >= treeCount_) return 0;
     const Tree& s = trees_[from];
     const Tree& d = trees_[to];
     if (!s.shown || !d.shown) return 0;
     int src = TopPerch(s.codes, s.leafType);
     if (src == 0) return 0;
-    if (s.codes[src - 1] == kBoom && s.boomStep <= 0) return 0;
+    if (!spentBoomMoves && s.codes[src - 1] == kBoom && s.boomStep <= 0) return 0;
     return BoardRules::MoveTarget(s.codes, s.leafType, d.codes, d.leafType);
 }
 
-BoardModel::Outcome BoardModel::ApplyMove(int from, int to) {
-    int perch = MoveTarget(from, to);
+BoardModel::Outcome BoardModel::ApplyMove(int from, int to, bool spentBoomMoves) {
+    int perch = MoveTarget(from, to, spentBoomMoves);
     if (perch == 0) return Outcome::Refused;
     Tree& s = trees_[from];
     Tree& d = trees_[to];

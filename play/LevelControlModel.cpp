@@ -53,14 +53,14 @@ std::string Describe(const BoardModel& m) {
 
 void LevelControl::StepModelMove(int from, int to, int targetPerch) {
     if (!modelInStep_) return;
-    if (model_.MoveTarget(from, to) != targetPerch) {
+    if (model_.MoveTarget(from, to, true) != targetPerch) {
         ++stepMismatches_;
         Log::Warning("board: the rules refuse the move from tree" + std::to_string(from) +
                      " to tree" + std::to_string(to) + " that the board plays");
         modelInStep_ = false;
         return;
     }
-    model_.ApplyMove(from, to);
+    model_.ApplyMove(from, to, true);
 }
 
 void LevelControl::StepModelExchange(int t1, int p1, int t2, int p2) {

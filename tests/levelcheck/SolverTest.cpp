@@ -168,6 +168,19 @@ TEST(Solver, RestoredBoardDealsItsBoomsFromTheTreeCounts) {
     EXPECT_EQ(m.Booms()[1].steps, 6);
 }
 
+TEST(Solver, SpentBoomMovesOnlyAsTheBoardPlaysIt) {
+    // Tree 0's own count ran out while its boom has steps left: a search never lifts it, the
+    // board's selection can.
+    BoardModel m = Board(1, {{{1, B, E, E}, LeafType::normal, 0}, {{E, E, E, E}}});
+    m.ClearBooms();
+    m.AppendBoom(BoardModel::Boom{3, 0, 2, 0});
+    EXPECT_EQ(m.MoveTarget(0, 1), 0);
+    EXPECT_EQ(m.ApplyMove(0, 1), BoardModel::Outcome::Refused);
+    EXPECT_EQ(m.MoveTarget(0, 1, true), 1);
+    EXPECT_EQ(m.ApplyMove(0, 1, true), BoardModel::Outcome::Played);
+    EXPECT_EQ(m.TreeAt(1).codes, (P{E, E, E, E}));  // alone on perch 1: it went off harmlessly
+}
+
 TEST(Solver, MergingAlikeTreesKeepsTheMinimumAndSearchesLess) {
     const BoardModel boards[] = {
         Board(3, {{{1, 2, 3, N}}, {{3, 1, 2, N}}, {{2, 3, 1, N}}, {{E, E, E, N}}, {{E, E, E, N}}}),
