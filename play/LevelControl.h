@@ -205,8 +205,9 @@ class LevelControl : public Component, public BoardView {
 
     // The rules' model beside the scene (LevelControlModel.cpp): each move, swap, undo,
     // restart and wave start is applied to it when decided; each time the board comes to
-    // rest it is compared with the board. Only a move or swap the rules refuse takes it out
-    // of step; it is then copied from the board at the next rest.
+    // rest it is compared with the board and takes the board's state (which differs in
+    // nothing but the booms' order when they agree). Only a move or swap the rules refuse
+    // takes it out of step until that rest.
     void StepModelMove(int from, int to, int targetPerch);
     void StepModelExchange(int t1, int p1, int t2, int p2);
     // The current wave as it starts (initBirdData), for a new wave, a skip and a restart.
