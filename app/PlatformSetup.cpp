@@ -6,6 +6,7 @@
 #include "engine/services/PlatformServices.h"
 #include "engine/services/SdlUrlOpener.h"
 #include "engine/services/SimulatedAdSdk.h"
+#include "engine/services/WebClipboard.h"
 #include "engine/ui/AdOverlay.h"
 
 namespace rm {
@@ -22,7 +23,12 @@ PlatformSetup::PlatformSetup(const AppOptions& options) {
     // Headless runs keep the stand-ins: the dummy video driver has no clipboard, and a
     // scripted run must not rumble a pad on the desk.
     if (!options.headless) {
+#ifdef __EMSCRIPTEN__
+        // SDL keeps the browser's copies to itself: the page's own clipboard is asked.
+        PlatformServices::SetClipboard(std::make_shared<WebClipboard>());
+#else
         PlatformServices::SetClipboard(std::make_shared<SdlClipboard>());
+#endif
         PlatformServices::SetHaptics(std::make_shared<SdlHaptics>());
     }
     PlatformServices::Screen().SetSafeTopOverride(options.safeTop.value_or(0));
@@ -39,6 +45,7 @@ void PlatformSetup::SetScreenSize(int width, int height) {
 void PlatformSetup::Tick(double realSeconds) {
     ads_->Update(realSeconds);
     review_->Update();
+    PlatformServices::Clip().Update();
 }
 
 }  // namespace rm

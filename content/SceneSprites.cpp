@@ -73,13 +73,13 @@ std::vector<std::string> StartScreen() {
 std::vector<std::string> Map() {
     auto out = Under({"map", "icons", "birds"});
     // The level's own pieces (its bar and buttons, counters, the completed trees' leaves)
-    // are drawn while a level loads, not on the map. So is the loading screen's picture,
-    // drawn when a level is chosen (in bands, on several threads): held on the map too, its
-    // 8 MB at 1080 x 1920 took the map over its memory budget.
+    // are drawn while a level loads, not on the map. The loading screen's picture is held
+    // here: a level chosen on the map shows it in the frame of the tap, and drawing it then
+    // was most of that frame (the map's own art goes behind it before the level's comes).
     std::erase_if(out, [](const std::string& p) {
         for (const char* only :
              {"icons/ui_hudBar", "icons/ui_menu", "icons/ui_restart", "icons/ui_undo",
-              "icons/ui_swap", "icons/ui_stopSwap", "icons/ui_badge", "icons/ui_loadingBg"})
+              "icons/ui_swap", "icons/ui_stopSwap", "icons/ui_badge"})
             if (p == only) return true;
         return p.starts_with("icons/nums/") || p.starts_with("icons/leaves_");
     });

@@ -119,7 +119,12 @@ void LevelControl::InitTreesPos() {
                           {DownTreeShowPos, rows.downShow}})
         if (pos) pos->SetLocalPosition({0, y, 0});
     for (auto& t : trees)
-        if (t) t->transform()->SetLocalScale({rows.scale, rows.scale, 1});
+        if (t) {
+            // A slide of the last layout may still be under way when game time runs in long
+            // steps; left running it would carry the tree back to its old place.
+            Kill(t->transform());
+            t->transform()->SetLocalScale({rows.scale, rows.scale, 1});
+        }
     auto place = [&](const std::vector<int>& row, const std::vector<float>& xs,
                      const Ref<Transform>& born) {
         if (row.size() != xs.size() || !born) return;  // more than five: not placed

@@ -76,6 +76,9 @@ Routine LoadingPanel::Loading(int code) {
     SetLoadingPercentage(0);
     load_ = SceneManager::LoadSceneAsync(code == kToLevel ? 1 : 0);
     load_->allowSceneActivation = false;
+    // Nothing of the old scene shows behind this screen (the slide shows a snapshot of it):
+    // its art goes now rather than beside the new scene's while that is drawn.
+    SceneManager::ReleaseActiveScene();
     while (load_->progress() < 0.9f) {
         toProgress_ = static_cast<int>(load_->progress() * 100);
         if (displayProgress_ < toProgress_)

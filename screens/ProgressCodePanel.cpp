@@ -53,6 +53,8 @@ void ProgressCodePanel::Set(Step step, const std::string& title, const std::stri
 }
 
 void ProgressCodePanel::ShowExport() {
+    ++ask_;
+    asking_ = false;
     pending_.reset();
     code_ = ProgressTransfer::ExportCode();
     if (code_.empty()) {
@@ -64,6 +66,8 @@ void ProgressCodePanel::ShowExport() {
 }
 
 void ProgressCodePanel::ShowImport() {
+    ++ask_;
+    asking_ = false;
     pending_.reset();
     code_.clear();
     Set(Step::Paste, "Import",
@@ -75,16 +79,15 @@ void ProgressCodePanel::ShowImport() {
 void ProgressCodePanel::Act() {
     Click();
     switch (step_) {
-        case Step::Export:
-            if (PlatformServices::Clip().SetText(code_)) {
-                Log::Info("progress code: copied (" + std::to_string(code_.size()) +
-                          " characters)");
-                if (Text* t = text_body.get())
-                    t->text = "Copied. Import it on the other device.\n\n" + code_;
-            } else if (Text* t = text_body.get()) {
-                t->text = "The code could not be copied: write it down from here.\n\n" + code_;
-            }
+        case Step::Export: {
+            if (asking_) return;
+            asking_ = true;
+            Ref<ProgressCodePanel> self(this);
+            PlatformServices::Clip().Copy(code_, [self, ask = ++ask_](bool ok) {
+                if (ProgressCodePanel* p = self.get()) p->Copied(ask, ok);
+            });
             return;
+        }
         case Step::Paste:
             Paste();
             return;
@@ -107,15 +110,45 @@ void ProgressCodePanel::Act() {
     }
 }
 
+void ProgressCodePanel::Copied(int ask, bool ok) {
+    if (ask != ask_) return;
+    asking_ = false;
+    if (ok) Log::Info("progress code: copied (" + std::to_string(code_.size()) + " characters)");
+    if (Text* t = text_body.get())
+        t->text = ok ? "Copied. Import it on the other device.\n\n" + code_
+                     : "The code could not be copied: write it down from here.\n\n" + code_;
+}
+
 void ProgressCodePanel::Paste() {
-    std::optional<std::string> text = PlatformServices::Clip().GetText();
-    ProgressCode::Decoded d = ProgressCode::Decode(text ? *text : std::string());
+    if (asking_) return;
+    asking_ = true;
+    Ref<ProgressCodePanel> self(this);
+    PlatformServices::Clip().Paste([self, ask = ++ask_](Clipboard::PasteResult got) {
+        if (ProgressCodePanel* p = self.get()) p->Pasted(ask, got);
+    });
+}
+
+void ProgressCodePanel::Pasted(int ask, const Clipboard::PasteResult& got) {
+    if (ask != ask_) return;
+    asking_ = false;
+    if (got.refused) {
+        Log::Info("progress code: the clipboard could not be read");
+        Set(Step::Paste, "Import",
+            "The clipboard could not be read: allow the game to paste, then try again.\n"
+            "Nothing was changed.",
+            "Paste");
+        return;
+    }
+    ProgressCode::Decoded d = ProgressCode::Decode(got.text ? *got.text : std::string());
     if (!d.contents) {
         Log::Info("progress code: refused: " + d.line);
         Set(Step::Paste, "Import", d.line + "\nNothing was changed.", "Paste");
         return;
     }
     pending_ = std::move(d.contents);
+    Log::Info("progress code: pasted, " +
+              std::to_string(ProgressTransfer::Summarise(*pending_).levelsComplete) +
+              " levels complete in it; asking before replacing");
     Set(Step::Ask, "Import", ProgressTransfer::Describe(ProgressTransfer::Summarise(*pending_)),
         "Replace");
 }

@@ -6,6 +6,7 @@
 #include "core/ProgressCode.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/services/Clipboard.h"
 #include "ui/BaseUIForm.h"
 
 namespace rm {
@@ -44,9 +45,15 @@ class ProgressCodePanel : public BaseUIForm {
   private:
     void Set(Step step, const std::string& title, const std::string& body, const char* action);
     void Paste();
+    // The clipboard's answers, which may come frames later: one meant for an earlier step
+    // (the pop-up was shown afresh since) is dropped.
+    void Copied(int ask, bool ok);
+    void Pasted(int ask, const Clipboard::PasteResult& got);
 
     Step step_ = Step::Export;
     std::string code_;
+    int ask_ = 0;          // counts the questions to the clipboard and the fresh shows
+    bool asking_ = false;  // one question at a time
     std::optional<ProgressCode::Contents> pending_;
 };
 

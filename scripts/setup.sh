@@ -3,14 +3,17 @@
 # Idempotent: when everything is present it only runs dpkg-query and exits.
 # --web adds the web build's toolchain (emscripten, binaryen), the browser its tests drive
 # (chromium), what `apt-get source` needs to unpack the SDL stack, and the npm test driver.
+# --deb adds what scripts/deb-check.sh bootstraps a clean Debian root with (mmdebstrap).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 WEB=0
+DEB=0
 for arg in "$@"; do
   case "$arg" in
     --web) WEB=1 ;;
-    *) echo "setup: unknown option '$arg' (known: --web)" >&2; exit 2 ;;
+    --deb) DEB=1 ;;
+    *) echo "setup: unknown option '$arg' (known: --web, --deb)" >&2; exit 2 ;;
   esac
 done
 
@@ -28,6 +31,9 @@ if [ "$WEB" -eq 1 ]; then
   PACKAGES+=(emscripten binaryen chromium dpkg-dev brotli)
   # A machine may carry its own node with npm inside; Debian's npm only where none is.
   if ! command -v npm >/dev/null; then PACKAGES+=(npm); fi
+fi
+if [ "$DEB" -eq 1 ]; then
+  PACKAGES+=(mmdebstrap)
 fi
 
 missing=()

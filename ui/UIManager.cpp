@@ -313,15 +313,19 @@ void UIManager::TakeSnapshot(UIPanleChangeType type, GameObject* moveToObj) {
         Log::Warning("UIManager: no screen to take the slide's snapshot from");
         return;
     }
-    Vec3 canvasPos;
-    if (moveToObj && canvas) {
-        canvasPos = canvas->transform()->position();
-        canvas->transform()->SetPosition(moveToObj->transform()->position());
+    // The frame on the screen, as the player sees it; drawn again only where it is gone.
+    auto texture = render->CaptureScreen();
+    if (!texture) {
+        Vec3 canvasPos;
+        if (moveToObj && canvas) {
+            canvasPos = canvas->transform()->position();
+            canvas->transform()->SetPosition(moveToObj->transform()->position());
+        }
+        // The world first, then the UI over it: the world camera clears the picture.
+        std::array<Camera*, 2> cams{worldCamera, uiCamera};
+        texture = render->CaptureTexture(cams);
+        if (moveToObj && canvas) canvas->transform()->SetPosition(canvasPos);
     }
-    // The world first, then the UI over it: the world camera clears the picture.
-    std::array<Camera*, 2> cams{worldCamera, uiCamera};
-    auto texture = render->CaptureTexture(cams);
-    if (moveToObj && canvas) canvas->transform()->SetPosition(canvasPos);
     if (!texture) return;
     EndSlide();
 

@@ -53,6 +53,10 @@ struct SpriteLoad::Impl {
         std::atomic<bool> bandFailed{false};
         std::once_flag made;
         SDL_Surface* whole = nullptr;
+        // The raster's bytes counted against the load's budget (the whole one of a banded
+        // drawing, taken by its first band), given back when its texture is made.
+        size_t held = 0;
+        std::atomic<int> admission{0};  // banded: 0 not asked, 1 asked, 2 admitted
     };
     struct Piece {
         Piece(Item* i, int b) : item(i), band(b) {}  // clang 14 has no parenthesised aggregates
@@ -67,6 +71,14 @@ struct SpriteLoad::Impl {
     std::mutex mutex;
     std::condition_variable drawn;
     std::vector<std::thread> workers;
+    // Raster bytes drawn or being drawn and not yet made into textures. Workers wait while
+    // a piece would take it over kBudgetBytes (one alone always goes), so what is in flight
+    // stays bounded whatever the number of cores. The main thread never waits: a sprite
+    // wanted now (`urgent`) lets every worker through, so nothing waits on what it holds.
+    static constexpr size_t kBudgetBytes = 16u << 20;
+    size_t inFlight = 0;  // under `mutex`
+    int urgent = 0;       // under `mutex`
+    std::condition_variable room;
     uint64_t deviceSerial = 0;
     bool anyDevice = false;  // begun before any device: the first one takes the textures
     float scale = 1;
@@ -74,20 +86,48 @@ struct SpriteLoad::Impl {
     uint64_t keeps = 0;  // Store::keeps when it began
 
     bool Claim(Piece& p) { return !p.taken.exchange(true); }
-    void Draw(Piece& p);
-    void Draw(Item& it);
-    void DrawBand(Item& it, int band);
+    void Draw(Piece& p, bool worker = false);
+    void Draw(Item& it, bool worker);
+    void DrawBand(Item& it, int band, bool worker);
+    // Counts `bytes` in flight; a worker first waits for room (or for the load's end).
+    void Take(size_t bytes, bool worker) {
+        std::unique_lock lock(mutex);
+        if (worker)
+            room.wait(lock, [&] {
+                return cancel || urgent > 0 || inFlight == 0 || inFlight + bytes <= kBudgetBytes;
+            });
+        inFlight += bytes;
+    }
+    void Give(size_t bytes) {
+        if (!bytes) return;
+        {
+            std::lock_guard lock(mutex);
+            inFlight -= std::min(bytes, inFlight);
+        }
+        room.notify_all();
+    }
+    void SetUrgent(bool on) {
+        {
+            std::lock_guard lock(mutex);
+            urgent += on ? 1 : -1;
+        }
+        room.notify_all();
+    }
     void Finish(Item& it);
     void Work() {
         for (size_t i; !cancel && (i = next.fetch_add(1)) < pieces.size();)
-            if (Claim(*pieces[i])) Draw(*pieces[i]);
+            if (Claim(*pieces[i])) Draw(*pieces[i], true);
     }
     // Draws on this thread every piece of `it` no thread has begun, then waits for the rest.
     void DrawNow(Item& it) {
+        SetUrgent(true);
         for (auto& p : pieces)
             if (p->item == &it && Claim(*p)) Draw(*p);
-        std::unique_lock lock(mutex);
-        drawn.wait(lock, [&] { return it.state.load() == 2; });
+        {
+            std::unique_lock lock(mutex);
+            drawn.wait(lock, [&] { return it.state.load() == 2; });
+        }
+        SetUrgent(false);
     }
     // Makes the textures of what is drawn (main thread); true when every item is done.
     bool Install(Item* only = nullptr);
@@ -191,14 +231,44 @@ void PasteRows(const SDL_Surface& from, int top, SDL_Surface& into, int y0, int 
                     bytes);
 }
 
-SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name) {
-    auto tex = device.CreateTexture(rgba, true);
+// What a sprite's texture was drawn from, to draw it again for an effect on a renderer that
+// keeps no copy of the pixels (the whole raster: a banded one differs at a few edge pixels).
+Texture::PixelSource SvgSource(fs::path file, Vec2 size, float scale) {
+    return [file = std::move(file), size, scale]() -> SDL_Surface* {
+        std::string why;
+        auto text = ReadFile(file, kMaxSpriteBytes, &why);
+        return text ? SvgRasterizer::RasterizeQuietly(*text, size, scale) : nullptr;
+    };
+}
+
+// The same for a PNG: decoded again.
+Texture::PixelSource PngSource(fs::path file) {
+    return [file = std::move(file)]() -> SDL_Surface* {
+        std::string why;
+        auto data = ReadFile(file, kMaxSpriteBytes, &why);
+        if (!data) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+        SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+        if (!raw) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        return rgba;
+    };
+}
+
+// Takes `rgba`: on the software renderer it becomes the texture's own pixels. `source`, if
+// given, is what the texture can be drawn again from.
+SpritePtr MakeSprite(RenderDevice& device, SDL_Surface* rgba, Vec2 designSize, std::string name,
+                     Texture::PixelSource source = nullptr) {
+    const int w = rgba->w, h = rgba->h;
+    auto tex = device.TakeTexture(rgba);
     if (!tex) return nullptr;
+    if (source) tex->SetPixelSource(std::move(source));
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->texture = std::move(tex);
-    s->rw = static_cast<float>(rgba->w);
-    s->rh = static_cast<float>(rgba->h);
+    s->rw = static_cast<float>(w);
+    s->rh = static_cast<float>(h);
     s->size = designSize;
     return s;
 }
@@ -283,9 +353,8 @@ SpritePtr LoadSvg(RenderDevice& device, const fs::path& file, const std::string&
     if (!rgba) rgba = SvgRasterizer::Rasterize(*text, *size, scale, path);
     if (!rgba) return nullptr;
     ++S().stats.rasterised;
-    auto sprite = MakeSprite(device, rgba, *size, file.stem().string());
-    SDL_FreeSurface(rgba);
-    return sprite;
+    return MakeSprite(device, rgba, *size, file.stem().string(),
+                      bands > 1 ? nullptr : SvgSource(file, *size, scale));
 }
 
 SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string& path) {
@@ -323,11 +392,8 @@ SpritePtr LoadPng(RenderDevice& device, const fs::path& file, const std::string&
         Log::Error("Resources: cannot convert sprite \"" + path + "\"");
         return nullptr;
     }
-    auto sprite =
-        MakeSprite(device, rgba, {static_cast<float>(rgba->w), static_cast<float>(rgba->h)},
-                   file.stem().string());
-    SDL_FreeSurface(rgba);
-    return sprite;
+    const Vec2 pixels(static_cast<float>(rgba->w), static_cast<float>(rgba->h));
+    return MakeSprite(device, rgba, pixels, file.stem().string(), PngSource(file));
 }
 
 std::string CacheKey(const std::string& norm, float scale) {
@@ -484,6 +550,7 @@ void Resources::Preload(std::span<const std::string> paths) {
         std::string name;
         std::string text;
         Vec2 size;
+        fs::path file;
         SDL_Surface* pixels = nullptr;
     };
     std::vector<Job> jobs;
@@ -502,7 +569,7 @@ void Resources::Preload(std::span<const std::string> paths) {
             RefusedOnce(*norm, file, *problem);
             continue;
         }
-        jobs.push_back({key, file.stem().string(), std::move(*text), *size});
+        jobs.push_back({key, file.stem().string(), std::move(*text), *size, file});
     }
     if (jobs.empty()) return;
     // Largest first: the big panels take longest and should not start last.
@@ -517,20 +584,27 @@ void Resources::Preload(std::span<const std::string> paths) {
     for (Job& j : jobs) {
         if (!j.pixels) continue;  // the ordinary load tries again and says why
         ++S().stats.rasterised;
-        SpritePtr sprite = MakeSprite(*device, j.pixels, j.size, j.name);
-        SDL_FreeSurface(j.pixels);
+        SpritePtr sprite = MakeSprite(*device, std::exchange(j.pixels, nullptr), j.size, j.name,
+                                      SvgSource(j.file, j.size, scale));
         if (sprite) S().sprites[j.key] = sprite;
     }
 }
 
-void SpriteLoad::Impl::Draw(Piece& p) {
+void SpriteLoad::Impl::Draw(Piece& p, bool worker) {
     if (p.item->bands > 1)
-        DrawBand(*p.item, p.band);
+        DrawBand(*p.item, p.band, worker);
     else
-        Draw(*p.item);
+        Draw(*p.item, worker);
 }
 
-void SpriteLoad::Impl::Draw(Item& it) {
+namespace {
+size_t RasterBytes(Vec2 naturalSize, float scale) {
+    const Vec2 r = SvgRasterizer::RasterSize(naturalSize, scale);
+    return static_cast<size_t>(r.x) * static_cast<size_t>(r.y) * 4;
+}
+}  // namespace
+
+void SpriteLoad::Impl::Draw(Item& it, bool worker) {
     // Workers never log (the log is not thread-safe): a sprite that fails here is left to
     // the ordinary load, which says why; art refused for its file or size is said by Install.
     std::optional<std::string> text;
@@ -541,18 +615,38 @@ void SpriteLoad::Impl::Draw(Item& it) {
     if (text)
         if (auto size = SvgRasterizer::NaturalSize(*text)) {
             it.size = *size;
-            if (auto problem = SvgRasterizer::SizeProblem(*size))
+            if (auto problem = SvgRasterizer::SizeProblem(*size)) {
                 it.problem = *problem;
-            else
+            } else {
+                it.held = RasterBytes(*size, scale);
+                Take(it.held, worker);
                 it.pixels = SvgRasterizer::RasterizeQuietly(*text, *size, scale);
+            }
         }
     Finish(it);
 }
 
-void SpriteLoad::Impl::DrawBand(Item& it, int band) {
+void SpriteLoad::Impl::DrawBand(Item& it, int band, bool worker) {
     const Vec2 raster = SvgRasterizer::RasterSize(it.size, scale);
     const int h = static_cast<int>(raster.y);
     const int y0 = h * band / it.bands, y1 = h * (band + 1) / it.bands;
+    // The whole raster is counted once, by the first band to ask; the other bands wait for
+    // it to be let in, then draw without waiting (the whole is only freed when they are done).
+    if (it.admission.load() != 2) {
+        int expected = 0;
+        if (it.admission.compare_exchange_strong(expected, 1)) {
+            it.held = RasterBytes(it.size, scale);
+            Take(it.held, worker);
+            {
+                std::lock_guard lock(mutex);
+                it.admission = 2;
+            }
+            room.notify_all();
+        } else if (worker) {
+            std::unique_lock lock(mutex);
+            room.wait(lock, [&] { return cancel || urgent > 0 || it.admission.load() == 2; });
+        }
+    }
     // The band is drawn apart, then copied into the whole, which the first band to get
     // there makes (the others are still drawing meanwhile).
     SvgRasterizer::Band part = SvgRasterizer::RasterizeRows(it.text, it.size, scale, y0, y1);
@@ -597,17 +691,21 @@ bool SpriteLoad::Impl::Install(Item* only) {
         it.installed = true;
         ++installed;
         if (!it.pixels && !it.problem.empty()) RefusedOnce(it.path, it.file, it.problem);
+        Give(std::exchange(it.held, 0));  // its pixels go below, made into a texture or not
         if (!it.pixels) continue;
         // A load begun for a scene that is no longer coming adds nothing outside the new one;
         // one begun since the scene's list was set is for this scene.
         const bool wanted = !S().keep || keeps == S().keeps || S().keep->count(it.key);
+        SDL_Surface* pixels = std::exchange(it.pixels, nullptr);
         if (sameDevice && !S().sprites.count(it.key) && wanted) {
             ++S().stats.rasterised;
-            if (SpritePtr sprite = MakeSprite(*device, it.pixels, it.size, it.name))
+            if (SpritePtr sprite =
+                    MakeSprite(*device, pixels, it.size, it.name,
+                               it.bands > 1 ? nullptr : SvgSource(it.file, it.size, scale)))
                 S().sprites[it.key] = sprite;
+        } else {
+            SDL_FreeSurface(pixels);
         }
-        SDL_FreeSurface(it.pixels);
-        it.pixels = nullptr;
     }
     return installed == items.size();
 }
@@ -615,7 +713,11 @@ bool SpriteLoad::Impl::Install(Item* only) {
 SpriteLoad::SpriteLoad(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SpriteLoad::~SpriteLoad() {
-    impl_->cancel = true;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->cancel = true;
+    }
+    impl_->room.notify_all();
     for (auto& t : impl_->workers)
         t.join();
     std::erase(S().loads, impl_.get());

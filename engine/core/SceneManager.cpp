@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/io/Log.h"
@@ -54,6 +55,12 @@ Scene& SceneManager::GetActiveScene() {
 
 bool SceneManager::IsLoading() {
     return !State().pending.empty() || State().pendingSync >= 0;
+}
+
+void SceneManager::ReleaseActiveScene() {
+    // Marked, not torn down: the caller may be a component of this very scene.
+    for (GameObject* root : GetActiveScene().GetRootGameObjects())
+        Destroy(root);
 }
 
 void SceneManager::Swap(int buildIndex, const LoadPoll& background) {

@@ -59,6 +59,10 @@ class SceneManager {
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static Scene& GetActiveScene();
     static bool IsLoading();
+    // Destroys the active scene's roots at the end of this frame (objects kept with
+    // DontDestroyOnLoad are in no scene), so the art they hold can go before a load's new art
+    // is made. For a screen that covers the whole scene while the next one loads.
+    static void ReleaseActiveScene();
 
     // Called by the world each frame.
     static void AdvanceLoads();

@@ -12,6 +12,38 @@ namespace rm {
 
 EffectCache::~EffectCache() = default;
 
+void EffectCache::FreeSurface::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+SDL_Surface* EffectCache::PixelsOf(const std::shared_ptr<Texture>& source) {
+    if (SDL_Surface* own = source->pixels()) return own;
+    if (auto it = sources_.find(source->id()); it != sources_.end()) {
+        it->second.lastUse = clock_;
+        return it->second.pixels.get();
+    }
+    SDL_Surface* made = source->MakePixels();
+    if (made) {
+        ++remade_;
+    } else if (source->sdl() && !device_.software()) {
+        made = device_.ReadTexture(*source);
+        if (made) ++readBack_;
+    }
+    if (!made) return nullptr;
+    std::erase_if(sources_, [](const auto& kv) { return kv.second.source.expired(); });
+    while (sources_.size() >= kSources) {
+        auto oldest = sources_.begin();
+        for (auto it = sources_.begin(); it != sources_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        sources_.erase(oldest);
+    }
+    SourcePixels& kept = sources_[source->id()];
+    kept.source = source;
+    kept.pixels.reset(made);
+    kept.lastUse = clock_;
+    return made;
+}
+
 std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source, int effect,
                                           int step, const Maker& make) {
     if (!source) return nullptr;
@@ -21,9 +53,7 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
         it->second.lastUse = clock_;
         return it->second.texture;
     }
-    SDL_Surface* src = source->pixels();
-    SDL_Surface* readBack = nullptr;
-    if (!src && source->sdl() && !device_.software()) src = readBack = device_.ReadTexture(*source);
+    SDL_Surface* src = PixelsOf(source);
     if (!src) {
         if (!warned_[source->id()])
             Log::Warning("EffectCache: texture " + std::to_string(source->id()) +
@@ -35,11 +65,9 @@ std::shared_ptr<Texture> EffectCache::Get(const std::shared_ptr<Texture>& source
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, src->format->format);
     if (!dst) {
         Log::Error(std::string("EffectCache: cannot make a surface: ") + SDL_GetError());
-        if (readBack) SDL_FreeSurface(readBack);
         return nullptr;
     }
     make(*src, *dst);
-    if (readBack) SDL_FreeSurface(readBack);
     ++builds_;
     auto tex = device_.CreateTexture(dst, false);
     SDL_FreeSurface(dst);
@@ -61,6 +89,7 @@ const std::vector<float>& EffectCache::NoiseField(int w, int h) {
 }
 
 void EffectCache::Evict() {
+    std::erase_if(sources_, [](const auto& kv) { return kv.second.source.expired(); });
     std::erase_if(entries_, [this](const auto& kv) {
         if (!kv.second.source.expired()) return false;
         bytes_ -= kv.second.bytes;

@@ -21,6 +21,10 @@ class RenderDevice;
 // of its pixels: the least recently used entries go when it grows past its limit, and
 // entries of freed sources go with them. A dissolve steps through its frames once, so a
 // small budget loses nothing but keeps a chain's sixty-four frames from outliving it.
+//
+// A source without a CPU copy (a GPU texture) has its pixels made again from its pixel
+// source, or as a last resort read back from the GPU (a stall of the GPU's pipeline); either
+// way the few latest are kept, so each step of a dissolve does not make them again.
 class EffectCache {
   public:
     // Fills `dst` (the size and format of the source) from `src` (RGBA32 or ARGB8888).
@@ -41,8 +45,12 @@ class EffectCache {
     size_t bytes() const { return bytes_; }
     // Passes of `make` so far (tests check that a cached step costs none).
     uint64_t builds() const { return builds_; }
+    // Source pixels made again from a pixel source, and read back from the GPU.
+    uint64_t remade() const { return remade_; }
+    uint64_t readBack() const { return readBack_; }
     void Clear() {
         entries_.clear();
+        sources_.clear();
         bytes_ = 0;
         noise_ = {};
     }
@@ -63,10 +71,23 @@ class EffectCache {
         size_t bytes = 0;
     };
     using Key = std::tuple<uint64_t, int, int>;
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const;
+    };
+    struct SourcePixels {
+        std::weak_ptr<Texture> source;
+        std::unique_ptr<SDL_Surface, FreeSurface> pixels;
+        uint64_t lastUse = 0;
+    };
+    // The pixels effects of `source` are made from: its own, or made again (and kept).
+    SDL_Surface* PixelsOf(const std::shared_ptr<Texture>& source);
     void Evict();
+    // Source pixels kept at most.
+    static constexpr size_t kSources = 8;
 
     RenderDevice& device_;
     std::map<Key, Entry> entries_;
+    std::map<uint64_t, SourcePixels> sources_;
     std::map<uint64_t, bool> warned_;
     struct Noise {
         int w = 0, h = 0;
@@ -76,6 +97,8 @@ class EffectCache {
     size_t bytes_ = 0;
     uint64_t clock_ = 0;
     uint64_t builds_ = 0;
+    uint64_t remade_ = 0;
+    uint64_t readBack_ = 0;
 };
 
 }  // namespace rm

@@ -335,6 +335,7 @@ bool RenderDevice::TryCopy(const Texture* texture, std::span<const Vertex> v,
                    : BlitDirect(*texture, nullptr, src, flip, v, c, blend))
         return true;
     SDL_Texture* tex = texture->sdl();
+    if (!tex) return true;  // it cannot be made (logged): nothing to draw
     SDL_SetTextureBlendMode(tex, ToSdl(blend));
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
@@ -381,10 +382,12 @@ bool RenderDevice::BlitDirect(const Texture& texture, const SDL_FRect* dst, cons
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices, BlendMode blend) {
     if (vertices.empty()) return;
-    SDL_Texture* tex = texture ? texture->sdl() : nullptr;
-    if (texture && !tex) return;  // its device is gone
+    if (texture && !texture->alive()) return;  // its device is gone
     ++drawCalls_;
     if (TryCopy(texture, vertices, indices, blend)) return;
+    // Only now: a texture our blitter draws needs no SDL texture at all.
+    SDL_Texture* tex = texture ? texture->sdl() : nullptr;
+    if (texture && !tex) return;
 
     auto& sv = Scratch();
     sv.clear();
@@ -476,6 +479,30 @@ std::shared_ptr<Texture> RenderDevice::CreateTexture(SDL_Surface* surface, bool 
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // The GPU holds the only copy; effects read it back (ReadTexture) when they need it.
     return Track(std::make_shared<Texture>(tex, w, h, nullptr));
+}
+
+std::shared_ptr<Texture> RenderDevice::TakeTexture(SDL_Surface* surface) {
+    if (!software_ || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        SDL_MUSTLOCK(surface) || surface->w <= 0 || surface->h <= 0) {
+        auto t = CreateTexture(surface, true);
+        if (surface) SDL_FreeSurface(surface);
+        return t;
+    }
+    // Red and blue swapped where they are make RGBA32 the screen's ARGB8888, the blitter's
+    // format; a view in that format shows the same memory, which the surface still owns.
+    for (int y = 0; y < surface->h; ++y) {
+        auto* p = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x, p += 4)
+            std::swap(p[0], p[2]);
+    }
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h,
+                                                           32, surface->pitch, kSoftwareFormat);
+    if (!view) {
+        Log::Error(std::string("RenderDevice: cannot make a texture: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return Track(std::make_shared<Texture>(renderer_, view, surface));
 }
 
 std::shared_ptr<Texture> RenderDevice::CreateSoftwareTexture(SDL_Surface* surface,
@@ -595,6 +622,33 @@ SDL_Surface* RenderDevice::ReadPixels() const {
         }
     }
     return s;
+}
+
+std::shared_ptr<Texture> RenderDevice::CopyScreen() {
+    if (!headlessSurface_ || !software_) return nullptr;
+    const int w = headlessSurface_->w, h = headlessSurface_->h;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, kSoftwareFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &memory, &pitch) != 0) {
+        Log::Error(std::string("RenderDevice: cannot copy the screen: ") + SDL_GetError());
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    // Read as having no alpha: the screen is opaque, whatever blending left in its alpha.
+    int rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, headlessSurface_->pixels,
+                               headlessSurface_->pitch, kSoftwareFormat, memory, pitch);
+    SDL_UnlockTexture(tex);
+    if (rc != 0) {
+        Log::Error(std::string("RenderDevice: cannot copy the screen: ") + SDL_GetError());
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, kSoftwareFormat);
+    return Track(std::make_shared<Texture>(tex, w, h, view, true));
 }
 
 bool RenderDevice::SavePNG(const std::string& path) const {

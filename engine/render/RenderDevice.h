@@ -83,6 +83,10 @@ class RenderDevice {
     // (ARGB8888, the screen's format) for effects and the blitter; a GPU texture keeps none
     // (see ReadTexture).
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* rgba, bool keepPixels);
+    // The same with pixels to keep, taking the surface (freed here or with the texture):
+    // on the software renderer an RGBA32 surface becomes the texture's pixels as it is, not
+    // copied into a fresh one.
+    std::shared_ptr<Texture> TakeTexture(SDL_Surface* rgba);
     // A texture's pixels read back as RGBA32 (the caller frees the surface), for effects
     // on textures that keep none; null (logged) when it cannot be read.
     SDL_Surface* ReadTexture(const Texture& texture);
@@ -94,6 +98,10 @@ class RenderDevice {
     // Reads the current target's pixels as RGBA32; the caller frees the surface. The
     // screen reads as opaque; render targets keep their alpha.
     SDL_Surface* ReadPixels() const;
+    // The headless screen as it is now (the frame drawn last, until the next one clears it)
+    // as an opaque texture that keeps its pixels: one copy, nothing drawn again. Null on a
+    // window, whose frame is gone once presented.
+    std::shared_ptr<Texture> CopyScreen();
     bool SavePNG(const std::string& path) const;
     void Present();
 

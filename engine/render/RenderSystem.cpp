@@ -142,6 +142,7 @@ void RenderSystem::RenderFrame() {
         device_.SetClip(0, 0, 0, 0);
         if (c.draw) c.draw(device_);
     }
+    frameOnScreen_ = true;
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureTexture(std::span<Camera* const> cameras,
@@ -173,8 +174,7 @@ std::shared_ptr<Texture> RenderSystem::CaptureTexture(std::span<Camera* const> c
     SDL_Surface* pixels = device_.ReadPixels();
     device_.SetTarget(nullptr);
     if (!pixels) return target;
-    auto copy = device_.CreateTexture(pixels, true);
-    SDL_FreeSurface(pixels);
+    auto copy = device_.TakeTexture(pixels);
     return copy ? copy : target;
 }
 
@@ -193,6 +193,7 @@ std::shared_ptr<Texture> RenderSystem::CaptureOnScreen(std::span<Camera* const> 
     for (const Camera* c : cams)
         if (c->targetTexture) return nullptr;
     device_.SetTarget(nullptr);
+    frameOnScreen_ = false;  // drawn over: no longer the frame shown
     Collect();
     for (Camera* cam : cams)
         DrawCamera(*cam);
@@ -200,9 +201,12 @@ std::shared_ptr<Texture> RenderSystem::CaptureOnScreen(std::span<Camera* const> 
     device_.SetClip(0, 0, 0, 0);
     if (!pixels) return nullptr;
     // Keeping the pixels lets the blitter draw the snapshot too (the slide and the wipe).
-    auto texture = device_.CreateTexture(pixels, true);
-    SDL_FreeSurface(pixels);
-    return texture;
+    return device_.TakeTexture(pixels);
+}
+
+std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
+    if (!frameOnScreen_ || !device_.headless()) return nullptr;
+    return device_.CopyScreen();
 }
 
 SpritePtr RenderSystem::Capture(std::span<Camera* const> cameras, bool keepPixels) {

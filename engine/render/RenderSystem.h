@@ -48,6 +48,10 @@ class RenderSystem {
     // The same as a sprite: pivot in the middle, as big in world units as the first
     // camera's view, so a sprite renderer at that camera's position covers its view.
     SpritePtr Capture(std::span<Camera* const> cameras, bool keepPixels = false);
+    // The frame drawn last, as the player saw it, copied instead of drawn again (a texture
+    // that keeps its pixels). Null when there is none to take: a window (its frame is gone
+    // once presented), no frame drawn yet, or the screen drawn over since.
+    std::shared_ptr<Texture> CaptureScreen();
 
     // Drawn last in every frame, over every camera and canvas, straight onto the screen:
     // full-screen covers such as the simulated ad. Kept across render systems; the latest
@@ -76,6 +80,7 @@ class RenderSystem {
     std::vector<Item> items_;
     int lastDrawn_ = 0;
     bool installed_ = false;
+    bool frameOnScreen_ = false;  // the headless screen holds the last frame drawn
 };
 
 }  // namespace rm

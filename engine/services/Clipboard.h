@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +10,28 @@ namespace rm {
 // The system clipboard: the progress code is copied to it and pasted from it.
 class Clipboard {
   public:
+    // What a paste found: the text, if any; `refused` when the platform would not let the
+    // game read it (the browser's permission was denied), not merely an empty clipboard.
+    struct PasteResult {
+        std::optional<std::string> text;
+        bool refused = false;
+    };
+    using Copied = std::function<void(bool)>;
+    using Pasted = std::function<void(PasteResult)>;
+
     virtual ~Clipboard() = default;
     // False (logged) when the text could not be put there.
     virtual bool SetText(std::string_view text) = 0;
     // Empty when there is no text (or no clipboard).
     virtual std::optional<std::string> GetText() = 0;
+
+    // The same, for a clipboard that answers later (the browser's asks the player or the
+    // page's permission first): `done` runs once, from Update on the game's loop, or at once
+    // here; never after the clipboard is gone.
+    virtual void Copy(std::string_view text, Copied done) { done(SetText(text)); }
+    virtual void Paste(Pasted done) { done({GetText(), false}); }
+    // Delivers the answers that have come in; called once a frame.
+    virtual void Update() {}
 };
 
 // A clipboard of this process only: headless runs and tests.
@@ -29,7 +47,7 @@ class MemoryClipboard : public Clipboard {
     std::optional<std::string> text_;
 };
 
-// SDL's clipboard (desktop; the browser's through SDL's emscripten back end).
+// SDL's clipboard (the desktop's).
 class SdlClipboard : public Clipboard {
   public:
     bool SetText(std::string_view text) override;

@@ -183,5 +183,28 @@ TEST_F(SceneGraphTest, SceneLoadKeepsObjectsMarkedToSurviveAndFreesTheRest) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "level");
 }
 
+TEST_F(SceneGraphTest, ReleasedSceneGoesAtTheFrameEndWhileItsLoadWaits) {
+    SceneManager::Register(0, {"map", [] { GameObject::Create("LeavesCtrl"); }, {}});
+    SceneManager::Register(1, {"level", [] { GameObject::Create("level"); }, {}});
+    SceneManager::LoadScene(0);
+    auto* keep = GameObject::Create("StartGame");
+    DontDestroyOnLoad(keep);
+    Ref<GameObject> kept(keep), leaves(GameObject::Find("LeavesCtrl"));
+
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    SceneManager::ReleaseActiveScene();
+    EXPECT_TRUE(leaves);  // still readable in the frame that let it go
+    Frames(2);
+    EXPECT_FALSE(leaves);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map");  // the new one waits its turn
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_NE(GameObject::Find("level"), nullptr);
+    EXPECT_TRUE(kept);
+}
+
 }  // namespace
 }  // namespace rm

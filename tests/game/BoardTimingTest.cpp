@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/TapArea.h"
 #include "engine/mvc/Facade.h"
+#include "engine/time/Time.h"
+#include "play/BoardLayout.h"
 #include "play/LevelControl.h"
 #include "play/TreeData.h"
 #include "support/BoardCheck.h"
@@ -179,7 +181,8 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          nullptr},
         {"skip on the last wave keeps the wave in range",
          2,
-         "skip w4 skip w0.1 t0 t2 restart w3",
+         // Read before the won level's way back to the map begins: the board goes with it.
+         "skip w4 skip w0.1 t0 t2 restart w1",
          {},
          [](BoardTimingTest& T) { EXPECT_EQ(T.board().CurrentWave(), 1); }},
         {"BeginnerWin on the last wave wins the level",
@@ -187,8 +190,9 @@ TEST_F(BoardTimingTest, QuickTapsAtTheEdgesOfWavesRestartsUndoAndExchanges) {
          "beginnerWin w0.1 t0 w2.5",
          {},
          [](BoardTimingTest& T) {
-             EXPECT_EQ(T.board().CurrentWave(), 0);
              EXPECT_EQ(T.Sent("Reg_LoadLevelSelectCommand(Msg_ToLevelSelectPanelAfterWin)"), 1);
+             // On its way back to the map: the board went as the loading screen came up.
+             EXPECT_EQ(T.game.Board(), nullptr);
          }},
         {"undo during a good boom's countdown brings the boom back",
          7,
@@ -326,6 +330,42 @@ TEST_F(BoardTimingTest, TapsRefusedWhileATreeShakesLeaveItInItsPlace) {
     EXPECT_NEAR(tree->position().y, show->position().y, 1e-3f);
     tree3->CanBeClicked = true;
     EXPECT_TRUE(b.AtRest());
+}
+
+// Game time in long steps (a fast autoplay, a stalled phone) ends the trees' slides late; none
+// may carry a tree back to the place the last layout gave it. Level 21's fourth wave brings a
+// fifth tree into the lower row, so every tree there moves.
+TEST_F(BoardTimingTest, TreesStandAtTheirNewPlacesAfterAWaveChangeInLongSteps) {
+    game.Start();
+    game.Frames(2);
+    for (float scale : {10.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE("speed " + std::to_string(scale));
+        Progress()->SetLevelData(20, 5);  // wave 3 of 4 next
+        game.OpenLevel(21);
+        ASSERT_NE(game.Board(), nullptr);
+        ASSERT_TRUE(game.SettleBoard(600));
+        ASSERT_EQ(board().CurrentWave(), 2);
+        Time::SetTimeScale(scale);
+        Play("beginnerWin");
+        game.Seconds(12 / scale + 0.5);
+        Time::SetTimeScale(1);
+        ASSERT_TRUE(game.SettleBoard(600));
+        LevelControl& b = board();
+        ASSERT_EQ(b.CurrentWave(), 3);
+        std::vector<int> up, down;
+        for (int i = 0; i < static_cast<int>(b.TreeObjects().size()); ++i)
+            if (GameObject* tree = b.TreeObject(i); tree && tree->activeSelf())
+                (b.Tree(i)->IsUp ? up : down).push_back(i);
+        BoardLayout::Rows rows =
+            BoardLayout::RowsFor(BoardLayout::ViewOfScreen(), static_cast<int>(up.size()),
+                                 static_cast<int>(down.size()));
+        ASSERT_EQ(rows.upX.size(), up.size());
+        ASSERT_EQ(rows.downX.size(), down.size());
+        for (auto [row, xs] : {std::pair{&up, &rows.upX}, std::pair{&down, &rows.downX}})
+            for (size_t k = 0; k < row->size(); ++k)
+                EXPECT_NEAR(b.TreeObject((*row)[k])->transform()->position().x, (*xs)[k], 1e-3f)
+                    << "tree" << (*row)[k];
+    }
 }
 
 TEST_F(BoardTimingTest, StartWithoutAnItemSpendsNothing) {

@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "content/SceneSprites.h"
 #include "core/GlobalDataProxy.h"
 #include "core/ProjectConsts.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/TapArea.h"
@@ -11,11 +13,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/services/RecordingUrlOpener.h"
+#include "engine/ui/Image.h"
 #include "fx/Animation.h"
 #include "fx/ValueChange.h"
 #include "game/MapFixture.h"
 #include "map/MapRules.h"
 #include "play/BirdState.h"
+#include "ui/BaseUIForm.h"
 
 namespace rm {
 namespace {
@@ -260,19 +264,30 @@ TEST(LevelMap, OnlyTheNextLeafWearsTheGlowAndTheArrow) {
 
 TEST(LevelMap, LeafTapChoosesTheLevel) {
     MapGame m = MapGame::Complete(10);
+    // The rest of the map's art, as the game loads it after its first frame.
+    auto rest = SceneSprites::RestOfFirstScene();
+    ASSERT_TRUE(rest);
+    rest->Wait();
+    // The loading screen's sky comes with the map: the tap's frame shows it, not draws it.
+    ASSERT_TRUE(Resources::IsCached("icons/ui_loadingBg"));
+    SpritePtr sky = Resources::LoadSprite("icons/ui_loadingBg");
     m.game.sent().Clear();
     ASSERT_TRUE(TapOnMap(m, MapGame::Leaf(5)));
+    BaseUIForm* loading = UIManager::GetInstance()->FindForm(ProjectConsts::LoadingPanel);
+    Transform* bg = loading ? loading->transform()->Find("img_bg") : nullptr;
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->gameObject()->GetComponent<Image>()->sprite, sky);
     EXPECT_EQ(ProjectConfig::CurrentLevelNum, 5);
     EXPECT_EQ(ProjectConfig::CurrentLevelState, 3);
     EXPECT_EQ(m.game.sent().Count(ProjectConsts::Reg_LoadLevelCommand), 1);
     EXPECT_EQ(m.game.audio().PlayedClips(AudioChannel::EffectA).back(), "click");
-    m.game.Seconds(0.3);  // pressed in and back
-    EXPECT_FLOAT_EQ(MapGame::Leaf(5)->transform()->localScale().x, 1);
-    // The loading screen is up now and takes every tap: drop that load (and let its slide
-    // end) to tap on.
-    SceneManager::AbandonLoads();
-    UIManager::GetInstance()->CloseUIForms(ProjectConsts::LoadingPanel);
-    m.game.Seconds(1);
+    // The loading screen is up now: the map behind it has gone, its art with it.
+    m.game.Frames(1);
+    EXPECT_EQ(MapGame::Leaf(5), nullptr);
+}
+
+TEST(LevelMap, LeafTapsThatLoadNothing) {
+    MapGame m = MapGame::Complete(10);
 
     // Leaf 1 asks first: it never loads a level directly.
     m.game.sent().Clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "core/EndlessProgress.h"
 #include "core/GlobalDataProxy.h"
@@ -14,6 +15,7 @@
 #include "engine/mvc/Facade.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "play/EndlessPlay.h"
 #include "screens/ProgressCodePanel.h"
 #include "screens/ProgressTransfer.h"
@@ -213,6 +215,80 @@ TEST_F(ProgressImportTest, ExportThenImportThroughThePopUp) {
     game.Frames(2);
     EXPECT_EQ(Store()->GetAllCompleteLevelNum(), 17);
     EXPECT_EQ(Store()->ExchangeNum(), 7);
+}
+
+// A clipboard that answers when the test says, as the browser's does after its prompt.
+class LaterClipboard : public Clipboard {
+  public:
+    bool SetText(std::string_view) override { return false; }
+    std::optional<std::string> GetText() override { return std::nullopt; }
+    void Copy(std::string_view, Copied done) override {
+        ++asked;
+        copied = std::move(done);
+    }
+    void Paste(Pasted done) override {
+        ++asked;
+        pasted = std::move(done);
+    }
+    // Answers the question asked last (taken, so an answer comes once).
+    void AnswerPaste(PasteResult r) { std::exchange(pasted, nullptr)(std::move(r)); }
+    void AnswerCopy(bool ok) { std::exchange(copied, nullptr)(ok); }
+    int asked = 0;
+    Copied copied;
+    Pasted pasted;
+};
+
+// The browser's clipboard answers frames later, or refuses: the pop-up asks once at a time,
+// says a refusal in its own words, drops an answer meant for an earlier showing, and takes
+// the one it waits for.
+TEST_F(ProgressImportTest, AClipboardThatAnswersLater) {
+    auto clip = std::make_shared<LaterClipboard>();
+    PlatformServices::SetClipboard(clip);
+    game.OpenLevel(3);
+    game.Seconds(3);
+    UIManager::GetInstance()->ShowUIForms(ProjectConsts::MenuPanel);
+    game.Seconds(0.6);
+    const std::optional<std::string> dataBefore = File("Data.txt");
+    auto tapAction = [&] {
+        EXPECT_TRUE(TapPath("ProgressCodePanel(Clone)/msg/button_action"));
+        game.Frames(1);
+    };
+    auto body = [&] { return Panel()->text_body->text; };
+
+    ASSERT_TRUE(TapPath("MenuPanel(Clone)/msg/button_export"));
+    game.Seconds(0.6);
+    tapAction();
+    tapAction();
+    EXPECT_EQ(clip->asked, 1) << "one question at a time";
+    clip->AnswerCopy(false);
+    EXPECT_NE(body().find("could not be copied"), std::string::npos) << body();
+    ASSERT_TRUE(TapPath("ProgressCodePanel(Clone)/button_close"));
+    game.Seconds(0.6);
+
+    ASSERT_TRUE(TapPath("MenuPanel(Clone)/msg/button_import"));
+    game.Seconds(0.6);
+    tapAction();
+    tapAction();
+    EXPECT_EQ(clip->asked, 2);
+    EXPECT_EQ(Panel()->step(), ProgressCodePanel::Step::Paste);
+    clip->AnswerPaste({std::nullopt, true});
+    EXPECT_EQ(Panel()->step(), ProgressCodePanel::Step::Paste);
+    EXPECT_NE(body().find("could not be read"), std::string::npos) << body();
+    EXPECT_TRUE(game.log().Contains("progress code: the clipboard could not be read"));
+
+    // Asked, then the pop-up shown afresh before the answer: the answer is not for it.
+    const std::string good = ProgressCode::Encode(Sample(false));
+    tapAction();
+    Panel()->ShowImport();
+    clip->AnswerPaste({good, false});
+    EXPECT_EQ(Panel()->step(), ProgressCodePanel::Step::Paste);
+
+    tapAction();
+    EXPECT_EQ(clip->asked, 4);
+    clip->AnswerPaste({good, false});
+    EXPECT_EQ(Panel()->step(), ProgressCodePanel::Step::Ask);
+    EXPECT_EQ(File("Data.txt"), dataBefore) << "nothing replaced before the answer";
+    PlatformServices::SetClipboard(nullptr);
 }
 
 }  // namespace

@@ -506,10 +506,13 @@ TEST_F(TutorialTest, TipCardsShowOnTheirLevelsAndWaves) {
         game.Frames(2);
         game.OpenLevel(c.level);
         game.Frames(2);
-        Transform* slot = game.Board()->transform()->Find("guideRoot");
-        ASSERT_TRUE(slot);
+        Transform* found = game.Board()->transform()->Find("guideRoot");
+        ASSERT_TRUE(found);
+        // A handle: a won level's board goes as the loading screen comes up.
+        Ref<GameObject> slot(found->gameObject());
         auto shown = [&]() -> std::string {
-            return slot->childCount() ? slot->GetChild(0)->gameObject()->name() : "";
+            Transform* t = slot ? slot->transform() : nullptr;
+            return t && t->childCount() ? t->GetChild(0)->gameObject()->name() : "";
         };
         EXPECT_EQ(shown(), c.card ? c.card : "");
         game.Board()->gameObject()->SendMessage("BeginnerWin");

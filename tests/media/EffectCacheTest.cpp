@@ -55,6 +55,44 @@ TEST(EffectCacheTest, StaysWithinItsBytesDroppingTheLeastRecentlyUsed) {
     EXPECT_EQ(cache.bytes(), kFrame);
 }
 
+// A texture without a copy of its pixels (as on a GPU renderer) has its effects made from its
+// pixel source: once for all the steps of a dissolve, with the source's very pixels. A
+// source that gives another size is no source.
+TEST(EffectCacheTest, ATextureWithoutPixelsIsMadeAgainFromItsSourceOnce) {
+    auto device = RenderDevice::CreateHeadless(16, 16);
+    ASSERT_TRUE(device);
+    EffectCache& cache = device->effects();
+    SDL_Surface* original = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 8 * 4 * 4; ++i)
+        static_cast<uint8_t*>(original->pixels)[i] = static_cast<uint8_t>(i * 7);
+    auto tex = device->CreateTexture(original, false);
+    ASSERT_TRUE(tex);
+    ASSERT_EQ(tex->pixels(), nullptr);
+    int made = 0;
+    tex->SetPixelSource([&] {
+        ++made;
+        return SDL_ConvertSurfaceFormat(original, SDL_PIXELFORMAT_RGBA32, 0);
+    });
+    int sameSource = 0;
+    auto check = [&](const SDL_Surface& src, SDL_Surface& dst) {
+        sameSource +=
+            src.w == 8 && src.h == 4 && std::memcmp(src.pixels, original->pixels, 8 * 4 * 4) == 0;
+        Copy(src, dst);
+    };
+    for (int step = 0; step < 64; ++step)
+        ASSERT_TRUE(cache.Get(tex, 2, step, check));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(sameSource, 64);
+    EXPECT_EQ(cache.remade(), 1u);
+    EXPECT_EQ(cache.readBack(), 0u);
+
+    auto wrong = device->CreateTexture(original, false);
+    wrong->SetPixelSource(
+        [] { return SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32); });
+    EXPECT_EQ(cache.Get(wrong, 1, 0, Copy), nullptr);
+    SDL_FreeSurface(original);
+}
+
 // Every step of a dissolve reads the same noise, worked out once for the source's size: the
 // pixels are those of the noise worked out at each step, on a source neither square nor even.
 TEST(EffectCacheTest, DissolveStepsShareOneNoiseField) {

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "engine/assets/AssetPaths.h"
@@ -152,6 +153,31 @@ TEST_F(RenderGoldenTest, CaptureOfGivenCamerasOnly) {
     show->color = Color(1, 0.9f, 0.7f, 1);
     show->sortingOrder = 10;
     ExpectFrame("capture");
+}
+
+TEST_F(RenderGoldenTest, ScreenCaptureIsTheFrameDrawnUntilDrawnOver) {
+    Scene(96, 64, Color(0.2f, 0.3f, 0.4f, 1));
+    EXPECT_FALSE(system_->CaptureScreen());  // nothing drawn yet
+    MakeSprite("glass", SolidSprite({1, 0.5f, 0, 0.5f}, 40, 30), {0, 0, 0});
+    Render();
+    auto shot = system_->CaptureScreen();
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(shot->pixels());
+    ASSERT_EQ(shot->width(), pixels_->w);
+    ASSERT_EQ(shot->height(), pixels_->h);
+    // The screen as saved, opaque, byte for byte.
+    std::unique_ptr<SDL_Surface, SurfaceFree> rgba(
+        SDL_ConvertSurfaceFormat(shot->pixels(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(rgba);
+    for (int y = 0; y < pixels_->h; ++y)
+        ASSERT_EQ(0, std::memcmp(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                                 static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch,
+                                 4 * static_cast<size_t>(pixels_->w)))
+            << "row " << y;
+    // A capture of chosen cameras draws over the screen: it no longer holds the frame.
+    Camera* cams[] = {Camera::main()};
+    ASSERT_TRUE(system_->CaptureTexture(cams));
+    EXPECT_FALSE(system_->CaptureScreen());
 }
 
 }  // namespace

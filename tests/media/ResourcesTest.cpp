@@ -85,6 +85,43 @@ TEST_F(ResourcesTest, PreloadRasterisesSideBySideWhatTheOrdinaryLoadWouldMake) {
     EXPECT_EQ(Resources::stats().hits, 3u);
 }
 
+// A GPU renderer keeps no copy of a sprite's pixels; an effect makes them again from the
+// sprite's file instead of reading the texture back. They must be the very pixels the texture
+// was made from, whichever way the sprite was loaded.
+TEST_F(ResourcesTest, ASpritesPixelSourceGivesThePixelsItsTextureWasMadeFrom) {
+    auto same = [](const SDL_Surface& a, const SDL_Surface& b) {
+        if (a.w != b.w || a.h != b.h) return false;
+        for (int y = 0; y < a.h; ++y)
+            if (std::memcmp(static_cast<const uint8_t*>(a.pixels) + y * a.pitch,
+                            static_cast<const uint8_t*>(b.pixels) + y * b.pitch,
+                            4 * static_cast<size_t>(a.w)) != 0)
+                return false;
+        return true;
+    };
+    const std::vector<std::string> paths = {"map/leaf_closed", "icons/ui_buttonWide",
+                                            "birds/bigbird_body"};
+    for (bool preloaded : {false, true}) {
+        Resources::ClearCache();
+        if (preloaded) Resources::Preload(paths);
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path + (preloaded ? ", preloaded" : ""));
+            SpritePtr s = Resources::TryLoadSprite(path);
+            ASSERT_TRUE(s && s->texture && s->texture->pixels());
+            ASSERT_TRUE(s->texture->hasPixelSource());
+            SDL_Surface* made = s->texture->MakePixels();
+            ASSERT_NE(made, nullptr);
+            // In the texture's own order for the comparison (the blitter's textures keep the
+            // screen's).
+            SDL_Surface* again =
+                SDL_ConvertSurfaceFormat(made, s->texture->pixels()->format->format, 0);
+            SDL_FreeSurface(made);
+            ASSERT_NE(again, nullptr);
+            EXPECT_TRUE(same(*again, *s->texture->pixels()));
+            SDL_FreeSurface(again);
+        }
+    }
+}
+
 // A background load draws a full-screen picture in bands on its workers; one wanted at once
 // while the load runs is drawn by this thread too (the bands no worker has begun), and both
 // give the picture the ordinary load makes.

@@ -246,11 +246,70 @@ test('the browser\'s back gesture is the game\'s back key, and the page stays', 
   }
 });
 
-// The whole game in real time: at speed 10 (a frame that comes late steps game time further,
-// and past about a third of a second a step the autoplay gets stuck, natively too) it takes
-// about eight minutes, so it runs when asked: ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does, beside
-// the sanitizer steps); ROOSTMERE_WEB_AUTOPLAY_SPEED sets the speed.
-const AUTOPLAY_SPEED = Number(process.env.ROOSTMERE_WEB_AUTOPLAY_SPEED || 10);
+// The pause menu's Export and Import in a level, by a script written into the page's files
+// before the game starts (the game reads --script from them).
+const EXPORT_STEPS = `wait 4
+key Escape
+wait 1
+tap MenuPanel(Clone)/msg/button_export
+wait 1
+tap ProgressCodePanel(Clone)/msg/button_action
+wait 2
+tap ProgressCodePanel(Clone)/button_close
+wait 1
+`;
+const IMPORT_STEPS = `tap MenuPanel(Clone)/msg/button_import
+wait 1
+tap ProgressCodePanel(Clone)/msg/button_action
+wait 2
+`;
+async function clipboardPage(script, permissions) {
+  const ctx = await h.launch(h.tempProfile(), SMALL);
+  await ctx.grantPermissions(permissions, { origin: server.url });
+  await ctx.addInitScript((text) => {
+    let m;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get() { return m; },
+      set(v) {
+        m = v;
+        (v.preRun = v.preRun || []).push(() => v.FS.writeFile('/clipboard.script', text));
+      },
+    });
+  }, script);
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  const log = h.consoleOf(page);
+  await page.goto(server.url + '?level=2&script=/clipboard.script');
+  return { ctx, page, log };
+}
+
+test('the progress code goes through the browser\'s clipboard, and a refusal is said', async (t) => {
+  await t.test('export copies the code there and import pastes it back', async () => {
+    const { ctx, page, log } = await clipboardPage(EXPORT_STEPS + IMPORT_STEPS, ['clipboard-read', 'clipboard-write']);
+    try {
+      await log.waitFor(/progress code: copied/, 30000);
+      assert.match(await page.evaluate(() => navigator.clipboard.readText()), /^RMP1-/);
+      await log.waitFor(/progress code: pasted, 0 levels complete in it; asking before replacing/, 30000);
+    } finally {
+      await ctx.close();
+    }
+  });
+  await t.test('without the permission the paste is refused, logged and said', async () => {
+    const { ctx, log } = await clipboardPage(EXPORT_STEPS.split('\n').slice(0, 3).join('\n') + '\n' + IMPORT_STEPS, []);
+    try {
+      await log.waitFor(/clipboard: the browser refused to paste \(NotAllowedError/, 30000);
+      await log.waitFor(/progress code: the clipboard could not be read/, 5000);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
+
+// The whole game in real time: at speed 20, as natively (a frame that comes late steps game
+// time further still), it takes about six and a half minutes, so it runs when asked:
+// ROOSTMERE_WEB_AUTOPLAY=1 (.ci/run does, beside the sanitizer steps);
+// ROOSTMERE_WEB_AUTOPLAY_SPEED sets the speed.
+const AUTOPLAY_SPEED = Number(process.env.ROOSTMERE_WEB_AUTOPLAY_SPEED || 20);
 test('the autoplay plays from a fresh start to the ending in the page',
      { timeout: 1800000, skip: !process.env.ROOSTMERE_WEB_AUTOPLAY && 'set ROOSTMERE_WEB_AUTOPLAY=1' }, async () => {
   const { ctx, log, errors } = await open(h.tempProfile(), `?autoplay&speed=${AUTOPLAY_SPEED}`, SMALL);
