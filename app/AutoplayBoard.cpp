@@ -95,7 +95,7 @@ AutoplayBoard::Next AutoplayBoard::Decide(const BoardView& board) {
     BoardModel shown;
     if (!board.Snapshot(shown)) return {Action::Wait, -1, "the board's wave to be set up"};
     if (!expected_ || !Same(shown, *expected_) || next_ >= plan_.size()) {
-        if (shown.CompleteCount() >= shown.Need()) return {Action::Wait, -1, "the won wave to end"};
+        if (shown.IsWon()) return {Action::Wait, -1, "the won wave to end"};
         if (stuckOn_ && Same(shown, *stuckOn_)) return {Action::Stuck, -1, stuckWhy_};
         Solver::Result r = Solver::Solve(shown);
         ++solves_;

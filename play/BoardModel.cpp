@@ -26,21 +26,43 @@ int BoardModel::AddTree(const Perches& codes, LeafType leaf, int boomStep, bool 
     if (treeCount_ >= kMaxTrees) return -1;
     int t = treeCount_++;
     trees_[t] = Tree{codes, leaf, shown, isUp, boomStep};
-    for (int k = 1; k <= 4; ++k) {
-        if (codes[k - 1] != kBoom || boomCount_ >= kMaxBooms) continue;
-        booms_[boomCount_] = Boom{boomStep, static_cast<int8_t>(t), static_cast<int8_t>(k),
-                                  static_cast<int8_t>(boomCount_)};
-        ++boomCount_;
-    }
+    DealBooms(t);
     return t;
 }
 
-int BoardModel::CompleteCount() const {
-    // Every tree counts, shown or not, as the board counts them after a landing.
-    int n = 0;
+void BoardModel::DealBooms(int t) {
+    for (int k = 1; k <= 4; ++k) {
+        if (trees_[t].codes[k - 1] != kBoom || boomCount_ >= kMaxBooms) continue;
+        booms_[boomCount_] = Boom{trees_[t].boomStep, static_cast<int8_t>(t),
+                                  static_cast<int8_t>(k), static_cast<int8_t>(boomCount_)};
+        ++boomCount_;
+    }
+}
+
+void BoardModel::Restore(std::span<const Perches> codes, std::span<const int> boomSteps) {
+    boomCount_ = 0;
+    for (int t = 0; t < treeCount_; ++t) {
+        if (static_cast<size_t>(t) < codes.size()) trees_[t].codes = codes[t];
+        if (static_cast<size_t>(t) < boomSteps.size()) trees_[t].boomStep = boomSteps[t];
+        DealBooms(t);
+    }
+}
+
+std::array<Perches, BoardModel::kMaxTrees> BoardModel::Codes() const {
+    std::array<Perches, kMaxTrees> out;
     for (int t = 0; t < treeCount_; ++t)
-        if (IsComplete(trees_[t].codes)) ++n;
-    return n;
+        out[t] = trees_[t].codes;
+    return out;
+}
+
+int BoardModel::CompleteCount() const {
+    auto codes = Codes();
+    return BoardRules::CompleteCount({codes.data(), static_cast<size_t>(treeCount_)});
+}
+
+bool BoardModel::IsWon() const {
+    auto codes = Codes();
+    return WaveWon({codes.data(), static_cast<size_t>(treeCount_)}, need_);
 }
 
 int BoardModel::BoomAt(int tree, int perch) const {
@@ -49,19 +71,19 @@ int BoardModel::BoomAt(int tree, int perch) const {
     return -1;
 }
 
-int BoardModel::MoveTarget(int from, int to) const {
+int BoardModel::MoveTarget(int from, int to, bool spentBoomMoves) const {
     if (from == to || from < 0 || to < 0 || from >= treeCount_ || to >= treeCount_) return 0;
     const Tree& s = trees_[from];
     const Tree& d = trees_[to];
     if (!s.shown || !d.shown) return 0;
     int src = TopPerch(s.codes, s.leafType);
     if (src == 0) return 0;
-    if (s.codes[src - 1] == kBoom && s.boomStep <= 0) return 0;
+    if (!spentBoomMoves && s.codes[src - 1] == kBoom && s.boomStep <= 0) return 0;
     return BoardRules::MoveTarget(s.codes, s.leafType, d.codes, d.leafType);
 }
 
-BoardModel::Outcome BoardModel::ApplyMove(int from, int to) {
-    int perch = MoveTarget(from, to);
+BoardModel::Outcome BoardModel::ApplyMove(int from, int to, bool spentBoomMoves) {
+    int perch = MoveTarget(from, to, spentBoomMoves);
     if (perch == 0) return Outcome::Refused;
     Tree& s = trees_[from];
     Tree& d = trees_[to];
@@ -85,7 +107,7 @@ BoardModel::Outcome BoardModel::ApplyMove(int from, int to) {
     for (int t = 0; t < treeCount_; ++t)
         if (held[t]) --trees_[t].boomStep;
 
-    if (CompleteCount() >= need_) return Outcome::Won;
+    if (IsWon()) return Outcome::Won;
 
     int loops = 0;
     for (int t = 0; t < treeCount_; ++t)
@@ -135,7 +157,7 @@ BoardModel::Outcome BoardModel::ApplyExchange(int tree1, int perch1, int tree2, 
     };
     if (!valid(tree1, perch1) || !valid(tree2, perch2)) return Outcome::Refused;
     std::swap(trees_[tree1].codes[perch1 - 1], trees_[tree2].codes[perch2 - 1]);
-    return CompleteCount() >= need_ ? Outcome::Won : Outcome::Played;
+    return IsWon() ? Outcome::Won : Outcome::Played;
 }
 
 }  // namespace rm

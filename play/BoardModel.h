@@ -16,15 +16,22 @@ namespace rm {
 // Where the instant model simplifies the animated game:
 // - Each move finishes (flight, loop turns, boom checks) before the next one starts. The
 //   game judges quick taps on the codes at once while flights are still shown; a boom moved
-//   by such a tap still counts on its old tree until its own flight starts.
+//   by such a tap still counts on its old tree until its own flight starts, so a move
+//   decided in that time lowers the old tree's count on the board and the new one's here.
+//   For the same reason the board judges taps on its own codes, not on this model: here a
+//   loop tree has turned and a boom gone off when the move is decided, on the board only
+//   once the bird has landed.
 // - With several loop trees the game checks the booms once per loop tree as each turn ends;
 //   a good boom stays in the board's list until its explosion ends a second later, so a
 //   second check may see it again. Here every check sees the list without it. The level
 //   checker refuses waves that hold booms and more than one loop tree.
-// - A spent boom (top of a tree whose own count is 0 or less) is never picked up here. In
-//   the game a tap on such a tree locks it, but the selection can still move onto it from
-//   another tree; a search that refuses the move proves at most a longer road.
-// - Taps that are refused (shakes), selections and undo are not part of the model.
+// - A spent boom (top of a tree whose own count is 0 or less) is never picked up in a search.
+//   In the game a tap on such a tree locks it, but the selection can still move onto it from
+//   another tree (the board's model allows it: spentBoomMoves); a search that refuses the
+//   move proves at most a longer road.
+// - Taps that are refused (shakes) and selections are not part of the model. Undo and
+//   restart put codes and tree counts back (Restore) and deal the booms again from them,
+//   as the board rebuilds its pieces: a boom's own count comes back as its tree's.
 class BoardModel {
   public:
     static constexpr int kMaxTrees = 10;
@@ -65,15 +72,23 @@ class BoardModel {
     std::span<const Boom> Booms() const { return {booms_.data(), static_cast<size_t>(boomCount_)}; }
     int Need() const { return need_; }
     int CompleteCount() const;
+    // The complete trees reach the wave's target (BoardRules::WaveWon).
+    bool IsWon() const;
 
     // The perch a bird from tree `from` lands on at tree `to`, or 0 when the move is not
     // accepted: both trees shown, one bird onto an empty tree or a top of its kind, and no
-    // spent boom picked up.
-    int MoveTarget(int from, int to) const;
-    Outcome ApplyMove(int from, int to);
+    // spent boom picked up. The board plays `spentBoomMoves`: its selection can move onto a
+    // spent boom from another tree, and that boom then moves like any other.
+    int MoveTarget(int from, int to, bool spentBoomMoves = false) const;
+    Outcome ApplyMove(int from, int to, bool spentBoomMoves = false);
     // The exchange item: swaps two birds (booms cannot be chosen). No boom counts down and
     // no loop turns; only the target is checked.
     Outcome ApplyExchange(int tree1, int perch1, int tree2, int perch2);
+
+    // Puts back the codes and tree counts of a snapshot taken by the board (per tree, in tree
+    // order; trees beyond the lists keep theirs) and deals the booms again from them: each
+    // boom gets its tree's count, in tree then perch order.
+    void Restore(std::span<const BoardRules::Perches> codes, std::span<const int> boomSteps);
 
     // Builders for tests and tools.
     void SetNeed(int need) { need_ = need; }
@@ -88,10 +103,12 @@ class BoardModel {
     void AppendBoom(const Boom& b) { booms_[boomCount_++] = b; }
 
   private:
+    std::array<BoardRules::Perches, kMaxTrees> Codes() const;
     void TurnLoop(int t);
     // One pass over the booms in order; returns false when a boom explodes badly.
     bool CheckBoom();
     int BoomAt(int tree, int perch) const;
+    void DealBooms(int tree);
 
     std::array<Tree, kMaxTrees> trees_{};
     std::array<Boom, kMaxBooms> booms_{};

@@ -37,6 +37,17 @@ bool IsComplete(const Perches& c) {
     return true;
 }
 
+int CompleteCount(std::span<const Perches> trees) {
+    int n = 0;
+    for (const Perches& c : trees)
+        if (IsComplete(c)) ++n;
+    return n;
+}
+
+bool WaveWon(std::span<const Perches> trees, int need) {
+    return CompleteCount(trees) >= need;
+}
+
 bool TopIsBoom(const Perches& c, LeafType leaf) {
     int top = TopPerch(c, leaf);
     return top > 0 && c[top - 1] == kBoom;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace rm {
@@ -31,6 +32,10 @@ bool IsFull(const Perches& c);
 int PerchCount(const Perches& c);
 // Every perch holds a bird, all of one kind, and there are at least two perches.
 bool IsComplete(const Perches& c);
+// The complete trees among a wave's trees (every tree counts, shown or not), and whether
+// they reach the wave's target: the one test of a won wave, for the board and the model.
+int CompleteCount(std::span<const Perches> trees);
+bool WaveWon(std::span<const Perches> trees, int need);
 // A tree's top is a boom.
 bool TopIsBoom(const Perches& c, LeafType leaf);
 

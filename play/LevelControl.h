@@ -187,8 +187,8 @@ class LevelControl : public Component, public BoardView {
     void Refuse(int treeNum, bool followUp);
     void DataChange(Transform* to, Transform* from);
     void PerformMove(int sourceTree, int sourcePerch, int targetTree, int targetPerch);
-    // Marks every tree complete or not and tells whether enough are for the wave: at least
-    // its target, counted over every tree as the rules count them (BoardModel::CompleteCount).
+    // Marks every tree complete or not and tells whether enough are for the wave, by the
+    // rules' one test of a won wave (BoardRules::WaveWon, which BoardModel uses too).
     bool WaveComplete();
     void ChangeToNextWave(bool fromTutorial);
     void WinLevel(bool playWin);
@@ -203,14 +203,20 @@ class LevelControl : public Component, public BoardView {
     // that comes two seconds later then shows without drawing it on the spot.
     std::shared_ptr<SpriteLoad> loadingArt_;
 
-    // The rules' model beside the scene (LevelControlModel.cpp): each move and swap is
-    // applied to it when decided; each time the board comes to rest it is compared with the
-    // board and copied from it again. Undo, restart, skip and a new wave take it out of step
-    // until the next rest.
+    // The rules' model beside the scene (LevelControlModel.cpp): each move, swap, undo,
+    // restart and wave start is applied to it when decided; each time the board comes to
+    // rest it is compared with the board and takes the board's state (which differs in
+    // nothing but the booms' order when they agree). Only a move or swap the rules refuse
+    // takes it out of step until that rest.
     void StepModelMove(int from, int to, int targetPerch);
     void StepModelExchange(int t1, int p1, int t2, int p2);
+    // The current wave as it starts (initBirdData), for a new wave, a skip and a restart.
+    void StepModelWaveStart();
+    void StepModelUndo(const TempBirdData& snap);
+    void StepModelCancelSwap();
     void CheckModelAtRest();
     BoardModel model_;
+    BoardModel modelBeforeSwap_;  // what a cancelled swap puts back
     bool modelInStep_ = false;
     bool wasAtRest_ = false;
     int modelWave_ = -1;

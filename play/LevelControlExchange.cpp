@@ -121,7 +121,10 @@ bool LevelControl::BoardInMotion() const {
 void LevelControl::CancelPendingSwap() {
     CancelInvoke("TwoBirsPosChange");
     // The codes were swapped when the second bird was chosen; the birds were not yet.
-    if (TempBirdDatas && !TempBirdDatas->empty()) BirdDataChange(PopTempBirdData(currentWaveNum));
+    if (TempBirdDatas && !TempBirdDatas->empty()) {
+        BirdDataChange(PopTempBirdData(currentWaveNum));
+        StepModelCancelSwap();
+    }
     SetStopButtonInteractable(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/io/Log.h"
 #include "play/LevelControl.h"
+#include "play/TreeData.h"
 
 namespace rm {
 
@@ -52,23 +53,61 @@ std::string Describe(const BoardModel& m) {
 
 void LevelControl::StepModelMove(int from, int to, int targetPerch) {
     if (!modelInStep_) return;
-    if (model_.MoveTarget(from, to) != targetPerch) {
+    if (model_.MoveTarget(from, to, true) != targetPerch) {
         ++stepMismatches_;
         Log::Warning("board: the rules refuse the move from tree" + std::to_string(from) +
                      " to tree" + std::to_string(to) + " that the board plays");
         modelInStep_ = false;
         return;
     }
-    model_.ApplyMove(from, to);
+    model_.ApplyMove(from, to, true);
 }
 
 void LevelControl::StepModelExchange(int t1, int p1, int t2, int p2) {
     if (!modelInStep_) return;
+    modelBeforeSwap_ = model_;
     if (model_.ApplyExchange(t1, p1, t2, p2) == BoardModel::Outcome::Refused) {
         ++stepMismatches_;
         Log::Warning("board: the rules refuse the swap the board plays");
         modelInStep_ = false;
     }
+}
+
+void LevelControl::StepModelWaveStart() {
+    model_ = BoardModel();
+    modelWave_ = currentWaveNum;
+    modelInStep_ = false;
+    int count = static_cast<int>(allTreeDatas.size());
+    if (count == 0 || count > BoardModel::kMaxTrees ||
+        currentWaveNum >= static_cast<int>(NeedFullTreeNums.size()) ||
+        initBirdData.birdData.size() != static_cast<size_t>(count) ||
+        initBirdData.boomStepData.size() != static_cast<size_t>(count))
+        return;
+    for (int t = 0; t < count; ++t) {
+        const TreeData* tree = EditTree(t);
+        if (!tree || currentWaveNum >= static_cast<int>(tree->AllWaveBirdsDatas.size())) return;
+    }
+    model_.SetNeed(NeedFullTreeNums[currentWaveNum]);
+    for (int t = 0; t < count; ++t) {
+        const TreeData* tree = EditTree(t);
+        const OneWaveBirdsData& d = tree->AllWaveBirdsDatas[currentWaveNum];
+        model_.AddTree(initBirdData.birdData[t], d.leafType, initBirdData.boomStepData[t],
+                       tree->IsUp, d.IsShow);
+    }
+    modelInStep_ = true;
+}
+
+void LevelControl::StepModelUndo(const TempBirdData& snap) {
+    // Codes, tree counts and booms all come from the snapshot: a model that had fallen out
+    // of step on this wave is whole again.
+    if (modelWave_ != currentWaveNum || model_.TreeCount() == 0) return;
+    model_.Restore(snap.birdData, snap.boomStepData);
+    modelInStep_ = true;
+}
+
+void LevelControl::StepModelCancelSwap() {
+    // The codes are put back; the birds and booms were never moved.
+    if (modelInStep_) model_ = modelBeforeSwap_;
 }
 
 void LevelControl::CheckModelAtRest() {

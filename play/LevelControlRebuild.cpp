@@ -39,7 +39,6 @@ void LevelControl::DestroyAllLeaves() {
 }
 
 void LevelControl::BirdDataChange(const TempBirdData& snap) {
-    modelInStep_ = false;  // a snapshot put back: the model is copied at the next rest
     for (size_t i = 0; i < allTreeDatas.size() && i < snap.birdData.size(); ++i)
         if (EditTree(static_cast<int>(i)))
             EditWave(static_cast<int>(i)).birdsData = snap.birdData[i];
@@ -72,7 +71,6 @@ void LevelControl::CollectBooms() {
 
 void LevelControl::DropPlay() {
     ++playEpoch;
-    modelInStep_ = false;  // the rules' model is copied again at the next rest
     if (MovePointsQueue) MovePointsQueue->clear();
     flight.Kill();
     isMoving = false;

@@ -281,6 +281,7 @@ void LevelControl::SaveInitBirdData(int waveNum) {
         initBirdData.birdData.push_back(data->AllWaveBirdsDatas[waveNum].birdsData);
         initBirdData.boomStepData.push_back(data->AllWaveBirdsDatas[waveNum].boomStep);
     }
+    StepModelWaveStart();
 }
 
 void LevelControl::UpdateBirdsSortOrder() {

@@ -57,6 +57,7 @@ void LevelControl::UndoButtonOnClick() {
             EditWave(static_cast<int>(i)).boomStep = snap.boomStepData[i];
     }
     BirdDataChange(snap);
+    StepModelUndo(snap);
     LoadBird(currentWaveNum);
     CollectBooms();
     World::Get().scheduler().AtEndOfFrame(
@@ -86,6 +87,7 @@ void LevelControl::Restart() {
     Invoke(
         "MoveTreesToBorn", [this] { MoveTreesToBorn(); }, 0.5f);
     BirdDataChange(initBirdData);
+    StepModelWaveStart();
     TempBirdDatas.reset();
     Send(ProjectConsts::Msg_AddItem);
     for (auto& d : allTreeDatas) {

@@ -2,6 +2,7 @@
 #include "play/LevelControl.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/ProjectConfig.h"
 #include "core/ProjectConsts.h"
@@ -45,15 +46,18 @@ void LevelControl::CheckOneTree(int t) {
 }
 
 bool LevelControl::WaveComplete() {
-    for (size_t i = 0; i < allTreeDatas.size(); ++i)
-        CheckOneTree(static_cast<int>(i));
-    int n = 0;
-    for (auto& d : allTreeDatas)
-        n += d.TreeBirdsIsFull ? 1 : 0;
+    std::vector<Perches> codes;
+    for (size_t i = 0; i < allTreeDatas.size(); ++i) {
+        int t = static_cast<int>(i);
+        CheckOneTree(t);
+        codes.push_back(EditTree(t) ? EditWave(t).birdsData
+                                    : Perches{BoardRules::kNoPerch, BoardRules::kNoPerch,
+                                              BoardRules::kNoPerch, BoardRules::kNoPerch});
+    }
     int need = currentWaveNum < static_cast<int>(NeedFullTreeNums.size())
                    ? NeedFullTreeNums[currentWaveNum]
                    : 1;
-    return n >= need;
+    return BoardRules::WaveWon(codes, need);
 }
 
 void LevelControl::QuenceCallback() {

@@ -93,7 +93,7 @@ Solver::Result Solver::Solve(const BoardModel& start, const Options& options) {
         r.problem = codec.Problem();
         return finish(Status::Unsupported);
     }
-    if (start.CompleteCount() >= start.Need()) {
+    if (start.IsWon()) {
         r.minMoves = 0;
         r.states = 1;
         return finish(Status::Solved);

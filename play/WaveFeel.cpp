@@ -68,7 +68,7 @@ WaveFeel::Result WaveFeel::Measure(const BoardModel& start, const Options& optio
         r.status = Status::Unsupported;
         return r;
     }
-    if (start.CompleteCount() >= start.Need()) {
+    if (start.IsWon()) {
         r.status = Status::Solved;
         r.minMoves = 0;
         return r;

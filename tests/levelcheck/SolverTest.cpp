@@ -143,6 +143,44 @@ TEST(Solver, LoopTreeTurnsAfterEveryLandingButNotTheWinningOne) {
     EXPECT_EQ(m.TreeAt(0).codes, (P{3, 1, E, N}));
 }
 
+TEST(Solver, RestoredBoardDealsItsBoomsFromTheTreeCounts) {
+    // A boom that moved keeps its own count; once the board is put back, as undo and restart
+    // do, every boom counts its tree's steps again, in tree then perch order.
+    BoardModel m = Board(
+        2,
+        {{{1, B, E, E}, LeafType::normal, 3}, {{2, B, E, E}, LeafType::normal, 6}, {{E, E, E, E}}});
+    const std::vector<P> start = {m.TreeAt(0).codes, m.TreeAt(1).codes, m.TreeAt(2).codes};
+    ASSERT_EQ(m.ApplyMove(0, 1), BoardModel::Outcome::Played);
+    ASSERT_EQ(m.Booms().size(), 2u);
+    EXPECT_EQ(m.Booms()[0].tree, 1);
+    EXPECT_EQ(m.Booms()[0].steps, 2);
+    EXPECT_EQ(m.TreeAt(1).boomStep, 5);
+
+    const std::vector<int> steps = {3, 6, 0};
+    m.Restore(start, steps);
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(m.TreeAt(t).codes, start[t]);
+    ASSERT_EQ(m.Booms().size(), 2u);
+    EXPECT_EQ(m.Booms()[0].tree, 0);
+    EXPECT_EQ(m.Booms()[0].perch, 2);
+    EXPECT_EQ(m.Booms()[0].steps, 3);
+    EXPECT_EQ(m.Booms()[1].tree, 1);
+    EXPECT_EQ(m.Booms()[1].steps, 6);
+}
+
+TEST(Solver, SpentBoomMovesOnlyAsTheBoardPlaysIt) {
+    // Tree 0's own count ran out while its boom has steps left: a search never lifts it, the
+    // board's selection can.
+    BoardModel m = Board(1, {{{1, B, E, E}, LeafType::normal, 0}, {{E, E, E, E}}});
+    m.ClearBooms();
+    m.AppendBoom(BoardModel::Boom{3, 0, 2, 0});
+    EXPECT_EQ(m.MoveTarget(0, 1), 0);
+    EXPECT_EQ(m.ApplyMove(0, 1), BoardModel::Outcome::Refused);
+    EXPECT_EQ(m.MoveTarget(0, 1, true), 1);
+    EXPECT_EQ(m.ApplyMove(0, 1, true), BoardModel::Outcome::Played);
+    EXPECT_EQ(m.TreeAt(1).codes, (P{E, E, E, E}));  // alone on perch 1: it went off harmlessly
+}
+
 TEST(Solver, MergingAlikeTreesKeepsTheMinimumAndSearchesLess) {
     const BoardModel boards[] = {
         Board(3, {{{1, 2, 3, N}}, {{3, 1, 2, N}}, {{2, 3, 1, N}}, {{E, E, E, N}}, {{E, E, E, N}}}),
