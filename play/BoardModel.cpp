@@ -160,4 +160,17 @@ BoardModel::Outcome BoardModel::ApplyExchange(int tree1, int perch1, int tree2, 
     return IsWon() ? Outcome::Won : Outcome::Played;
 }
 
+bool BoardModel::SameTrees(const BoardModel& o) const {
+    if (treeCount_ != o.treeCount_ || Need() != o.Need() || boomCount_ != o.boomCount_)
+        return false;
+    for (int t = 0; t < treeCount_; ++t) {
+        const Tree& x = trees_[t];
+        const Tree& y = o.trees_[t];
+        if (x.codes != y.codes || x.leafType != y.leafType || x.shown != y.shown ||
+            x.boomStep != y.boomStep)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace rm

@@ -70,6 +70,9 @@ class BoardModel {
     int TreeCount() const { return treeCount_; }
     const Tree& TreeAt(int t) const { return trees_[t]; }
     std::span<const Boom> Booms() const { return {booms_.data(), static_cast<size_t>(boomCount_)}; }
+    // Same trees (codes, kinds, shown, own counts), target and number of booms; the booms
+    // themselves are the caller's to compare, in order or not.
+    bool SameTrees(const BoardModel& o) const;
     int Need() const { return need_; }
     int CompleteCount() const;
     // The complete trees reach the wave's target (BoardRules::WaveWon).

@@ -63,16 +63,7 @@ HintSearch::Answer HintSearch::Run(const BoardModel& board, int epoch, std::atom
 }
 
 bool HintSearch::SameBoard(const BoardModel& a, const BoardModel& b) {
-    if (a.TreeCount() != b.TreeCount() || a.Need() != b.Need() ||
-        a.Booms().size() != b.Booms().size())
-        return false;
-    for (int t = 0; t < a.TreeCount(); ++t) {
-        const BoardModel::Tree& x = a.TreeAt(t);
-        const BoardModel::Tree& y = b.TreeAt(t);
-        if (x.codes != y.codes || x.leafType != y.leafType || x.shown != y.shown ||
-            x.boomStep != y.boomStep)
-            return false;
-    }
+    if (!a.SameTrees(b)) return false;
     for (size_t i = 0; i < a.Booms().size(); ++i) {
         const BoardModel::Boom& x = a.Booms()[i];
         const BoardModel::Boom& y = b.Booms()[i];

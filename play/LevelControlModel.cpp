@@ -15,16 +15,7 @@ namespace {
 // Same codes, kinds, counts and booms; the booms' order is not compared, since the board
 // re-collects its booms in scene order after every explosion.
 bool SameState(const BoardModel& a, const BoardModel& b) {
-    if (a.TreeCount() != b.TreeCount() || a.Need() != b.Need() ||
-        a.Booms().size() != b.Booms().size())
-        return false;
-    for (int t = 0; t < a.TreeCount(); ++t) {
-        const BoardModel::Tree& x = a.TreeAt(t);
-        const BoardModel::Tree& y = b.TreeAt(t);
-        if (x.codes != y.codes || x.leafType != y.leafType || x.shown != y.shown ||
-            x.boomStep != y.boomStep)
-            return false;
-    }
+    if (!a.SameTrees(b)) return false;
     auto sorted = [](const BoardModel& m) {
         std::vector<std::array<int, 3>> out;
         for (const BoardModel::Boom& boom : m.Booms())
